@@ -1,0 +1,43 @@
+# Two commands for users:
+#   make run P=<program>   build as needed, then start that program here
+#   make test              build everything and run every test
+# SANITIZE=1 builds and tests in build-sanitize/ with ASan and UBSan.
+# CXX=clang++ picks the compiler (each compiler gets its own build folder).
+
+P ?= lossnet
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD ?= build-sanitize
+CMAKE_FLAGS += -DRFKIT_SANITIZE=ON
+else
+BUILD ?= build
+endif
+ifeq ($(WERROR),1)
+CMAKE_FLAGS += -DRFKIT_WERROR=ON
+endif
+ifneq ($(origin CXX),default)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all build configure run test bench clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./$(BUILD)/bin/$(P)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-sanitize build-clang

@@ -1,0 +1,104 @@
+// The console dialogue layer: units and channels, format templates turned
+// into records with line control, free-form and formatted input, recovery
+// labels, and the end of the run. Programs call only what is declared here.
+//
+// Units: 5 and 6 connected to "CON" are console units (input from standard
+// input, output to standard output); unit 0 is the terminal channel, named
+// "USER", connected from the start of the run; any other name makes a file
+// unit. A failure raised by any operation ends the run through run_program's
+// failure report, unless the statement was given `recovery`, in which case
+// the statement returns a non-zero status instead.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "console/checked_real.hpp"
+#include "console/failure.hpp"
+
+namespace console {
+
+enum class OpenMode {
+  Console,       ///< the device "CON" (the name is not case-sensitive)
+  ExistingFile,  ///< must exist; written from its beginning
+  NewFile,       ///< created (an earlier file of that name is replaced)
+};
+
+/// Given to a statement in place of a recovery label: an input or output
+/// failure of that one statement is returned as its status, not reported.
+struct Recovery {};
+inline constexpr Recovery recovery{};
+
+/// 0 for success, otherwise the failure's kind number.
+using Status = std::int32_t;
+
+/// One value for an output statement, in template order.
+class OutputItem {
+ public:
+  OutputItem(float value) : value_(value) {}
+  OutputItem(double value) : value_(value) {}
+  OutputItem(std::int32_t value) : value_(value) {}
+  OutputItem(std::string_view text) : value_(text) {}
+  OutputItem(const char* text) : value_(std::string_view(text)) {}
+  OutputItem(Real value) : value_(value.value()) {}
+  OutputItem(Real64 value) : value_(value.value()) {}
+
+  using Value = std::variant<float, double, std::int32_t, std::string_view>;
+  const Value& value() const { return value_; }
+
+ private:
+  Value value_;
+};
+
+/// Where a free-form input statement stores one value.
+class InputItem {
+ public:
+  InputItem(float& target) : target_(&target) {}
+  InputItem(std::int32_t& target) : target_(&target) {}
+  InputItem(Real& target) : target_(target.data()) {}
+
+  using Target = std::variant<float*, std::int32_t*>;
+  const Target& target() const { return target_; }
+
+ private:
+  Target target_;
+};
+
+/// A fixed-length, blank-padded character item for "(A)"-style input.
+using CharItem = std::span<char>;
+
+void open_unit(int unit, std::string_view name, OpenMode mode);
+[[nodiscard]] Status open_unit(int unit, std::string_view name, OpenMode mode, Recovery);
+
+/// Closes a file unit: its file then ends after the last record written.
+void close_unit(int unit);
+
+/// Pushes a file unit's records to the file now; a failed write is a failure.
+void flush_unit(int unit);
+
+/// One output statement: the records of `format` with `items`.
+void write_formatted(int unit, std::string_view format, std::initializer_list<OutputItem> items = {});
+
+/// One free-form input statement; items left unchanged keep their values.
+void read_free(int unit, std::initializer_list<InputItem> items);
+[[nodiscard]] Status read_free(int unit, std::initializer_list<InputItem> items, Recovery);
+
+/// One formatted input statement with A descriptors.
+void read_formatted(int unit, std::string_view format, std::initializer_list<CharItem> items);
+
+/// The exit command: "Stop - Program terminated." and the end of the run.
+[[noreturn]] void stop_run();
+
+/// Runs a program's dialogue on the given streams and ends the run:
+/// end_run after a normal return, the failure report and end_run after a
+/// failure, the stop message and end_run after stop_run. Returns the exit
+/// status, always 0.
+int run_program(const std::function<void()>& dialogue, std::istream& in, std::ostream& out);
+int run_program(const std::function<void()>& dialogue);  ///< on standard input and output
+
+}  // namespace console

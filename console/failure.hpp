@@ -1,0 +1,79 @@
+// A failure is a value: the message, the error code and the status that the
+// failure report shows. Failures are built here and nowhere else, raised as
+// FailureError, and written once, by run_program, as the failure report.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+/// The kinds of input and output failure; the number is the report's status.
+enum class IoKind : int {
+  HardData = 1,
+  DeviceName = 2,
+  Operation = 3,
+  FileSystem = 4,
+  DeviceOffline = 5,
+  LostFile = 6,
+  FileName = 7,
+  DeviceFull = 8,
+  UnknownDevice = 9,
+  FileNotFound = 10,
+  ProtectedFile = 11,
+  FileInUse = 12,
+  FileNotOpen = 13,
+  DataFormat = 14,
+  LineTooLong = 15,
+  Locking = 16,
+  ListDirected = 17,
+  Blocking = 18,
+};
+
+enum class ArithmeticFault {
+  DivideByZero,        // 2100
+  Overflow,            // 2101
+  SinCosRange,         // 2102
+  ExpRange,            // 2103
+  SqrtNegative,        // 2104
+  LnNonPositive,       // 2105
+  TruncRange,          // 2106
+  ArctanZero,          // 2131
+  ArcsinRange,         // 2132
+  NegativeToRealPower, // 2133
+  ZeroToNegativePower, // 2134
+  IntegerDivideByZero, // 2200
+  IntegerOverflow,     // 2201
+};
+
+struct Failure {
+  std::string message;
+  int code = 0;
+  int status = 0;  ///< 0 when the report shows none
+  bool is_io = false;
+};
+
+/// "<kind text> error in file <unit name>", status = kind number.
+Failure io_failure(IoKind kind, int code, std::string_view unit_name);
+Failure arithmetic_failure(ArithmeticFault fault);
+
+/// The exact bytes of the failure report (without the end of the run).
+std::string failure_report(const Failure& failure);
+
+/// What every failure of the library travels as until run_program reports it.
+class FailureError : public std::exception {
+ public:
+  explicit FailureError(Failure failure) : failure_(std::move(failure)) {}
+  const Failure& failure() const { return failure_; }
+  const char* what() const noexcept override { return failure_.message.c_str(); }
+
+ private:
+  Failure failure_;
+};
+
+[[noreturn]] void raise(Failure failure);
+[[noreturn]] void raise(ArithmeticFault fault);
+
+}  // namespace console
