@@ -21,7 +21,7 @@ CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build configure run test bench clean
+.PHONY: all build configure run test install uninstall clean
 
 all: build
 
@@ -38,6 +38,17 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+PREFIX ?= /usr/local
+PROGRAMS := matchchart tracecalc carmix lumpcalc lossnet twotone qpoint
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	for p in $(PROGRAMS); do \
+	  rm -f $(DESTDIR)$(PREFIX)/bin/$$p $(DESTDIR)$(PREFIX)/share/man/man1/$$p.1; \
+	done
 
 clean:
 	rm -rf build build-sanitize build-clang
