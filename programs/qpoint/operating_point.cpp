@@ -1,0 +1,18 @@
+// The operating point, one intermediate per line in dependency order.
+#include "programs/qpoint/operating_point.hpp"
+
+namespace qpoint {
+
+OperatingPoint operating_point(const Circuit& circuit) {
+  const auto& [VCC, VBE, Bb, Brf, R1, R2, R3] = circuit;
+  OperatingPoint op;
+  Real t = R1 + R2;
+  op.V = (R2 * VCC) / t - VBE;
+  op.Rth = (R1 * R2) / t;
+  op.Req = (1.0f / Brf + 1.0f) * R3 + (1.0f / (Bb * Brf)) * op.Rth;
+  op.Ic = op.V / op.Req;
+  op.Vce = VCC - op.Ic * R3;
+  return op;
+}
+
+}  // namespace qpoint
