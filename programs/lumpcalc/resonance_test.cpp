@@ -1,0 +1,33 @@
+// LC against worked 32-bit values: 100 nH with 100 pF resonates at 50.329 MHz,
+// solved back for either element; L x C of zero divides by zero and a
+// negative L x C fails in the square root.
+#include "programs/lumpcalc/resonance.hpp"
+
+#include <gtest/gtest.h>
+
+#include "programs/lumpcalc/fault_expectation.hpp"
+#include "programs/lumpcalc/reactance.hpp"
+
+namespace lumpcalc {
+namespace {
+
+using test_support::expect_fault;
+
+TEST(Resonance, FrequencyAndElementsBack) {
+  const Real twopi = make_twopi();
+  EXPECT_EQ(resonant_frequency(twopi, 100.0f, 100.0f).value(), 50.3290977f);  // prints 50.329
+  // The printed 50.329 typed back: 100.000 for either element.
+  EXPECT_EQ(resonant_inductance(twopi, 100.0f, 50.329f).value(), 100.000389f);
+  EXPECT_EQ(resonant_capacitance(twopi, 100.0f, 50.329f).value(), 100.000389f);
+}
+
+TEST(Resonance, Faults) {
+  const Real twopi = make_twopi();
+  expect_fault([&] { return resonant_frequency(twopi, 0.0f, 100.0f); }, "REAL divide by zero", 2100);
+  expect_fault([&] { return resonant_frequency(twopi, -100.0f, 100.0f); }, "SQRT of negative argument", 2104);
+  expect_fault([&] { return resonant_inductance(twopi, 0.0f, 50.0f); }, "REAL divide by zero", 2100);
+  expect_fault([&] { return resonant_capacitance(twopi, 100.0f, 0.0f); }, "REAL divide by zero", 2100);
+}
+
+}  // namespace
+}  // namespace lumpcalc
