@@ -90,6 +90,8 @@ void read_free(int unit, std::initializer_list<InputItem> items);
 
 /// One formatted input statement with A descriptors.
 void read_formatted(int unit, std::string_view format, std::initializer_list<CharItem> items);
+[[nodiscard]] Status read_formatted(int unit, std::string_view format, std::initializer_list<CharItem> items,
+                                    Recovery);
 
 /// The exit command: "Stop - Program terminated." and the end of the run.
 [[noreturn]] void stop_run();

@@ -48,6 +48,26 @@ enum class ArithmeticFault {
   IntegerOverflow,     // 2201
 };
 
+/// Error codes of the failure report. The first group are the codes that
+/// typed input can cause; the second are this layer's own, for failures the
+/// programs' statements never cause (a program fault or a file problem).
+namespace error_code {
+inline constexpr int kRealValue = 1236;        ///< not a number, for a real item
+inline constexpr int kIntegerValue = 1274;     ///< not a whole number, for an integer item
+inline constexpr int kAsteriskInText = 1281;   ///< "*" inside a quoted text or a pair
+inline constexpr int kSecondRepeat = 1282;     ///< 2*3*4
+inline constexpr int kNotANumber = 1283;       ///< quoted text, pair, bad repeat count
+inline constexpr int kEndOfInput = 1298;       ///< no line left to read
+
+inline constexpr int kUnitNotOpen = 1210;      ///< a statement on an unconnected unit
+inline constexpr int kOpenFailed = 1211;       ///< a file could not be opened
+inline constexpr int kWriteFailed = 1212;      ///< a file's records could not be written
+inline constexpr int kNotADevice = 1213;       ///< the console mode given a name other than CON
+inline constexpr int kWrongDirection = 1214;   ///< reading from a file unit, which is output only
+inline constexpr int kBrokenTemplate = 1240;   ///< a text that is no template
+inline constexpr int kDescriptorMismatch = 1241;  ///< a data descriptor that does not fit its item
+}  // namespace error_code
+
 struct Failure {
   std::string message;
   int code = 0;

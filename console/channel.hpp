@@ -1,0 +1,72 @@
+// A channel: what a unit number is connected to. Console units and the
+// terminal channel turn records into console bytes by line control: a
+// record's first character selects the line advance written before the rest,
+// so a record's line advance is written by the record that follows it. A
+// file unit writes each record whole, ended by CR LF, into its file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/failure.hpp"
+
+namespace console {
+
+class Channel {
+ public:
+  enum class Kind { Console, Terminal, File };
+
+  static Channel console(std::string name) { return Channel(Kind::Console, std::move(name)); }
+  static Channel terminal() { return Channel(Kind::Terminal, "USER"); }
+  /// Opens (or creates, for new-file mode) the named file for writing from
+  /// its beginning. Fails with the kind of the problem.
+  static Channel file(std::string name, OpenMode mode);
+
+  Channel(Channel&& other) noexcept;
+  Channel& operator=(Channel&& other) noexcept;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+  ~Channel();  ///< closes a file without reporting (use close() to report)
+
+  Kind kind() const { return kind_; }
+  /// The name the channel was connected with, as failures show it.
+  const std::string& name() const { return name_; }
+  bool line_pending() const { return line_pending_; }
+  bool control_active() const { return control_active_; }
+
+  /// Writes a console record's bytes to `out`. `first_after_read` is the
+  /// terminal's first record after a line was read from it (or of the run):
+  /// a blank control character then advances no line and "0" only one.
+  void write_console_record(std::string& out, std::string_view record, bool first_after_read);
+
+  /// Ends the pending line with CR LF before a line is read from the
+  /// terminal channel; the answer is then typed on a line of its own.
+  void end_line_for_input(std::string& out);
+
+  /// Ends the pending line, if any, as the end of the run does.
+  void end_pending_line(std::string& out);
+
+  /// Adds a file record; the records reach the file at flush() or when
+  /// enough of them have gathered.
+  void write_file_record(std::string_view record);
+  /// Writes the gathered file records; fails with the kind of the problem.
+  void flush();
+  /// Flushes, cuts the file after the last record written and closes it.
+  void close();
+
+ private:
+  Channel(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+  void release() noexcept;
+
+  Kind kind_;
+  std::string name_;
+  bool control_active_ = true;
+  bool line_pending_ = false;
+  int fd_ = -1;
+  std::string file_buffer_;
+};
+
+}  // namespace console

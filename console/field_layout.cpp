@@ -1,0 +1,185 @@
+// Fw.d, Iw and A/Aw layouts. Real fields work on the exact decimal
+// expansion of the binary value (every float and double has a finite one),
+// so both roundings see the true digits and round half-up on them.
+#include "console/field_layout.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace console {
+
+namespace {
+
+// Enough significant digits to print every float (at most 112) and every
+// double (at most 767) exactly, so the conversion itself never rounds.
+constexpr int kExactFloatDigits = 120;
+constexpr int kExactDoubleDigits = 770;
+
+/// The decimal digits of a non-negative finite value rounded to `precision`
+/// significant digits: value = 0.D1D2...Dp x 10^exponent.
+struct Digits {
+  std::array<char, 20> d{};  // precision <= 16, one spare for the dropped digit
+  int count = 0;             // the precision
+  int exponent = 0;
+  bool zero = true;
+};
+
+/// Increases the first `n` digits by one unit in the last place; a carry out
+/// of the first digit makes the string 1000... and raises the exponent.
+void round_up(Digits& digits, int n) {
+  int i = n - 1;
+  while (i >= 0 && digits.d[i] == '9') {
+    digits.d[i] = '0';
+    --i;
+  }
+  if (i >= 0) {
+    ++digits.d[i];
+  } else {
+    digits.d[0] = '1';
+    for (int k = 1; k < n; ++k) digits.d[k] = '0';
+    ++digits.exponent;
+  }
+}
+
+/// Takes the exact digits of `magnitude` and rounds them half-up to
+/// `precision` significant digits.
+Digits exact_digits(double magnitude, int precision, int exact_digits_needed) {
+  Digits digits;
+  digits.count = precision;
+  for (int i = 0; i < precision + 1; ++i) digits.d[i] = '0';
+  if (magnitude == 0) {
+    digits.exponent = 0;
+    return digits;
+  }
+  // Scientific form "D.DDDD...e+XX": the first digit, the point, the rest.
+  char buffer[kExactDoubleDigits + 32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                              exact_digits_needed);
+  const char* end = result.ptr;
+  const char* e_mark = buffer;
+  while (e_mark < end && *e_mark != 'e') ++e_mark;
+  int taken = 0;
+  for (const char* p = buffer; p < e_mark && taken < precision + 1; ++p) {
+    if (*p == '.') continue;
+    digits.d[taken++] = *p;
+  }
+  int exponent10 = std::atoi(e_mark + 1);  // "+XX" or "-XX"
+  digits.exponent = exponent10 + 1;
+  digits.zero = false;
+  if (digits.d[precision] >= '5') round_up(digits, precision);
+  digits.d[precision] = '0';
+  return digits;
+}
+
+/// Rounds the digit string a second time, to `n` significant digits.
+void round_to(Digits& digits, int n) {
+  if (n >= digits.count) return;
+  if (n < 0) {
+    digits.zero = true;
+    return;
+  }
+  bool up = digits.d[n] >= '5';
+  for (int k = n; k < digits.count; ++k) digits.d[k] = '0';
+  if (up) {
+    if (n == 0) {
+      digits.d[0] = '1';
+      ++digits.exponent;
+    } else {
+      round_up(digits, n);
+    }
+  }
+  bool any = false;
+  for (int k = 0; k < digits.count; ++k) any = any || digits.d[k] != '0';
+  digits.zero = !any;
+}
+
+void append_asterisks(std::string& out, int w) { out.append(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+
+void append_real_digits(std::string& out, bool negative, Digits digits, int w, int d) {
+  round_to(digits, d + digits.exponent);
+  if (digits.zero) digits.exponent = 0;
+  // The sign goes when no non-zero digit remains.
+  bool sign = negative && !digits.zero;
+  int integer_digits = digits.exponent > 0 ? digits.exponent : 0;
+  bool lone_zero = integer_digits == 0 && d == 0;
+  long long length = (sign ? 1 : 0) + integer_digits + (lone_zero ? 1 : 0) + 1 + static_cast<long long>(d);
+  if (length > w) {
+    append_asterisks(out, w);
+    return;
+  }
+  auto digit_at = [&](long long index) {
+    return index >= 0 && index < digits.count ? digits.d[static_cast<std::size_t>(index)] : '0';
+  };
+  out.append(static_cast<std::size_t>(w - length), ' ');
+  if (sign) out += '-';
+  for (int i = 0; i < integer_digits; ++i) out += digit_at(i);
+  if (lone_zero) out += '0';
+  out += '.';
+  for (int i = 1; i <= d; ++i) out += digit_at(static_cast<long long>(digits.exponent) + i - 1);
+}
+
+}  // namespace
+
+namespace detail {
+
+void append_real(std::string& out, float x, int w, int d) {
+  if (!std::isfinite(x)) return append_asterisks(out, w);
+  Digits digits = exact_digits(std::fabs(static_cast<double>(x)), 7, kExactFloatDigits);
+  append_real_digits(out, std::signbit(x), digits, w, d);
+}
+
+void append_real(std::string& out, double x, int w, int d) {
+  if (!std::isfinite(x)) return append_asterisks(out, w);
+  Digits digits = exact_digits(std::fabs(x), 16, kExactDoubleDigits);
+  append_real_digits(out, std::signbit(x), digits, w, d);
+}
+
+void append_integer(std::string& out, std::int32_t value, int w) {
+  char buffer[16];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  int length = static_cast<int>(result.ptr - buffer);
+  if (length > w) return append_asterisks(out, w);
+  out.append(static_cast<std::size_t>(w - length), ' ');
+  out.append(buffer, result.ptr);
+}
+
+void append_chars(std::string& out, std::string_view text, int w) {
+  if (w <= 0) {
+    out += text;
+  } else if (static_cast<std::size_t>(w) > text.size()) {
+    out.append(static_cast<std::size_t>(w) - text.size(), ' ');
+    out += text;
+  } else {
+    out += text.substr(0, static_cast<std::size_t>(w));
+  }
+}
+
+}  // namespace detail
+
+std::string format_real(float x, int w, int d) {
+  std::string out;
+  detail::append_real(out, x, w, d);
+  return out;
+}
+
+std::string format_real(double x, int w, int d) {
+  std::string out;
+  detail::append_real(out, x, w, d);
+  return out;
+}
+
+std::string format_integer(std::int32_t value, int w) {
+  std::string out;
+  detail::append_integer(out, value, w);
+  return out;
+}
+
+std::string format_chars(std::string_view text, int w) {
+  std::string out;
+  detail::append_chars(out, text, w);
+  return out;
+}
+
+}  // namespace console

@@ -1,0 +1,178 @@
+// One run's channels, terminal state, input lines and output buffer.
+#include "console/session.hpp"
+
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+namespace console::detail {
+
+namespace {
+
+Session* current_session = nullptr;
+
+// Console output leaves the buffer once this much has gathered, even
+// between reads.
+constexpr std::size_t kOutputLimit = 1 << 16;
+
+bool is_console_name(std::string_view name) {
+  if (name.size() != 3) return false;
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  return upper(name[0]) == 'C' && upper(name[1]) == 'O' && upper(name[2]) == 'N';
+}
+
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+/// A unit that is connected to nothing has no name; its number stands in.
+std::string unit_label(int unit) { return std::to_string(unit); }
+
+}  // namespace
+
+Session::Session(std::istream& in, std::ostream& out) : in_(in), out_(out), previous_(current_session) {
+  channels_.emplace(0, Channel::terminal());
+  current_session = this;
+}
+
+Session::~Session() {
+  flush_output();
+  current_session = previous_;
+}
+
+Session& Session::current() {
+  if (current_session == nullptr) throw std::logic_error("console operation outside run_program");
+  return *current_session;
+}
+
+Channel& Session::connected(int unit) {
+  auto found = channels_.find(unit);
+  if (found == channels_.end())
+    raise(io_failure(IoKind::FileNotOpen, error_code::kUnitNotOpen, unit_label(unit)));
+  return found->second;
+}
+
+void Session::open(int unit, std::string_view name, OpenMode mode) {
+  std::string_view trimmed = without_trailing_blanks(name);
+  // Reopening a unit closes a file it was connected to first; a console
+  // connection is simply replaced, its line state starting afresh.
+  auto found = channels_.find(unit);
+  if (found != channels_.end() && found->second.kind() == Channel::Kind::File) close(unit);
+  if (is_console_name(trimmed)) {
+    channels_.insert_or_assign(unit, Channel::console(std::string(trimmed)));
+    return;
+  }
+  if (mode == OpenMode::Console)
+    raise(io_failure(IoKind::DeviceName, error_code::kNotADevice, std::string(trimmed)));
+  channels_.insert_or_assign(unit, Channel::file(std::string(trimmed), mode));
+}
+
+void Session::close(int unit) {
+  auto found = channels_.find(unit);
+  if (found == channels_.end()) return;
+  Channel channel = std::move(found->second);
+  channels_.erase(found);
+  if (channel.kind() == Channel::Kind::File) {
+    channel.close();
+  } else {
+    channel.end_pending_line(output_);
+  }
+}
+
+void Session::flush(int unit) {
+  Channel& channel = connected(unit);
+  if (channel.kind() == Channel::Kind::File) {
+    channel.flush();
+  } else {
+    flush_output();
+  }
+}
+
+void Session::write_record(Channel& channel, std::string_view record) {
+  switch (channel.kind()) {
+    case Channel::Kind::File:
+      channel.write_file_record(record);
+      return;
+    case Channel::Kind::Console:
+      channel.write_console_record(output_, record, false);
+      break;
+    case Channel::Kind::Terminal:
+      channel.write_console_record(output_, record, !terminal_output_last_);
+      terminal_output_last_ = true;
+      break;
+  }
+  if (output_.size() >= kOutputLimit) {
+    out_.write(output_.data(), static_cast<std::streamsize>(output_.size()));
+    output_.clear();
+  }
+}
+
+LineSource& Session::begin_input(Channel& channel) {
+  if (channel.kind() == Channel::Kind::File)
+    raise(io_failure(IoKind::Operation, error_code::kWrongDirection, channel.name()));
+  if (channel.kind() == Channel::Kind::Terminal) {
+    if (terminal_output_last_) channel.end_line_for_input(output_);
+    terminal_output_last_ = false;
+    terminal_has_read_ = true;
+  }
+  return *this;
+}
+
+bool Session::next_line(std::string& line) {
+  // The prompt must be on the screen while the program waits.
+  flush_output();
+  line.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr) return false;
+  using Traits = std::char_traits<char>;
+  Traits::int_type c = buffer->sbumpc();
+  // A CR LF pair is one line end; the LF is taken only when the next line
+  // is wanted, so a lone CR never makes the program wait for more input.
+  if (skip_line_feed_ && c == '\n') c = buffer->sbumpc();
+  skip_line_feed_ = false;
+  if (Traits::eq_int_type(c, Traits::eof())) return false;
+  while (!Traits::eq_int_type(c, Traits::eof())) {
+    char ch = Traits::to_char_type(c);
+    if (ch == '\n') return true;
+    if (ch == '\r') {
+      skip_line_feed_ = true;
+      return true;
+    }
+    line += ch;
+    c = buffer->sbumpc();
+  }
+  return true;  // the last line had no line end
+}
+
+void Session::flush_output() {
+  if (!output_.empty()) out_.write(output_.data(), static_cast<std::streamsize>(output_.size()));
+  output_.clear();
+  out_.flush();
+}
+
+void Session::write_failure_report(const Failure& failure) { output_ += failure_report(failure); }
+
+void Session::write_stop_message() {
+  // After a line read from the terminal the cursor is already at the start
+  // of a new line.
+  if (!(terminal_has_read_ && !terminal_output_last_)) output_ += "\r\n";
+  output_ += "Stop - Program terminated.\r\n";
+}
+
+void Session::end_run(bool failure_reported) {
+  for (auto& [unit, channel] : channels_) {
+    if (channel.kind() != Channel::Kind::File) continue;
+    try {
+      channel.close();
+    } catch (const FailureError& error) {
+      if (!failure_reported) write_failure_report(error.failure());
+      failure_reported = true;
+    }
+  }
+  for (auto& [unit, channel] : channels_) channel.end_pending_line(output_);
+  channels_.clear();
+  flush_output();
+}
+
+}  // namespace console::detail

@@ -1,0 +1,70 @@
+// The state of one run of a program: its channels by unit number, the
+// terminal state, the input stream read line by line and the buffered
+// output. Output leaves the buffer, in order, before every line is read,
+// at a console flush and at the end of the run. Exactly one session is
+// current while run_program runs a dialogue.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "console/channel.hpp"
+#include "console/console.hpp"
+#include "console/line_source.hpp"
+
+namespace console::detail {
+
+/// What stop_run raises; run_program ends the run on it.
+struct StopRequest {};
+
+class Session final : private LineSource {
+ public:
+  Session(std::istream& in, std::ostream& out);
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// The session of the running dialogue; a console operation outside
+  /// run_program is a programming error (std::logic_error).
+  static Session& current();
+
+  /// The channel of `unit`; an unconnected unit is a "File not open" failure.
+  Channel& connected(int unit);
+  void open(int unit, std::string_view name, OpenMode mode);
+  void close(int unit);
+  void flush(int unit);
+
+  /// Writes one record of an output statement to `channel`.
+  void write_record(Channel& channel, std::string_view record);
+  /// Starts an input statement on `channel` and gives its lines.
+  LineSource& begin_input(Channel& channel);
+
+  /// A record buffer kept for the whole run, so that records cost no
+  /// allocation once it has grown.
+  std::string& record_buffer() { return record_buffer_; }
+
+  void write_failure_report(const Failure& failure);
+  void write_stop_message();
+  /// Closes every channel: files are cut after their last record, pending
+  /// console lines are ended. A file that fails to close is reported, unless
+  /// the run has already reported a failure. All output is then flushed.
+  void end_run(bool failure_reported);
+
+ private:
+  bool next_line(std::string& line) override;
+  void flush_output();
+
+  std::istream& in_;
+  std::ostream& out_;
+  Session* previous_;
+  std::map<int, Channel> channels_;
+  std::string output_;
+  std::string record_buffer_;
+  bool terminal_output_last_ = false;
+  bool terminal_has_read_ = false;
+  bool skip_line_feed_ = false;  ///< the last line ended at a CR
+};
+
+}  // namespace console::detail
