@@ -77,6 +77,7 @@ Digits exact_digits(double magnitude, int precision, int exact_digits_needed) {
 void round_to(Digits& digits, int n) {
   if (n >= digits.count) return;
   if (n < 0) {
+    for (int k = 0; k < digits.count; ++k) digits.d[k] = '0';
     digits.zero = true;
     return;
   }
