@@ -50,6 +50,12 @@ TEST(WriteFormatted, RecordsOnAConsoleUnit) {
        [] { write_formatted(6, "(' ',3(2X,F4.1))", {1.5f}); }, "\r\n   1.5  \r\n"},
       {"a group used up", [] { write_formatted(6, "(' ',3(2X,F4.1))", {1.5f, 2.0f, -3.25f}); },
        "\r\n   1.5   2.0  -3.3\r\n"},
+      {"a table row: fields after fields",
+       [] {
+         write_formatted(6, "(2X,F5.1,3(2X,F8.1),2X,F5.1,2X,F8.3)",
+                         {75.0f, 207.4f, 87.1f, 77.1f, 50.0f, Real(10.0f)});
+       },
+       "\r\n  75.0     207.4      87.1      77.1   50.0    10.000\r\n"},
       {"nested groups", [] { write_formatted(6, "(' ',2(I2,2('-')))", {1, 2}); }, "\r\n 1-- 2--\r\n"},
       {"repeated descriptor", [] { write_formatted(6, "(' ',3I3)", {1, 22, 333}); }, "\r\n  1 22333\r\n"},
       {"slash between items", [] { write_formatted(6, "(' a',I2/' b',I2)", {3, 4}); }, "\r\na 3\r\nb 4\r\n"},

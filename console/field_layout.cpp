@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace console {
 
@@ -65,7 +64,11 @@ Digits exact_digits(double magnitude, int precision, int exact_digits_needed) {
     if (*p == '.') continue;
     digits.d[taken++] = *p;
   }
-  int exponent10 = std::atoi(e_mark + 1);  // "+XX" or "-XX"
+  // to_chars does not terminate its text: read the exponent within it.
+  const char* exponent_text = e_mark + 1;
+  if (exponent_text < end && *exponent_text == '+') ++exponent_text;
+  int exponent10 = 0;
+  std::from_chars(exponent_text, end, exponent10);
   digits.exponent = exponent10 + 1;
   digits.zero = false;
   if (digits.d[precision] >= '5') round_up(digits, precision);
