@@ -18,6 +18,8 @@ set(matchchart_graphics_tests
   ${matchchart_graphics_dir}/display/png_dump_test.cpp)
 set(matchchart_graphics_libraries matchchart_display PNG::PNG)
 if(TARGET matchchart_parts)
+  target_sources(matchchart_parts PRIVATE ${matchchart_graphics_dir}/smith_chart.cpp)
+  list(APPEND matchchart_graphics_tests ${matchchart_graphics_dir}/smith_chart_test.cpp)
   list(PREPEND matchchart_graphics_libraries matchchart_parts)
 endif()
 
