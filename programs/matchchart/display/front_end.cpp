@@ -1,0 +1,19 @@
+// The parts of input that every front end shares: prompt, echo, new line.
+#include "programs/matchchart/display/front_end.hpp"
+
+namespace matchchart::display {
+
+TypedLine FrontEnd::input_line(std::string_view prompt, bool question_mark) {
+  screen_.print_text(prompt);
+  if (question_mark) screen_.print_text("? ");
+  std::string typed = read_line();
+  screen_.new_line();
+  return TypedLine(std::move(typed));
+}
+
+void FrontEnd::wait_key() {
+  while (!poll_key()) {
+  }
+}
+
+}  // namespace matchchart::display

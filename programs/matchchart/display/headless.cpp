@@ -1,0 +1,46 @@
+// Input lines are read byte by byte, so that NUL bytes, binary bytes and lines
+// of any length are taken apart safely: only printable ASCII is kept (the
+// keyboard types nothing else; carriage returns and other control bytes are
+// dropped), and characters past the 255th of a line are dropped with the rest.
+#include "programs/matchchart/display/headless.hpp"
+
+namespace matchchart::display {
+
+std::string Headless::frame(const Screen& screen) {
+  std::string out;
+  for (int row = 1; row <= Screen::kTextRows; ++row) out += screen.row_text(row) + "\n";
+  out += std::string(Screen::kColumns, '-') + "\n";
+  return out;
+}
+
+void Headless::write_frame() {
+  std::string text = frame(screen());
+  std::fwrite(text.data(), 1, text.size(), output_);
+  std::fflush(output_);
+}
+
+std::string Headless::read_line() {
+  write_frame();
+  std::string line;
+  bool any = false;
+  for (int c = std::fgetc(input_); c != EOF; c = std::fgetc(input_)) {
+    any = true;
+    if (c == '\n') break;
+    if (c < 32 || c > 126 || line.size() >= kMaxLine) continue;
+    line += static_cast<char>(c);
+    screen().put_char(static_cast<char>(c));
+  }
+  if (!any) throw EndOfInput{};
+  return line;
+}
+
+std::optional<int> Headless::poll_key() {
+  write_frame();
+  int c = std::fgetc(input_);
+  if (c == EOF) throw EndOfInput{};
+  int key = c == '\n' ? '\r' : c;
+  while (c != '\n' && c != EOF) c = std::fgetc(input_);
+  return key;
+}
+
+}  // namespace matchchart::display

@@ -1,0 +1,37 @@
+// The headless front end of scripted runs: nothing touches a terminal. Every
+// line read and every wait for a key takes one line of input (a key's line is
+// discarded) and is preceded by a frame: rows 1..24 as screen_char reads them,
+// trailing blanks removed, each ended by a line feed, then 80 "-". Pauses
+// take no time; the end of the input raises EndOfInput.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "programs/matchchart/display/front_end.hpp"
+
+namespace matchchart::display {
+
+class Headless : public FrontEnd {
+ public:
+  Headless(Screen& screen, std::FILE* input, std::FILE* output)
+      : FrontEnd(screen), input_(input), output_(output) {}
+
+  std::optional<int> poll_key() override;
+  void pause(int) override {}
+  void finish() override { write_frame(); }
+
+  /// The frame of the screen as it stands.
+  static std::string frame(const Screen& screen);
+
+ protected:
+  std::string read_line() override;
+
+ private:
+  void write_frame();
+
+  std::FILE* input_;
+  std::FILE* output_;
+};
+
+}  // namespace matchchart::display

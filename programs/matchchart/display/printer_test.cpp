@@ -1,0 +1,56 @@
+#include "programs/matchchart/display/printer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "programs/matchchart/display/fault.hpp"
+
+namespace matchchart::display {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fresh_folder(const char* name) {
+  fs::path dir = fs::temp_directory_path() / (std::string("matchchart-printer-") + name + "-" +
+                                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Printer, AppendsEveryByteUnchanged) {
+  fs::path dir = fresh_folder("append");
+  fs::path file = dir / Printer::kFileName;
+  Printer printer(file.string());
+  printer.printer_write(std::string("\x1b@\r\nA\0B\r\n", 9));
+  printer.printer_write("second\r\n");
+  EXPECT_EQ(contents(file), std::string("\x1b@\r\nA\0B\r\nsecond\r\n", 17));
+  fs::remove_all(dir);
+}
+
+TEST(Printer, AFileThatCannotBeWrittenIsTheDeviceError) {
+  fs::path dir = fresh_folder("blocked");
+  fs::create_directories(dir / Printer::kFileName);  // a folder in the file's place
+  Printer printer((dir / Printer::kFileName).string());
+  try {
+    printer.printer_write("x");
+    ADD_FAILURE() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.number(), FaultNumber::PrinterDeviceError);
+    EXPECT_EQ(fault.report(), "ERROR 57: PRINTER DEVICE ERROR");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace matchchart::display

@@ -1,0 +1,150 @@
+// ncursesw in cbreak mode without echo: keys arrive one at a time and the
+// program echoes them into the model itself. Signals only set a flag; every
+// wait polls with a short timeout and raises Interrupted when the flag is set,
+// so no curses call is ever made from a signal handler.
+#include "programs/matchchart/display/terminal.hpp"
+
+#include <curses.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <thread>
+
+namespace matchchart::display {
+namespace {
+
+volatile sig_atomic_t pending_signal = 0;
+
+extern "C" void note_signal(int signal) { pending_signal = signal; }
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kPollMs = 50;
+
+wchar_t default_cell(const Screen& screen, int row, int column) {
+  int code = screen.screen_char(row, column);
+  return code == 0 ? L' ' : static_cast<wchar_t>(code);
+}
+
+void raise_if_signalled() {
+  if (pending_signal != 0) throw Interrupted{pending_signal};
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> Terminal::size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return std::nullopt;
+  return std::make_pair(static_cast<int>(ws.ws_col), static_cast<int>(ws.ws_row));
+}
+
+Terminal::Terminal(Screen& screen) : FrontEnd(screen), painter_(default_cell) {
+  // Handlers first: curses installs its own only where none is set.
+  struct sigaction action {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  render(true);
+}
+
+Terminal::~Terminal() {
+  endwin();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+}
+
+void Terminal::set_cell_painter(CellPainter painter) {
+  painter_ = painter ? std::move(painter) : CellPainter(default_cell);
+  render(true);
+}
+
+void Terminal::render(bool force) {
+  const Screen& model = screen();
+  if (!force && drawn_ && shown_ == model.pixels() && shown_row_ == model.row() &&
+      shown_column_ == model.column())
+    return;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      wchar_t text[2] = {painter_(model, row, column), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(row - 1, column - 1, &cell);
+    }
+  }
+  move(std::min(model.row(), Screen::kRows) - 1, model.column() - 1);
+  refresh();
+  shown_ = model.pixels();
+  shown_row_ = model.row();
+  shown_column_ = model.column();
+  drawn_ = true;
+}
+
+std::optional<int> Terminal::next_key(int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (true) {
+    raise_if_signalled();
+    render();
+    timeout(timeout_ms < 0 ? kPollMs : std::min(timeout_ms, kPollMs));
+    wint_t key = 0;
+    int kind = get_wch(&key);
+    raise_if_signalled();
+    if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
+      clear();
+      render(true);
+      continue;
+    }
+    if (kind != ERR) return static_cast<int>(key) | (kind == KEY_CODE_YES ? 0x10000 : 0);
+    if (timeout_ms >= 0 && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+  }
+}
+
+std::optional<int> Terminal::poll_key() { return next_key(0); }
+
+void Terminal::wait_key() {
+  next_key(-1);
+}
+
+void Terminal::pause(int seconds) {
+  render();
+  // Keys typed now must stay waiting, so the keyboard is not read here.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    raise_if_signalled();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  raise_if_signalled();
+}
+
+std::string Terminal::read_line() {
+  std::string line;
+  while (true) {
+    int key = *next_key(-1);
+    bool function_key = (key & 0x10000) != 0;
+    key &= 0xFFFF;
+    if ((!function_key && (key == '\r' || key == '\n')) || (function_key && key == KEY_ENTER))
+      return line;
+    bool backspace = (function_key && key == KEY_BACKSPACE) || (!function_key && (key == 127 || key == 8));
+    if (backspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen().erase_back();
+      }
+    } else if (!function_key && key >= 32 && key <= 126 && line.size() < kMaxLine) {
+      line += static_cast<char>(key);
+      screen().put_char(static_cast<char>(key));
+    }
+  }
+}
+
+}  // namespace matchchart::display

@@ -1,0 +1,57 @@
+// The terminal front end: the 25 x 80 cells shown at the top left of an
+// ncursesw full screen (alternate screen), each cell as the character that
+// screen_char recognises. Constructing it takes over the terminal; destroying
+// it gives the terminal back as it was, on every way out of the program.
+// SIGINT, SIGTERM and SIGHUP are turned into Interrupted at the next wait, so
+// that the program unwinds through the restore; a resize redraws.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "programs/matchchart/display/front_end.hpp"
+#include "programs/matchchart/display/pixels.hpp"
+
+namespace matchchart::display {
+
+class Terminal : public FrontEnd {
+ public:
+  static constexpr int kMinColumns = Screen::kColumns;
+  static constexpr int kMinRows = Screen::kRows;
+
+  /// What a cell shows: a wide character for (row, column). The default shows
+  /// the recognised character and a blank for a cell of no character.
+  using CellPainter = std::function<wchar_t(const Screen&, int row, int column)>;
+
+  /// The size of the terminal on standard output, columns x rows, when known.
+  static std::optional<std::pair<int, int>> size();
+
+  explicit Terminal(Screen& screen);
+  ~Terminal() override;
+
+  void set_cell_painter(CellPainter painter);
+
+  std::optional<int> poll_key() override;
+  void wait_key() override;
+  void pause(int seconds) override;
+  void finish() override { render(); }
+
+ protected:
+  std::string read_line() override;
+
+ private:
+  /// Draws the model when it changed since the last drawing (or always).
+  void render(bool force = false);
+  /// The next key within `timeout_ms` (-1: none), handling resizes and
+  /// raising Interrupted for a pending signal.
+  std::optional<int> next_key(int timeout_ms);
+
+  CellPainter painter_;
+  PixelPlane shown_;
+  int shown_row_ = 0;
+  int shown_column_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace matchchart::display

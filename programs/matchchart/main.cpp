@@ -1,0 +1,45 @@
+// matchchart: designs an impedance-matching network for a load known at up
+// to ten frequencies. Full screen in a terminal; headless frames when the
+// input is not a terminal (scripted runs).
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "programs/matchchart/display/headless.hpp"
+#include "programs/matchchart/display/terminal.hpp"
+#include "programs/matchchart/program_flow.hpp"
+
+int main() {
+  using namespace matchchart;
+  bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (on_terminal) {
+    auto size = display::Terminal::size();
+    if (size && (size->first < display::Terminal::kMinColumns ||
+                 size->second < display::Terminal::kMinRows)) {
+      std::fprintf(stderr, "matchchart needs a terminal of at least 80 columns and 25 rows; this one has %d x %d\n",
+                   size->first, size->second);
+      return 1;
+    }
+  }
+
+  display::Screen screen;
+  display::Printer printer;
+  Outcome outcome;
+  {
+    std::unique_ptr<display::FrontEnd> front_end;
+    if (on_terminal) front_end = std::make_unique<display::Terminal>(screen);
+    else front_end = std::make_unique<display::Headless>(screen, stdin, stdout);
+    Program program{screen, *front_end, printer};
+    outcome = run_to_end(program);
+  }  // the terminal is given back here
+
+  if (on_terminal && !outcome.error_report.empty())
+    std::fprintf(stderr, "%s\n", outcome.error_report.c_str());
+  if (outcome.signal != 0) {
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+  }
+  return outcome.exit_status;
+}

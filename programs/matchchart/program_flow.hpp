@@ -1,0 +1,28 @@
+// The program's main flow: start-up (title, hardware menu), then runs of
+// load entry and the section menu until the user stops, and the outcome of
+// the whole program start: normal end, an error report, the end of scripted
+// input or a signal.
+#pragma once
+
+#include <string>
+
+#include "programs/matchchart/program.hpp"
+
+namespace matchchart {
+
+/// Start-up and runs until "GOOD-BY". Raises display::Fault,
+/// display::EndOfInput and display::Interrupted.
+void run_program(Program& program);
+
+struct Outcome {
+  int exit_status = 0;
+  std::string error_report;  ///< the report line when a fault ended the program
+  int signal = 0;            ///< the signal that ended it, if any
+};
+
+/// run_program with its ends turned into an outcome: a fault is written on a
+/// new screen line as its report (exit status 1); the end of the input is a
+/// normal end. The front end shows the final screen before this returns.
+Outcome run_to_end(Program& program);
+
+}  // namespace matchchart

@@ -1,0 +1,127 @@
+#!/bin/sh
+# The terminal front end in a real 80 x 25 terminal under tmux: a load is
+# typed with send-keys (Backspace included), the screen is compared with the
+# expected one, and after the program ends (normally, by Ctrl-C, and on a
+# terminal too small) the terminal must be as it was: same stty settings,
+# the program's screen gone. Passes with a message when tmux is missing.
+program=$1
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: the real-terminal check of matchchart is skipped"
+  exit 0
+fi
+work=$(mktemp -d)
+socket="$work/tmux.socket"
+session=matchchart
+fail() {
+  echo "FAILED: $*"
+  echo "--- screen:"
+  tmux -S "$socket" capture-pane -p -t "$session" 2>/dev/null
+  tmux -S "$socket" kill-server 2>/dev/null
+  rm -rf "$work"
+  exit 1
+}
+t() { tmux -S "$socket" "$@"; }
+
+# start WIDTH HEIGHT: the program in a fresh session, with the terminal
+# settings saved before and after and its exit status; the shell around it
+# catches SIGINT so that a Ctrl-C ends only the program.
+start() {
+  t kill-server 2>/dev/null
+  rm -f "$work"/before "$work"/after "$work"/status
+  t -f /dev/null new-session -d -s "$session" -x "$1" -y "$2" \
+    "trap : INT; cd '$work'; stty -g > before; '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||
+    fail "tmux could not start"
+  t set-option -t "$session" status off >/dev/null
+}
+# wait_for TEXT: until the screen shows TEXT (10 seconds at most)
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if t capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "the screen never showed: $1"
+}
+keys() { t send-keys -t "$session" "$@"; }
+type_line() { keys -l "$1"; keys Enter; }
+wait_end() {
+  i=0
+  while [ ! -s "$work/status" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+  [ -s "$work/status" ] || fail "the program did not end"
+  wait_for TERMINAL-BACK
+}
+check_restored() {
+  cmp -s "$work/before" "$work/after" || fail "the terminal settings were not restored"
+  if t capture-pane -p -t "$session" | grep -qF -- "$1"; then
+    fail "the program's screen is still shown after its end"
+  fi
+}
+
+start 80 25
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+type_line 1
+wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
+type_line 50
+wait_for "HOW MANY FREQUENCIES (1-10)?"
+type_line 2
+wait_for "IN MHZ?"
+type_line 10
+wait_for "OF LOAD AT  10 MHZ?"
+keys -l "50,09"
+keys BSpace
+keys Enter
+wait_for "INPUT FREQUENCY 2 IN MHZ?"
+type_line 20
+wait_for "OF LOAD AT  20 MHZ?"
+type_line "25,-10"
+wait_for "ARE YOU SATISFIED"
+
+printf '%s\n' \
+  "" \
+  "     THESE WERE YOUR LOAD IMPEDANCE INPUTS:" \
+  "" \
+  "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)" \
+  "" \
+  "       10.000          50.000           0.000" \
+  "       20.000          25.000         -10.000" \
+  "" "" "" "" "" "" "" "" "" "" \
+  "ARE YOU SATISFIED (Y=YES)?" \
+  "" "" "" "" "" "" "" > "$work/expected"
+t capture-pane -p -t "$session" | sed 's/ *$//' > "$work/shown"
+while [ "$(wc -l < "$work/shown")" -lt 25 ]; do echo >> "$work/shown"; done
+if ! cmp -s "$work/expected" "$work/shown"; then
+  diff "$work/expected" "$work/shown"
+  fail "the load table screen differs"
+fi
+
+type_line Y
+wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
+type_line N
+wait_for "WHAT IS YOUR CHOICE (1-15)?"
+type_line 14
+wait_for "WANT TO RUN ANOTHER ONE?"
+type_line N
+wait_end
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after GOOD-BY"
+check_restored "WANT TO RUN ANOTHER ONE"
+
+# Ctrl-C at a question ends the program by its signal, the terminal restored.
+start 80 25
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+keys C-c
+wait_end
+[ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
+check_restored "SELECT YOUR HARDWARE"
+
+# A terminal smaller than 80 x 25 is refused before anything else.
+start 79 25
+wait_end
+[ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") on a 79 x 25 terminal"
+t capture-pane -p -t "$session" | grep -qF "at least 80 columns and 25 rows" ||
+  fail "no message about the terminal size"
+cmp -s "$work/before" "$work/after" || fail "the terminal settings changed on a small terminal"
+
+t kill-server 2>/dev/null
+rm -rf "$work"
+echo "the terminal check of matchchart passed"
