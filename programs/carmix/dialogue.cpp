@@ -1,0 +1,188 @@
+// Every record goes through the console layer's templates: unit 5 reads the
+// keyboard, unit 6 writes the console, and the report file is a file unit
+// that is reopened from its beginning in every processing cycle.
+#include "programs/carmix/dialogue.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "console/console.hpp"
+#include "programs/carmix/notes.hpp"
+#include "programs/carmix/search.hpp"
+
+namespace carmix {
+
+namespace {
+
+using console::OpenMode;
+using console::write_formatted;
+
+constexpr int kKeyboard = 5;
+constexpr int kScreen = 6;
+constexpr int kReport = 7;
+constexpr const char* kReportName = "CARMIX.OUT";
+
+constexpr const char* kTitle = "(//,' - - InterModulation of 7 carriers - -',//)";
+constexpr const char* kWindowsStart =
+    "(//,'  Windows :  Lower-Freq-Upper     Lower-Nord-Upper',/,'          ',2(2X,F8.3),7X,I2,9X,I2)";
+constexpr const char* kWindowsEntry =
+    "(////////////,'  Windows :  Lower-Freq-Upper     Lower-Nord-Upper',/,'          ',2(2X,F8.3),7X,I2,"
+    "9X,I2)";
+constexpr const char* kWindowsReport =
+    "(/,'  Windows :  Lower-Freq-Upper     Lower-Nord-Upper',/,'          ',2(2X,F8.3),7X,I2,9X,I2)";
+constexpr const char* kCarriersRecord =
+    "(/,'  Carriers:    Fa       Fb       Fc       Fd       Fe   ','    Fo1      Fo2  ',/,'          ',"
+    "7(1X,F8.3))";
+constexpr const char* kGap3 = "(///)";
+constexpr const char* kPromptWindow = "('  ENTER FL,FU = _')";
+constexpr const char* kPromptOrder = "('  ENTER UPPER ORDER = _')";
+constexpr const char* kPromptCarriers = "('  ENTER FA,FB,FC,FD,FE,FO1,FO2 = _')";
+constexpr const char* kConfirm = "(////////,' ready to process (y/n) ?')";
+constexpr const char* kAnswerAtConfirm = "(A)";
+constexpr const char* kAnswerAtAgain = "(a)";
+constexpr const char* kGap4 = "(////)";
+constexpr const char* kProcessing = "(/,'      processing...........................',//)";
+constexpr const char* kOpenedOld = "(/,'  ..........opened OLD file: CARMIX.OUT  ',/)";
+constexpr const char* kOpenedNew = "(/,'  ..........opened NEW file: CARMIX.OUT  ',/)";
+constexpr const char* kNotOpened = "(/,'  NOT able to open NEW file: CARMIX.OUT  ',/)";
+constexpr const char* kNoProducts = "(/,'  *****  No Products found In-Band  *****',/)";
+constexpr const char* kColumnHeads =
+    "(/,'  Ind Prod Frq NxFa NxFb NxFc NxFd NxFe',' NxFo1 NxFo2 No Note')";
+constexpr const char* kListingLine = "(2X,I3,1X,F8.3,5(2X,I3),2(3X,I3),1X,I2,1X,A,A)";
+constexpr const char* kListingEnd = "(/)";
+constexpr const char* kListingHint = "(/,'  .....data listing in file: CARMIX.OUT  ',/)";
+constexpr const char* kAgain = "(/,'  again (y/n) ? _')";
+constexpr const char* kSignOff = "(/,'  ...InterModulation 7 - STOP  [Vexo]',/)";
+constexpr const char* kProgress =
+    "('+      ',I2,'=ORDER',2X,I2,'FA ',I2,'FB ',I2,'FC ',I2,'FD ',I2,'FE ',I2,'FO1 ',I2,'FO2 =',F9.3,5X)";
+
+struct Values {
+  Carriers carriers{450.35f, 453.7f, 453.325f, 453.2f, 472.8375f, 444.6f, 460.3f};
+  float FL = 449.575f;
+  float FU = 449.625f;
+  std::int32_t lower_order = 1;
+  std::int32_t upper_order = 2;
+};
+
+/// Overprints one console line with the product just found.
+class ConsoleProgress : public ProgressSink {
+ public:
+  void product_found(std::int32_t order, const Product& p) override {
+    const Coefficients& n = p.coefficients;
+    write_formatted(kScreen, kProgress, {order, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.frequency});
+  }
+};
+
+void write_windows(int unit, const char* format, const Values& v) {
+  write_formatted(unit, format, {v.FL, v.FU, v.lower_order, v.upper_order});
+}
+
+void write_carriers(int unit, const Values& v) {
+  const Carriers& c = v.carriers;
+  write_formatted(unit, kCarriersRecord, {c.FA, c.FB, c.FC, c.FD, c.FE, c.FO1, c.FO2});
+}
+
+bool answered_yes(const char* format) {
+  char answer[1] = {' '};
+  console::read_formatted(kKeyboard, format, {console::CharItem(answer)});
+  return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+/// Asks for new values until the user confirms them.
+void enter_values(Values& v) {
+  do {
+    write_formatted(kScreen, kGap3);
+    write_formatted(kScreen, kPromptWindow);
+    console::read_free(kKeyboard, {v.FL, v.FU});
+    write_formatted(kScreen, kPromptOrder);
+    console::read_free(kKeyboard, {v.upper_order});
+    write_formatted(kScreen, kPromptCarriers);
+    Carriers& c = v.carriers;
+    console::read_free(kKeyboard, {c.FA, c.FB, c.FC, c.FD, c.FE, c.FO1, c.FO2});
+    write_windows(kScreen, kWindowsEntry, v);
+    write_carriers(kScreen, v);
+    write_formatted(kScreen, kConfirm);
+  } while (!answered_yes(kAnswerAtConfirm));
+}
+
+/// Opens CARMIX.OUT from its beginning, or creates it; false when neither works.
+bool open_report(bool& report_open) {
+  if (report_open) console::close_unit(kReport);
+  report_open = false;
+  if (console::open_unit(kReport, kReportName, OpenMode::ExistingFile, console::recovery) == 0) {
+    write_formatted(kScreen, kOpenedOld);
+    report_open = true;
+  } else if (console::open_unit(kReport, kReportName, OpenMode::NewFile, console::recovery) == 0) {
+    write_formatted(kScreen, kOpenedNew);
+    report_open = true;
+  } else {
+    write_formatted(kScreen, kNotOpened);
+  }
+  return report_open;
+}
+
+/// One report pass; false when the table is empty and the cycle ends here.
+bool write_report(int unit, const Values& v, const std::vector<Product>& table) {
+  write_windows(unit, kWindowsReport, v);
+  write_carriers(unit, v);
+  if (table.empty()) return false;
+  write_formatted(unit, kColumnHeads);
+  std::int32_t row = 0;
+  for (const Product& p : table) {
+    ++row;
+    const Coefficients& n = p.coefficients;
+    const Note note = product_note(n);
+    const auto order = static_cast<std::int32_t>(product_order(n));
+    write_formatted(unit, kListingLine,
+                    {row, p.frequency, n[0], n[1], n[2], n[3], n[4], n[5], n[6], order, note.first_half,
+                     note.second_half});
+  }
+  write_formatted(unit, kListingEnd);
+  return true;
+}
+
+}  // namespace
+
+void dialogue() {
+  console::open_unit(kKeyboard, "con", OpenMode::Console);
+  console::open_unit(kScreen, "con", OpenMode::Console);
+  write_formatted(kScreen, kTitle);
+  Values v;
+  std::vector<Product> table;
+  bool report_open = false;
+  write_windows(kScreen, kWindowsStart, v);
+  write_carriers(kScreen, v);
+
+  do {
+    enter_values(v);
+
+    write_formatted(kScreen, kGap4);
+    write_formatted(kScreen, kProcessing);
+    ConsoleProgress progress;
+    find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
+
+    write_formatted(kScreen, kGap4);
+    if (open_report(report_open)) {
+      const bool listed = write_report(kReport, v, table);
+      // The report is complete on disk while the program waits for the next
+      // answer, whatever happens to the program after that.
+      console::flush_unit(kReport);
+      if (!listed) {
+        write_formatted(kScreen, kNoProducts);
+      } else {
+        write_report(kScreen, v, table);
+        write_formatted(kScreen, kListingHint);
+      }
+    } else if (!write_report(kScreen, v, table)) {
+      // Without a report file the console shows the report alone, and
+      // no hint points at a file that holds nothing.
+      write_formatted(kScreen, kNoProducts);
+    }
+
+    write_formatted(kScreen, kAgain);
+  } while (answered_yes(kAnswerAtAgain));
+
+  write_formatted(kScreen, kSignOff);
+}
+
+}  // namespace carmix

@@ -1,0 +1,56 @@
+// The intermodulation product search: every integer combination of the seven
+// carriers with coefficients from +M down to -M whose order lies in the order
+// window and whose 32-bit frequency is positive and inside the frequency
+// window, sorted by frequency with equal frequencies kept in discovery order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace carmix {
+
+inline constexpr int kCarrierCount = 7;
+
+/// The carriers in their fixed order, which is also the order of every
+/// coefficient list.
+struct Carriers {
+  float FA = 0;
+  float FB = 0;
+  float FC = 0;
+  float FD = 0;
+  float FE = 0;
+  float FO1 = 0;
+  float FO2 = 0;
+
+  std::array<float, kCarrierCount> values() const { return {FA, FB, FC, FD, FE, FO1, FO2}; }
+};
+
+/// The multipliers of FA, FB, FC, FD, FE, FO1 and FO2, in that order.
+using Coefficients = std::array<std::int32_t, kCarrierCount>;
+
+struct Product {
+  float frequency = 0;
+  Coefficients coefficients{};
+};
+
+/// The sum of the absolute coefficients.
+std::int64_t product_order(const Coefficients& coefficients);
+
+/// Told of every product the moment it is accepted, in discovery order.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void product_found(std::int32_t order, const Product& product) = 0;
+};
+
+/// Refills `table` with the accepted products sorted by ascending frequency.
+/// The table keeps its capacity between searches, so a repeated search of
+/// the same size allocates nothing.
+void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
+                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress);
+
+/// The coefficient limit M for an upper order: upper order / 7 + 2.
+std::int32_t coefficient_limit(std::int32_t upper_order);
+
+}  // namespace carmix
