@@ -1,9 +1,7 @@
-// The Smith chart of display mode 2: drawn once at start-up and kept as two
-// images of the rectangle (80, 9)-(560, 191): the clean chart, never changed
-// again, and the last chart, which every plot and VSWR circle replaces so
-// that plots accumulate on it. A plot takes the text of the top band (rows 1
-// to 4 and half of row 5) before it clears the screen and puts it back when
-// the user has seen the plot.
+// The Smith chart of display mode 2, drawn once and kept as two images of the
+// rectangle (80, 9)-(560, 191): the clean chart, never changed again, and the
+// last chart, replaced after every plot and VSWR circle so that plots pile up.
+// A plot keeps the top band (rows 1-4, half of row 5) and puts it back after.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,7 @@
 // The graphics operations on the 640 x 200 pixel plane: ellipses and arcs with
-// the screen's 5/12 aspect, lines, single pixels, drawing paths and rectangle
-// images. Every coordinate is rounded to a whole pixel (halves to even, like
-// every number-to-integer conversion of this program) and everything that
-// falls outside the plane is clipped; nothing here can fail.
+// the screen's 5/12 aspect, lines, pixels, drawing paths and rectangle images.
+// Every coordinate is rounded to a whole pixel, halves to even (as the menu
+// choices are); what falls outside the plane is clipped; nothing can fail.
 #pragma once
 
 #include <cstdint>

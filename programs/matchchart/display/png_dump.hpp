@@ -1,8 +1,7 @@
-// Screen dumps: the 640 x 200 plane written through libpng as a 640 x 480
-// grey PNG, black drawing on white, so that circles look round; screen row y
-// fills image rows floor(2.4 y) ... floor(2.4 (y + 1)) - 1. A dump takes the
-// first free name MATCHCHART-001.png, -002, ... of its folder and never
-// replaces a file that is there; a dump that fails leaves no file behind.
+// Screen dumps: the plane as a 640 x 480 grey PNG (black on white) so that
+// circles look round; screen row y fills image rows floor(2.4 y) ...
+// floor(2.4 (y + 1)) - 1. A dump takes the first free name MATCHCHART-001.png,
+// -002, ... in its folder, never replaces a file, and leaves none on failure.
 #pragma once
 
 #include <filesystem>
