@@ -91,8 +91,10 @@ void ellipse_outline(int rx, int ry, Visit visit) {
   }
   // Region 2, steeper than 45 degrees: y falls every step.
   d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  std::int64_t last_x = x;
   while (y >= 0) {
     four(x, y);
+    last_x = x;
     --y;
     if (d > 0) {
       d += 4 * (rx2 - 2 * rx2 * y);
@@ -102,7 +104,7 @@ void ellipse_outline(int rx, int ry, Visit visit) {
     }
   }
   // A very flat ellipse can leave region 2 short of its tips.
-  for (++x; x <= rx; ++x) four(x, 0);
+  for (x = last_x + 1; x <= rx; ++x) four(x, 0);
 }
 
 // The counter-clockwise sweep from start to end, in [0, 2 pi); a negative
