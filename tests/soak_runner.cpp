@@ -30,9 +30,11 @@ namespace {
 struct Vocabulary {
   std::vector<std::string> words;  // the program's own answers
   bool small_integers_only = false;  // carmix: a large upper order means a long search
+  bool no_tiny_steps = false;        // lossnet: a tiny loss step means millions of table rows
 };
 
 Vocabulary vocabulary_for(const std::string& kind) {
+  if (kind == "lossnet") return {{}, false, true};
   if (kind == "qpoint") return {{"Y", "N", "n", "y"}};
   if (kind == "lumpcalc")
     return {{"", "FL", "FC", "LC", "SE", "EX", "fl", "F", "L", "Z", "C", "X", "SP", "PS", "sp"}};
@@ -54,14 +56,15 @@ class ScriptMaker {
       case 1: return std::to_string(pick(11));
       case 2: return "-" + std::to_string(pick(1000));
       case 3: return fixed(uniform(-1e3, 1e3));
-      case 4: return fixed(uniform(0.0, 100.0));
-      case 5: return "1e" + std::to_string(static_cast<int>(pick(80)) - 40);
+      case 4: return fixed(uniform(vocabulary_.no_tiny_steps ? 0.1 : 0.0, 100.0));
+      case 5:
+        return "1e" + std::to_string(static_cast<int>(pick(80)) - (vocabulary_.no_tiny_steps ? 0 : 40));
       case 6: return "-9.9e" + std::to_string(pick(45));
       case 7: return "1e39";
       case 8: return "3*" + fixed(uniform(0.0, 10.0));
       case 9: return "1.5-3";
-      case 10: return std::to_string(pick(100000));
-      default: return fixed(uniform(0.001, 10.0));
+      case 10: return std::to_string(pick(vocabulary_.no_tiny_steps ? 1000 : 100000));
+      default: return fixed(uniform(vocabulary_.no_tiny_steps ? 0.1 : 0.001, 10.0));
     }
   }
 
