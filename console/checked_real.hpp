@@ -3,6 +3,8 @@
 // the arithmetic failure instead of ever yielding an infinity or a NaN.
 // Program formulas are written with these types so that no check can be
 // forgotten; every operation rounds to the type, as a stored value would.
+// 32-bit integer operations that could divide by zero or overflow come
+// checked the same way (int_divide, int_add, ...).
 #pragma once
 
 #include <cmath>
@@ -131,6 +133,18 @@ Checked<T> tan(Checked<T> x) { return detail::finite_or_overflow<T>(std::tan(x.v
 template <typename T>
 Checked<T> atan(Checked<T> x) { return Checked<T>(std::atan(x.value())); }
 
+/// Arcsine and arccosine: an argument beyond 1 in magnitude fails.
+template <typename T>
+Checked<T> asin(Checked<T> x) {
+  if (!(std::fabs(x.value()) <= 1)) raise(ArithmeticFault::ArcsinRange);
+  return Checked<T>(std::asin(x.value()));
+}
+template <typename T>
+Checked<T> acos(Checked<T> x) {
+  if (!(std::fabs(x.value()) <= 1)) raise(ArithmeticFault::ArcsinRange);
+  return Checked<T>(std::acos(x.value()));
+}
+
 /// A real raised to a real power: 1 for a zero exponent whatever the base;
 /// a negative base fails even for a whole-number exponent; zero to a
 /// negative power fails and zero to a positive power is 0.
@@ -148,13 +162,13 @@ Checked<T> pow(Checked<T> base, Checked<T> exponent) {
 /// A real raised to a whole power, as repeated multiplication.
 template <typename T>
 Checked<T> pow(Checked<T> base, int exponent) {
-  if (exponent < 0) {
-    if (base.value() == 0) raise(ArithmeticFault::ZeroToNegativePower);
-    return Checked<T>(1) / pow(base, -exponent);
-  }
+  if (exponent < 0 && base.value() == 0) raise(ArithmeticFault::ZeroToNegativePower);
+  // The count as a 64-bit magnitude, so that the most negative exponent
+  // has one too.
+  std::int64_t count = exponent < 0 ? -static_cast<std::int64_t>(exponent) : exponent;
   Checked<T> result(1);
-  for (int i = 0; i < exponent; ++i) result = result * base;
-  return result;
+  for (std::int64_t i = 0; i < count; ++i) result = result * base;
+  return exponent < 0 ? Checked<T>(1) / result : result;
 }
 
 /// Rounds a 64-bit result to a 32-bit real; too large a value is an overflow.
@@ -173,5 +187,29 @@ std::int32_t to_int32(Checked<T> x) {
 
 /// The 32-bit real nearest to a 32-bit integer.
 inline Real to_real(std::int32_t i) { return Real(static_cast<float>(i)); }
+
+// 32-bit integer arithmetic that fails instead of wrapping or trapping.
+/// a / b truncated toward zero; b = 0 is "long integer divide by zero".
+inline std::int32_t int_divide(std::int32_t a, std::int32_t b) {
+  if (b == 0) raise(ArithmeticFault::IntegerDivideByZero);
+  if (a == std::numeric_limits<std::int32_t>::min() && b == -1) raise(ArithmeticFault::IntegerOverflow);
+  return a / b;
+}
+namespace detail {
+inline std::int32_t int32_or_overflow(std::int64_t result) {
+  if (result < std::numeric_limits<std::int32_t>::min() || result > std::numeric_limits<std::int32_t>::max())
+    raise(ArithmeticFault::IntegerOverflow);
+  return static_cast<std::int32_t>(result);
+}
+}  // namespace detail
+inline std::int32_t int_add(std::int32_t a, std::int32_t b) {
+  return detail::int32_or_overflow(std::int64_t{a} + b);
+}
+inline std::int32_t int_subtract(std::int32_t a, std::int32_t b) {
+  return detail::int32_or_overflow(std::int64_t{a} - b);
+}
+inline std::int32_t int_multiply(std::int32_t a, std::int32_t b) {
+  return detail::int32_or_overflow(std::int64_t{a} * b);
+}
 
 }  // namespace console

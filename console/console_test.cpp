@@ -254,7 +254,7 @@ TEST(FailureReport, NamesTheUnitAsConnected) {
   EXPECT_EQ(out, "\r\n? Error: Data format error in file con\r\n  Error Code 1274, Status  000E\r\n");
 }
 
-TEST(FailureReport, ArithmeticFailureHasNoStatus) {
+TEST(FailureReport, ArithmeticFailureEndsTheRun) {
   std::string out = run([] {
     open_console();
     write_formatted(6, "(' a')");

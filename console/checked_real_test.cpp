@@ -1,0 +1,73 @@
+#include "console/checked_real.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace console {
+namespace {
+
+int code_of(const std::function<void()>& formula) {
+  try {
+    formula();
+  } catch (const FailureError& e) {
+    return e.failure().code;
+  }
+  return 0;
+}
+
+TEST(CheckedArithmetic, FaultCodes) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* what;
+    std::function<void()> formula;
+    int code;
+  };
+  const Case kCases[] = {
+      {"sum beyond the range", [] { (void)(Real(3e38f) + Real(3e38f)); }, 2101},
+      {"difference beyond the range", [] { (void)(Real(-3e38f) - 3e38f); }, 2101},
+      {"quotient beyond the range", [] { (void)(Real(1e30f) / Real(1e-30f)); }, 2101},
+      {"64-bit overflow", [] { (void)(Real64(1e308) * 10.0); }, 2101},
+      {"64-bit 0/0", [] { (void)(Real64(0.0) / Real64(0.0)); }, 2100},
+      {"mixed plain dividend", [] { (void)(1.0f / Real(0.0f)); }, 2100},
+      {"sqrt(-0.001)", [] { (void)sqrt(Real(-0.001f)); }, 2104},
+      {"sqrt(0) is fine", [] { (void)sqrt(Real(0.0f)); }, 0},
+      {"log10(-1)", [] { (void)log10(Real(-1.0f)); }, 2105},
+      {"ln(0) in 64 bits", [] { (void)log(Real64(0.0)); }, 2105},
+      {"exp(88.8)", [] { (void)exp(Real(88.8f)); }, 2103},
+      {"exp(88.7) is fine", [] { (void)exp(Real(88.7f)); }, 0},
+      {"(-8)**(1/3)", [] { (void)pow(Real(-8.0f), Real(1.0f / 3.0f)); }, 2133},
+      {"(-2)**-1.0", [] { (void)pow(Real(-2.0f), Real(-1.0f)); }, 2133},
+      {"0**-2.5", [] { (void)pow(Real(0.0f), Real(-2.5f)); }, 2134},
+      {"real power beyond the range", [] { (void)pow(Real(10.0f), Real(39.0f)); }, 2101},
+      {"0**-1 whole", [] { (void)pow(Real(0.0f), -1); }, 2134},
+      {"asin(1.5)", [] { (void)asin(Real(1.5f)); }, 2132},
+      {"acos(-1.01)", [] { (void)acos(Real(-1.01f)); }, 2132},
+      {"acos(1) is fine", [] { (void)acos(Real(1.0f)); }, 0},
+      {"integer 7/0", [] { (void)int_divide(7, 0); }, 2200},
+      {"integer min/-1", [kMin] { (void)int_divide(kMin, -1); }, 2201},
+      {"integer max+1", [kMax] { (void)int_add(kMax, 1); }, 2201},
+      {"integer min-1", [kMin] { (void)int_subtract(kMin, 1); }, 2201},
+      {"integer 65536*65536", [] { (void)int_multiply(65536, 65536); }, 2201},
+      {"to_int32 of -3e9", [] { (void)to_int32(Real(-3e9f)); }, 2101},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(code_of(c.formula), c.code);
+  }
+}
+
+TEST(CheckedArithmetic, Values) {
+  EXPECT_EQ(pow(Real(2.0f), -2).value(), 0.25f);
+  EXPECT_EQ(pow(Real(-2.0f), 3).value(), -8.0f);  // a whole power of a negative base is fine
+  EXPECT_EQ(pow(Real(5.0f), 0).value(), 1.0f);
+  EXPECT_EQ(int_divide(-7, 2), -3);  // truncated toward zero
+  EXPECT_EQ(int_multiply(-46341, 46340), -2147441940);
+  EXPECT_EQ(to_int32(Real(-2147483648.0f)), std::numeric_limits<std::int32_t>::min());
+}
+
+}  // namespace
+}  // namespace console
