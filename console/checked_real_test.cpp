@@ -18,9 +18,10 @@ int code_of(const std::function<void()>& formula) {
   return 0;
 }
 
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
 TEST(CheckedArithmetic, FaultCodes) {
-  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   struct Case {
     const char* what;
     std::function<void()> formula;
@@ -48,9 +49,9 @@ TEST(CheckedArithmetic, FaultCodes) {
       {"acos(-1.01)", [] { (void)acos(Real(-1.01f)); }, 2132},
       {"acos(1) is fine", [] { (void)acos(Real(1.0f)); }, 0},
       {"integer 7/0", [] { (void)int_divide(7, 0); }, 2200},
-      {"integer min/-1", [kMin] { (void)int_divide(kMin, -1); }, 2201},
-      {"integer max+1", [kMax] { (void)int_add(kMax, 1); }, 2201},
-      {"integer min-1", [kMin] { (void)int_subtract(kMin, 1); }, 2201},
+      {"integer min/-1", [] { (void)int_divide(kMin, -1); }, 2201},
+      {"integer max+1", [] { (void)int_add(kMax, 1); }, 2201},
+      {"integer min-1", [] { (void)int_subtract(kMin, 1); }, 2201},
       {"integer 65536*65536", [] { (void)int_multiply(65536, 65536); }, 2201},
       {"to_int32 of -3e9", [] { (void)to_int32(Real(-3e9f)); }, 2101},
   };
@@ -66,7 +67,7 @@ TEST(CheckedArithmetic, Values) {
   EXPECT_EQ(pow(Real(5.0f), 0).value(), 1.0f);
   EXPECT_EQ(int_divide(-7, 2), -3);  // truncated toward zero
   EXPECT_EQ(int_multiply(-46341, 46340), -2147441940);
-  EXPECT_EQ(to_int32(Real(-2147483648.0f)), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(to_int32(Real(-2147483648.0f)), kMin);
 }
 
 }  // namespace
