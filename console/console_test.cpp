@@ -452,5 +452,19 @@ TEST(Input, OutputIsOutBeforeTheProgramWaits) {
   EXPECT_EQ(probe.seen, "\r\nx = _");
 }
 
+TEST(Input, TerminalLineIsEndedBeforeTheProgramWaits) {
+  std::ostringstream out;
+  ProbeInput probe("5\n", out);
+  std::istream in(&probe);
+  float x = 0;
+  run_program(
+      [&] {
+        write_formatted(0, "(' x = _')");
+        read_free(0, {x});
+      },
+      in, out);
+  EXPECT_EQ(probe.seen, "x = _\r\n");
+}
+
 }  // namespace
 }  // namespace console
