@@ -181,6 +181,21 @@ TEST_F(FileUnit, ConsoleAndFileTogether) {
   EXPECT_EQ(contents(file), " file\r\n");
 }
 
+TEST(ConsoleUnit, FlushPushesTheOutputNow) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::string seen;
+  run_program(
+      [&] {
+        open_unit(6, "CON", OpenMode::Console);
+        write_formatted(6, "(' a')");
+        flush_unit(6);
+        seen = out.str();
+      },
+      in, out);
+  EXPECT_EQ(seen, "\r\na");
+}
+
 TEST(ConsoleUnit, CloseEndsItsPendingLine) {
   EXPECT_EQ(run([] {
               open_unit(6, "CON", OpenMode::Console);

@@ -78,7 +78,8 @@ void open_unit(int unit, std::string_view name, OpenMode mode);
 /// Closes a file unit: its file then ends after the last record written.
 void close_unit(int unit);
 
-/// Pushes a file unit's records to the file now; a failed write is a failure.
+/// Pushes a file unit's records to the file now (a failed write is a
+/// failure), and the console output written so far to the output stream.
 void flush_unit(int unit);
 
 /// One output statement: the records of `format` with `items`.

@@ -82,11 +82,10 @@ void Session::close(int unit) {
 
 void Session::flush(int unit) {
   Channel& channel = connected(unit);
-  if (channel.kind() == Channel::Kind::File) {
-    channel.flush();
-  } else {
-    flush_output();
-  }
+  // The console's output goes out too: a program flushes when it wants
+  // what it has written to be seen now.
+  flush_output();
+  if (channel.kind() == Channel::Kind::File) channel.flush();
 }
 
 void Session::write_record(Channel& channel, std::string_view record) {
