@@ -21,6 +21,8 @@ float line_length(float wavelength, float degrees, float v) {
   return store(floor((((E(wavelength) * 100) * degrees) / 360) * v + 0.5) / 100);
 }
 
+bool angle_accepted(float degrees) { return !(degrees < 0 || degrees > 360); }
+
 namespace {
 
 void lc_dialogue(Program& program) {
@@ -56,7 +58,7 @@ void line_dialogue(Program& program) {
   float d = 0;
   do {
     d = ask_number(program, "INPUT ELECTRICAL LENGTH DESIRED IN DEGREES (0-360)");
-  } while (d < 0 || d > 360);
+  } while (!angle_accepted(d));
   float wavelength = wavelength_in_air(f);
   screen.cursor_down();
   screen.print_text("ONE WAVELENGTH IN AIR =");

@@ -20,6 +20,9 @@ float wavelength_in_air(float f);
 /// half up to hundredths of an inch.
 float line_length(float wavelength, float degrees, float v);
 
+/// An electrical length the calculator takes: 0 to 360 degrees, both included.
+bool angle_accepted(float degrees);
+
 /// The calculator's screen, from its menu to "press any key".
 void calculate_mode(Program& program);
 

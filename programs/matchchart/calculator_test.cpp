@@ -44,6 +44,19 @@ TEST(Calculator, WavelengthsAndLineLengths) {
   }
 }
 
+TEST(Calculator, AcceptedAngles) {
+  struct Case {
+    float degrees;
+    bool accepted;
+  };
+  const Case kCases[] = {{-1, false}, {-0.001f, false}, {0, true}, {90, true},
+                         {360, true}, {360.001f, false}, {360.5f, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.degrees);
+    EXPECT_EQ(angle_accepted(c.degrees), c.accepted);
+  }
+}
+
 TEST(Calculator, ZeroFrequencyIsADivisionByZero) {
   try {
     (void)wavelength_in_air(0);

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "programs/matchchart/display/headless.hpp"
@@ -27,13 +28,20 @@ int main() {
   display::Screen screen;
   display::Printer printer;
   Outcome outcome;
-  {
+  try {
     std::unique_ptr<display::FrontEnd> front_end;
     if (on_terminal) front_end = std::make_unique<display::Terminal>(screen);
     else front_end = std::make_unique<display::Headless>(screen, stdin, stdout);
     Program program{screen, *front_end, printer};
     outcome = run_to_end(program);
-  }  // the terminal is given back here
+  } catch (const display::TerminalUnavailable&) {
+    std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?)\n");
+    return 1;
+  } catch (const std::exception& e) {
+    // Caught here so that the terminal is given back before the message.
+    std::fprintf(stderr, "matchchart: %s\n", e.what());
+    return 1;
+  }  // the terminal is given back when the front end goes
 
   if (on_terminal && !outcome.error_report.empty())
     std::fprintf(stderr, "%s\n", outcome.error_report.c_str());

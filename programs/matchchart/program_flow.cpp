@@ -155,7 +155,7 @@ int section_choice(Program& program) {
   do {
     answer = ask_number(program, "WHAT IS YOUR CHOICE (1-15)");
   } while (answer < 1 || answer > 15);
-  return static_cast<int>(std::nearbyint(answer));
+  return round_choice(answer);
 }
 
 /// A run: load entry and sections until choice 14.
@@ -171,6 +171,11 @@ void run_once(Program& program) {
 }
 
 }  // namespace
+
+int round_choice(float answer) {
+  // nearbyint rounds in the current mode, which is to nearest, ties to even.
+  return static_cast<int>(std::nearbyint(answer));
+}
 
 void run_program(Program& program) {
   display::Screen& screen = program.screen;

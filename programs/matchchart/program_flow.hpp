@@ -14,6 +14,10 @@ namespace matchchart {
 /// display::EndOfInput and display::Interrupted.
 void run_program(Program& program);
 
+/// A section menu answer already within 1..15, rounded to the nearest whole
+/// number with halves to the even neighbour (10.5 -> 10, 11.5 -> 12).
+int round_choice(float answer);
+
 struct Outcome {
   int exit_status = 0;
   std::string error_report;  ///< the report line when a fault ended the program

@@ -28,6 +28,13 @@ wchar_t default_cell(const Screen& screen, int row, int column) {
   return code == 0 ? L' ' : static_cast<wchar_t>(code);
 }
 
+void restore_signals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+}
+
 void raise_if_signalled() {
   if (pending_signal != 0) throw Interrupted{pending_signal};
 }
@@ -47,7 +54,12 @@ Terminal::Terminal(Screen& screen) : FrontEnd(screen), painter_(default_cell) {
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaction(s, &action, nullptr);
   std::setlocale(LC_CTYPE, "");
-  initscr();
+  terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) {
+    restore_signals();
+    throw TerminalUnavailable{};
+  }
+  set_term(terminal_);
   cbreak();
   noecho();
   nonl();
@@ -58,10 +70,8 @@ Terminal::Terminal(Screen& screen) : FrontEnd(screen), painter_(default_cell) {
 
 Terminal::~Terminal() {
   endwin();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int s : kSignals) sigaction(s, &action, nullptr);
+  delscreen(terminal_);
+  restore_signals();
 }
 
 void Terminal::set_cell_painter(CellPainter painter) {

@@ -13,7 +13,12 @@
 #include "programs/matchchart/display/front_end.hpp"
 #include "programs/matchchart/display/pixels.hpp"
 
+struct screen;  // the curses screen of the terminal
+
 namespace matchchart::display {
+
+/// Thrown when curses cannot take the terminal (an unknown TERM, say).
+struct TerminalUnavailable {};
 
 class Terminal : public FrontEnd {
  public:
@@ -47,6 +52,7 @@ class Terminal : public FrontEnd {
   /// raising Interrupted for a pending signal.
   std::optional<int> next_key(int timeout_ms);
 
+  ::screen* terminal_ = nullptr;
   CellPainter painter_;
   PixelPlane shown_;
   int shown_row_ = 0;
