@@ -5,8 +5,6 @@
 // file unit writes each record whole, ended by CR LF, into its file.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
