@@ -1,9 +1,7 @@
-// The program's arithmetic: intermediates in 80-bit extended precision
-// (long double), rounded to 32-bit floats at every store into a variable or
-// table cell. Every operation is checked where it happens: a division by zero
-// (0/0 included) raises fault 11, an infinite result or a store beyond the
-// float range fault 6, any other invalid result (a NaN) fault 5. So no
-// infinity or NaN ever reaches a variable or the screen.
+// The program's arithmetic: 80-bit extended intermediates (long double),
+// rounded to 32-bit floats at every store into a variable or table cell.
+// Each operation is checked where it happens: division by zero (0/0 too) is
+// fault 11, an infinity or a store beyond the float range 6, a NaN 5.
 #pragma once
 
 #include "programs/matchchart/display/fault.hpp"

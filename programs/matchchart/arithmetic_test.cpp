@@ -1,3 +1,4 @@
+// The checked extended arithmetic: rounding at stores and the faults.
 #include "programs/matchchart/arithmetic.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The calculator's conversions, checked against hand calculation and the
+// pictures they are shown through.
 #include "programs/matchchart/calculator.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-// The iteration screen: after a section is computed the user sees the trial
-// impedance at each frequency and keeps it, prints the screen or discards it.
-// Only "keep" changes the accepted impedances. print_screen_rows copies the
-// characters of the top screen rows to the printer, so a printout looks like
-// the screen.
+// The iteration screen: the trial impedance at each frequency, kept (the
+// only choice that changes the accepted impedances), printed or discarded.
+// print_screen_rows sends the characters of the top screen rows to the
+// printer, so a printout looks like the screen.
 #pragma once
 
 #include <string>

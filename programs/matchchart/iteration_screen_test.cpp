@@ -1,3 +1,4 @@
+// The printer copy of the top screen rows, byte for byte.
 #include "programs/matchchart/iteration_screen.hpp"
 
 #include <gtest/gtest.h>

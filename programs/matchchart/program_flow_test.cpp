@@ -1,3 +1,5 @@
+// The rules of the main flow that are not dialogue: the rounding of the
+// section choice and the count of live points.
 #include "programs/matchchart/program_flow.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-// The thirteen kinds of matching section and the arithmetic by which each one
-// transforms the accepted impedance at one frequency into the trial
-// impedance. Sections sit at the source side of what is built so far: series
-// elements in series with it, shunt elements across it, a line or a
-// transformer between it and the source.
+// The thirteen kinds of matching section and the arithmetic by which each
+// turns the accepted impedance at one frequency into the trial impedance.
+// Sections sit at the source side of what is built: series elements in
+// series, shunt elements across, lines and transformers in between.
 #pragma once
 
 namespace matchchart {

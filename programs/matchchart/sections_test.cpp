@@ -1,3 +1,5 @@
+// The section arithmetic, one table of hand-calculated cases for every kind,
+// and the arithmetic faults the sections can raise.
 #include "programs/matchchart/sections.hpp"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,8 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 0
 fi
 work=$(mktemp -d)
-socket="$work/tmux.socket"
+runs=0
+socket="$work/tmux.0"
 session=matchchart
 fail() {
   echo "FAILED: $*"
@@ -25,8 +26,12 @@ t() { tmux -S "$socket" "$@"; }
 # start WIDTH HEIGHT: the program in a fresh session, with the terminal
 # settings saved before and after and its exit status; the shell around it
 # catches SIGINT so that a Ctrl-C ends only the program.
+# Each start has a server of its own, so that no start meets a server that
+# is still shutting down.
 start() {
   t kill-server 2>/dev/null
+  runs=$((runs + 1))
+  socket="$work/tmux.$runs"
   rm -f "$work"/before "$work"/after "$work"/status
   t -f /dev/null new-session -d -s "$session" -x "$1" -y "$2" \
     "trap : INT; cd '$work'; stty -g > before; '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||

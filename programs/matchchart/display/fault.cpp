@@ -1,4 +1,5 @@
-// The error reports' wording, one line per fault number.
+// The error reports' wording: one line per fault number, the number first,
+// then what it means.
 #include "programs/matchchart/display/fault.hpp"
 
 namespace matchchart::display {

@@ -1,9 +1,7 @@
-// The program's 8 x 8 font of the 95 printable ASCII characters (32..126).
-// A glyph is eight row bytes, top row first; bit 7 of a byte is the leftmost
-// pixel. Every glyph differs from every other, so a cell's pixels name at
-// most one character, and only the blank is all zero.
-//
-//   byte  0b1000'0000 -> x offset 0 ... 0b0000'0001 -> x offset 7
+// The program's 8 x 8 font of the 95 printable ASCII characters (32..126):
+// eight row bytes per glyph, top row first, bit 7 the leftmost pixel
+// (0b1000'0000 is x offset 0, 0b0000'0001 x offset 7). All glyphs differ,
+// so a cell's pixels name at most one character; only the blank is empty.
 #pragma once
 
 #include <array>

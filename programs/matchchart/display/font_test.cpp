@@ -1,3 +1,5 @@
+// The font's one promise: every glyph is recognised as itself and as nothing
+// else.
 #include "programs/matchchart/display/font.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The parts of input that every front end shares: prompt, echo, new line.
+// What every front end shares: the prompt, the echo of what is typed (done
+// by the front end's read_line) and the new line that ends the input.
 #include "programs/matchchart/display/front_end.hpp"
 
 namespace matchchart::display {

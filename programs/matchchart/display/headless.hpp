@@ -1,8 +1,7 @@
-// The headless front end of scripted runs: nothing touches a terminal. Every
-// line read and every wait for a key takes one line of input (a key's line is
-// discarded) and is preceded by a frame: rows 1..24 as screen_char reads them,
-// trailing blanks removed, each ended by a line feed, then 80 "-". Pauses
-// take no time; the end of the input raises EndOfInput.
+// The headless front end of scripted runs; nothing touches a terminal. Each
+// line read and each wait for a key takes one input line, after a frame:
+// rows 1..24 as screen_char reads them, trailing blanks removed, then 80 "-".
+// Pauses take no time; the end of the input raises EndOfInput.
 #pragma once
 
 #include <cstdio>

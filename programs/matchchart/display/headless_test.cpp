@@ -1,3 +1,5 @@
+// Headless frames and input: one frame before each line, echo, key lines,
+// the line limit and the end of the input.
 #include "programs/matchchart/display/headless.hpp"
 
 #include <gtest/gtest.h>

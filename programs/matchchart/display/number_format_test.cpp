@@ -1,3 +1,4 @@
+// print_number's classic forms and print_using's pictures, by hand.
 #include "programs/matchchart/display/number_format.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The printer file: bytes appended unchanged, and the device error.
 #include "programs/matchchart/display/printer.hpp"
 
 #include <gtest/gtest.h>

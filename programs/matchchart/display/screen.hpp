@@ -1,8 +1,7 @@
-// The matchchart screen: one 640 x 200 pixel plane seen as 25 rows x 80
-// columns of 8 x 8 cells, with a text cursor (row 1..25, column 1..80).
-// Text is drawn opaquely into cells with the program's own font, so the plane
-// alone holds everything shown; screen_char reads a cell back by its pixels.
-// Rows 1..24 take text and scroll; row 25 is never written by scrolling.
+// The matchchart screen: one 640 x 200 pixel plane seen as 25 x 80 cells of
+// 8 x 8 pixels, with a text cursor (row 1..25, column 1..80). Text is drawn
+// opaquely with the program's own font, so the plane holds all that is shown
+// and screen_char reads a cell back; rows 1..24 take text and scroll.
 #pragma once
 
 #include <optional>

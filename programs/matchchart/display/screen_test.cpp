@@ -1,3 +1,5 @@
+// The screen model's text operations: writing, wrapping, scrolling, zones,
+// cell recognition and clearing.
 #include "programs/matchchart/display/screen.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
-// The terminal front end: the 25 x 80 cells shown at the top left of an
-// ncursesw full screen (alternate screen), each cell as the character that
-// screen_char recognises. Constructing it takes over the terminal; destroying
-// it gives the terminal back as it was, on every way out of the program.
-// SIGINT, SIGTERM and SIGHUP are turned into Interrupted at the next wait, so
-// that the program unwinds through the restore; a resize redraws.
+// The terminal front end: the 25 x 80 cells at the top left of an ncursesw
+// full screen, each shown as the character screen_char recognises. It takes
+// the terminal over while it lives and gives it back as it was when it goes;
+// SIGINT, SIGTERM and SIGHUP become Interrupted at the next wait.
 #pragma once
 
 #include <functional>

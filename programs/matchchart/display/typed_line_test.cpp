@@ -1,3 +1,4 @@
+// Items of typed lines: numbers, missing numbers, text up to the comma.
 #include "programs/matchchart/display/typed_line.hpp"
 
 #include <gtest/gtest.h>
