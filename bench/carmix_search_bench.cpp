@@ -1,9 +1,11 @@
-// Speed of the product search with the initial carriers and the window 449 to
-// 451, at upper orders 6 to 34, with the progress records going nowhere; and
-// the plain seven-loop search with its exchange sort on the same windows.
+// Speed of the product search with the initial carriers at upper orders 6 to
+// 34, each with a window that accepts between 1,000 and 100,000 products
+// (449 to 451 from order 20 on), the progress records going nowhere; and the
+// plain seven-loop search with its exchange sort on the same windows.
 // Run: build-*/bench/carmix_search_bench (the "products" counter is the table size).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "programs/carmix/reference_search.hpp"
@@ -15,8 +17,17 @@ using carmix::Carriers;
 using carmix::Product;
 
 const Carriers kInitial{450.35f, 453.7f, 453.325f, 453.2f, 472.8375f, 444.6f, 460.3f};
-constexpr float kFL = 449.0f;
-constexpr float kFU = 451.0f;
+struct Window {
+  float FL;
+  float FU;
+};
+
+// The lower orders find too few products between 449 and 451.
+Window window_for(std::int32_t upper) {
+  if (upper <= 6) return {400.0f, 500.0f};
+  if (upper <= 13) return {445.0f, 455.0f};
+  return {449.0f, 451.0f};
+}
 
 class NullSink : public carmix::ProgressSink {
  public:
@@ -28,10 +39,11 @@ class NullSink : public carmix::ProgressSink {
 
 void BM_find_products(benchmark::State& state) {
   const auto upper = static_cast<std::int32_t>(state.range(0));
+  const Window window = window_for(upper);
   std::vector<Product> table;
   NullSink sink;
   for (auto _ : state) {
-    carmix::find_products(kInitial, kFL, kFU, 1, upper, table, sink);
+    carmix::find_products(kInitial, window.FL, window.FU, 1, upper, table, sink);
     benchmark::DoNotOptimize(table.data());
   }
   state.counters["products"] = static_cast<double>(table.size());
@@ -40,10 +52,11 @@ BENCHMARK(BM_find_products)->Arg(6)->Arg(13)->Arg(20)->Arg(27)->Arg(34)->Unit(be
 
 void BM_find_products_reference(benchmark::State& state) {
   const auto upper = static_cast<std::int32_t>(state.range(0));
+  const Window window = window_for(upper);
   std::vector<Product> table;
   NullSink sink;
   for (auto _ : state) {
-    carmix::find_products_reference(kInitial, kFL, kFU, 1, upper, table, sink);
+    carmix::find_products_reference(kInitial, window.FL, window.FU, 1, upper, table, sink);
     benchmark::DoNotOptimize(table.data());
   }
   state.counters["products"] = static_cast<double>(table.size());
