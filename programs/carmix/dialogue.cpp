@@ -106,19 +106,17 @@ void enter_values(Values& v) {
 }
 
 /// Opens CARMIX.OUT from its beginning, or creates it; false when neither works.
-bool open_report(bool& report_open) {
-  if (report_open) console::close_unit(kReport);
-  report_open = false;
+bool open_report() {
   if (console::open_unit(kReport, kReportName, OpenMode::ExistingFile, console::recovery) == 0) {
     write_formatted(kScreen, kOpenedOld);
-    report_open = true;
-  } else if (console::open_unit(kReport, kReportName, OpenMode::NewFile, console::recovery) == 0) {
-    write_formatted(kScreen, kOpenedNew);
-    report_open = true;
-  } else {
-    write_formatted(kScreen, kNotOpened);
+    return true;
   }
-  return report_open;
+  if (console::open_unit(kReport, kReportName, OpenMode::NewFile, console::recovery) == 0) {
+    write_formatted(kScreen, kOpenedNew);
+    return true;
+  }
+  write_formatted(kScreen, kNotOpened);
+  return false;
 }
 
 /// One report pass; false when the table is empty and the cycle ends here.
@@ -149,7 +147,6 @@ void dialogue() {
   write_formatted(kScreen, kTitle);
   Values v;
   std::vector<Product> table;
-  bool report_open = false;
   write_windows(kScreen, kWindowsStart, v);
   write_carriers(kScreen, v);
 
@@ -162,11 +159,13 @@ void dialogue() {
     find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
 
     write_formatted(kScreen, kGap4);
-    if (open_report(report_open)) {
+    if (open_report()) {
       const bool listed = write_report(kReport, v, table);
-      // The report is complete on disk while the program waits for the next
-      // answer, whatever happens to the program after that.
-      console::flush_unit(kReport);
+      // Closed as soon as its pass ends, so that the file is complete on disk,
+      // and cut after its last record, while the program waits for answers,
+      // whatever happens to the program after that; a failed write ends the
+      // run here with its report. The next cycle opens it afresh.
+      console::close_unit(kReport);
       if (!listed) {
         write_formatted(kScreen, kNoProducts);
       } else {
