@@ -1,10 +1,7 @@
-// The search walks the seven coefficient loops in their fixed nesting (FA
-// outermost, FO2 innermost, each from +M down to -M) and visits accepted
-// products in exactly that discovery order. It only leaves out combinations
-// that provably fail: those whose order can no longer fit the order window,
-// and those whose frequency can no longer reach the frequency window whatever
-// the inner coefficients are. Every product it does accept is computed with
-// the plain 32-bit sum in carrier order, one running sum per loop level.
+// The seven loops in their fixed nesting (FA outermost, each from +M down to
+// -M), leaving out only combinations that provably fail: order past the
+// window, or a frequency the inner loops can no longer bring into it. Every
+// candidate is still tested with the plain 32-bit sum in carrier order.
 #include "programs/carmix/search.hpp"
 
 #include <algorithm>
