@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "console/typed_lines_for_tests.hpp"
+
 #include <string>
 #include <vector>
 
 namespace console {
 namespace {
-
-class TypedLines final : public LineSource {
- public:
-  explicit TypedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool next_line(std::string& line) override {
-    if (read_ == lines_.size()) return false;
-    line = lines_[read_++];
-    return true;
-  }
-  std::size_t read() const { return read_; }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t read_ = 0;
-};
 
 TEST(FormattedInput, CharacterAnswers) {
   struct Case {

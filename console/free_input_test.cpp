@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/typed_lines_for_tests.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,22 +12,6 @@
 
 namespace console {
 namespace {
-
-/// Typed lines, counted as they are read.
-class TypedLines final : public LineSource {
- public:
-  explicit TypedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool next_line(std::string& line) override {
-    if (read_ == lines_.size()) return false;
-    line = lines_[read_++];
-    return true;
-  }
-  std::size_t read() const { return read_; }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t read_ = 0;
-};
 
 constexpr float kUnchanged = -999.0f;  // every item's value before the statement
 constexpr double U = kUnchanged;
