@@ -100,6 +100,8 @@ bool find_field(std::string_view picture, std::size_t from, Field& field) {
 }
 
 std::string field_text(const Field& field, float value) {
+  // An infinity or a NaN has no digits to lay out: it fits no field.
+  if (!std::isfinite(value)) return std::isnan(value) ? "%NAN" : value < 0 ? "%-INF" : "%INF";
   Decimal d = exact_magnitude(value);
   round_to(d, d.point + field.decimals);
   std::string whole = d.digits.substr(0, static_cast<std::size_t>(d.point));

@@ -20,8 +20,9 @@ std::string format_number(float value);
 /// them. The value is rounded to the field's decimals and right-aligned with
 /// leading blanks; a minus sign takes one place; a value below 1 gets a 0
 /// before the point when a digit place is left for it. A value that does not
-/// fit is written as "%" and the number in full. Text after a second field is
-/// not written (a picture serves one value).
+/// fit is written as "%" and the number in full; an infinity or a NaN fits no
+/// field ("%INF", "%-INF", "%NAN"). Text after a second field is not written
+/// (a picture serves one value).
 std::string format_using(std::string_view picture, float value);
 
 }  // namespace matchchart::display

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace matchchart::display {
 namespace {
 
@@ -66,6 +68,21 @@ TEST(FormatUsing, Pictures) {
       {"X=##.# OHMS", 2.25f, "X= 2.3 OHMS"},
       {"## ##", 5.0f, " 5 "},           // text after a second field is not written
       {"NO FIELD", 1.0f, "NO FIELD"},
+  };
+  for (const UsingCase& c : kCases) {
+    SCOPED_TRACE(c.picture);
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(format_using(c.picture, c.value), c.text);
+  }
+}
+
+TEST(FormatUsing, InfinitiesAndNaNsFitNoField) {
+  // They have no decimal digits to lay out; reading them as digits ran past
+  // the end of the digit string.
+  const UsingCase kCases[] = {
+      {"#", std::numeric_limits<float>::quiet_NaN(), "%NAN"},
+      {"#####.###", std::numeric_limits<float>::infinity(), "%INF"},
+      {"X=##.# OHMS", -std::numeric_limits<float>::infinity(), "X=%-INF OHMS"},
   };
   for (const UsingCase& c : kCases) {
     SCOPED_TRACE(c.picture);
