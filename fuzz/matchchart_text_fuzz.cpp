@@ -168,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string_view typed(reinterpret_cast<const char*>(rest.data()), rest.size());
 
-  // The raw bytes as a line, and the line the keyboard would have typed.
-  TypedLine raw{std::string(typed)};
+  // The raw bytes as a line (control bytes and all, but no longer than the
+  // 255 characters input_line ever gives), and the line the keyboard would
+  // have typed.
+  TypedLine raw{std::string(typed.substr(0, matchchart::display::FrontEnd::kMaxLine))};
   for (int i = 0; i < items; ++i) check_item(raw, i);
 
   std::string keyboard;
