@@ -65,4 +65,4 @@ fuzz-smoke: fuzz
 	fuzz/smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-clang
+	rm -rf build build-sanitize build-clang build-fuzz
