@@ -6,7 +6,7 @@
 # make fuzz builds the libFuzzer targets with clang++ in build-fuzz/;
 # make fuzz-smoke runs each of them for FUZZ_SECONDS (60) from its seed corpus.
 
-P ?= lossnet
+P ?= matchchart
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 ifeq ($(SANITIZE),1)
