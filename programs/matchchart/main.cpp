@@ -1,6 +1,6 @@
 // matchchart: designs an impedance-matching network for a load known at up
-// to ten frequencies. Full screen in a terminal; headless frames when the
-// input is not a terminal (scripted runs).
+// to ten frequencies, with a Smith chart in display mode 2. Full screen in a
+// terminal; headless frames when the input is not a terminal (scripted runs).
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +10,8 @@
 
 #include "programs/matchchart/display/headless.hpp"
 #include "programs/matchchart/display/terminal.hpp"
+#include "programs/matchchart/front_end_keyboard.hpp"
+#include "programs/matchchart/program_chart.hpp"
 #include "programs/matchchart/program_flow.hpp"
 
 int main() {
@@ -33,6 +35,10 @@ int main() {
     if (on_terminal) front_end = std::make_unique<display::Terminal>(screen);
     else front_end = std::make_unique<display::Headless>(screen, stdin, stdout);
     Program program{screen, *front_end, printer};
+    // One chart for the whole program: its images are kept across runs.
+    FrontEndKeyboard keyboard{*front_end};
+    ProgramChart chart{program, keyboard};
+    program.chart = &chart;
     outcome = run_to_end(program);
   } catch (const display::TerminalUnavailable&) {
     std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?)\n");

@@ -38,8 +38,8 @@ void start_up(Program& program) {
   screen.new_line();
   screen.print_text("           (YOU CAN PLOT GRAPHICS FROM BASIC)");
   screen.new_line();
-  // Graphics (2) is taken only when the chart operations are there; until
-  // then the menu keeps asking, as for any other answer.
+  // Graphics (2) needs the chart operations; a program without them keeps
+  // asking, as for any other answer.
   while (true) {
     float mode = program.front_end.input_line("", true).number();
     if (mode == 1) {

@@ -31,6 +31,7 @@ class FrontEnd {
   FrontEnd& operator=(const FrontEnd&) = delete;
 
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
 
   /// Writes the prompt and, when asked, "? "; reads one line (at most 255
   /// printable characters, echoed at the cursor), then a new line.

@@ -38,9 +38,11 @@ std::optional<int> Headless::poll_key() {
   write_frame();
   int c = std::fgetc(input_);
   if (c == EOF) throw EndOfInput{};
+  // A line of one byte is that key (0x10 is Ctrl-P); any other line is Enter.
   int key = c == '\n' ? '\r' : c;
-  while (c != '\n' && c != EOF) c = std::fgetc(input_);
-  return key;
+  int length = 0;
+  for (; c != '\n' && c != EOF; c = std::fgetc(input_)) ++length;
+  return length == 1 ? key : '\r';
 }
 
 }  // namespace matchchart::display

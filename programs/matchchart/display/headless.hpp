@@ -1,7 +1,7 @@
-// The headless front end of scripted runs; nothing touches a terminal. Each
-// line read and each wait for a key takes one input line, after a frame:
-// rows 1..24 as screen_char reads them, trailing blanks removed, then 80 "-".
-// Pauses take no time; the end of the input raises EndOfInput.
+// Scripted runs, touching no terminal. Each line read and each key (a line of
+// one byte is that byte, any other line Enter) takes one input line, after a
+// frame: rows 1..24 as screen_char reads them less trailing blanks, then 80
+// "-". Pauses take no time; the end of the input raises EndOfInput.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +16,7 @@ class Headless : public FrontEnd {
   Headless(Screen& screen, std::FILE* input, std::FILE* output)
       : FrontEnd(screen), input_(input), output_(output) {}
 
+  /// The byte of a line holding just one, else Enter ('\r').
   std::optional<int> poll_key() override;
   void pause(int) override {}
   void finish() override { write_frame(); }

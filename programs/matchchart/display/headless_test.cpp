@@ -76,6 +76,28 @@ TEST(Headless, KeysTakeOneLineAndPausesTakeNone) {
   std::fclose(out);
 }
 
+TEST(Headless, AKeyIsTheByteOfALineOfOneElseEnter) {
+  struct Case {
+    std::string line;
+    int key;
+  };
+  const Case kCases[] = {
+      {"\x10\n", 0x10}, {"x\n", 'x'},         {"\n", '\r'},       {"\x10\x10\n", '\r'},
+      {"\x10 \n", '\r'}, {"ab\n", '\r'}, {std::string("\0\n", 2), 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Screen screen;
+    std::FILE* in = input_of(c.line + "next\n");
+    std::FILE* out = std::tmpfile();
+    Headless headless(screen, in, out);
+    EXPECT_EQ(headless.poll_key(), c.key);
+    EXPECT_EQ(headless.input_line("", false).text(), "next");
+    std::fclose(in);
+    std::fclose(out);
+  }
+}
+
 TEST(Headless, LinesKeepAtMost255PrintableCharacters) {
   Screen screen;
   std::string line = std::string("A\0B\x01\xff\r", 6) + std::string(300, '7');

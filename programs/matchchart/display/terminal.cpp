@@ -5,13 +5,17 @@
 #include "programs/matchchart/display/terminal.hpp"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <clocale>
+#include <string_view>
 #include <thread>
+
+#include "programs/matchchart/display/braille.hpp"
 
 namespace matchchart::display {
 namespace {
@@ -22,11 +26,9 @@ extern "C" void note_signal(int signal) { pending_signal = signal; }
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kPollMs = 50;
-
-wchar_t default_cell(const Screen& screen, int row, int column) {
-  int code = screen.screen_char(row, column);
-  return code == 0 ? L' ' : static_cast<wchar_t>(code);
-}
+// How long poll_key waits for a key before it answers "none": callers poll
+// in a loop, and this keeps such a loop from taking a whole core.
+constexpr int kPollKeyMs = 15;
 
 void restore_signals() {
   struct sigaction action {};
@@ -47,13 +49,14 @@ std::optional<std::pair<int, int>> Terminal::size() {
   return std::make_pair(static_cast<int>(ws.ws_col), static_cast<int>(ws.ws_row));
 }
 
-Terminal::Terminal(Screen& screen) : FrontEnd(screen), painter_(default_cell) {
+Terminal::Terminal(Screen& screen) : FrontEnd(screen) {
   // Handlers first: curses installs its own only where none is set.
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaction(s, &action, nullptr);
   std::setlocale(LC_CTYPE, "");
+  braille_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     restore_signals();
@@ -74,9 +77,11 @@ Terminal::~Terminal() {
   restore_signals();
 }
 
-void Terminal::set_cell_painter(CellPainter painter) {
-  painter_ = painter ? std::move(painter) : CellPainter(default_cell);
-  render(true);
+wchar_t Terminal::cell(int row, int column) const {
+  const Screen& model = screen();
+  int code = model.screen_char(row, column);
+  if (code != 0) return static_cast<wchar_t>(code);
+  return braille_ ? static_cast<wchar_t>(braille_cell(model.pixels(), row, column)) : L' ';
 }
 
 void Terminal::render(bool force) {
@@ -86,7 +91,7 @@ void Terminal::render(bool force) {
     return;
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
-      wchar_t text[2] = {painter_(model, row, column), L'\0'};
+      wchar_t text[2] = {cell(row, column), L'\0'};
       cchar_t cell;
       setcchar(&cell, text, A_NORMAL, 0, nullptr);
       mvadd_wch(row - 1, column - 1, &cell);
@@ -119,7 +124,7 @@ std::optional<int> Terminal::next_key(int timeout_ms) {
   }
 }
 
-std::optional<int> Terminal::poll_key() { return next_key(0); }
+std::optional<int> Terminal::poll_key() { return next_key(kPollKeyMs); }
 
 void Terminal::wait_key() {
   next_key(-1);

@@ -1,10 +1,9 @@
 // The terminal front end: the 25 x 80 cells at the top left of an ncursesw
-// full screen, each shown as the character screen_char recognises. It takes
-// the terminal over while it lives and gives it back as it was when it goes;
-// SIGINT, SIGTERM and SIGHUP become Interrupted at the next wait.
+// full screen, a text cell shown as its character and any other as a braille
+// picture of its pixels. It holds the terminal while it lives and gives it
+// back as it was; SIGINT, SIGTERM and SIGHUP become Interrupted at a wait.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,18 +22,13 @@ class Terminal : public FrontEnd {
   static constexpr int kMinColumns = Screen::kColumns;
   static constexpr int kMinRows = Screen::kRows;
 
-  /// What a cell shows: a wide character for (row, column). The default shows
-  /// the recognised character and a blank for a cell of no character.
-  using CellPainter = std::function<wchar_t(const Screen&, int row, int column)>;
-
   /// The size of the terminal on standard output, columns x rows, when known.
   static std::optional<std::pair<int, int>> size();
 
   explicit Terminal(Screen& screen);
   ~Terminal() override;
 
-  void set_cell_painter(CellPainter painter);
-
+  /// A waiting key, or none after a wait of a few milliseconds.
   std::optional<int> poll_key() override;
   void wait_key() override;
   void pause(int seconds) override;
@@ -44,6 +38,9 @@ class Terminal : public FrontEnd {
   std::string read_line() override;
 
  private:
+  /// What a cell shows: its character when it holds one, else its pixels as
+  /// a braille character (a blank where the terminal cannot show braille).
+  wchar_t cell(int row, int column) const;
   /// Draws the model when it changed since the last drawing (or always).
   void render(bool force = false);
   /// The next key within `timeout_ms` (-1: none), handling resizes and
@@ -51,7 +48,7 @@ class Terminal : public FrontEnd {
   std::optional<int> next_key(int timeout_ms);
 
   ::screen* terminal_ = nullptr;
-  CellPainter painter_;
+  bool braille_ = false;  ///< the terminal takes UTF-8, so braille can be shown
   PixelPlane shown_;
   int shown_row_ = 0;
   int shown_column_ = 0;
