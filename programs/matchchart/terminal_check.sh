@@ -3,7 +3,9 @@
 # typed with send-keys (Backspace included), the screen is compared with the
 # expected one, and after the program ends (normally, by Ctrl-C, and on a
 # terminal too small) the terminal must be as it was: same stty settings,
-# the program's screen gone. Passes with a message when tmux is missing.
+# the program's screen gone. In display mode 2 a plot must show as braille
+# cells with the chart's labels as text, and Ctrl-P must write a dump while
+# the plot goes on waiting. Passes with a message when tmux is missing.
 program=$1
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: the real-terminal check of matchchart is skipped"
@@ -23,7 +25,8 @@ fail() {
 }
 t() { tmux -S "$socket" "$@"; }
 
-# start WIDTH HEIGHT: the program in a fresh session, with the terminal
+# start WIDTH HEIGHT [ENV]: the program in a fresh session (with the
+# environment settings ENV, such as LC_ALL=C.UTF-8), with the terminal
 # settings saved before and after and its exit status; the shell around it
 # catches SIGINT so that a Ctrl-C ends only the program.
 # Each start has a server of its own, so that no start meets a server that
@@ -34,7 +37,7 @@ start() {
   socket="$work/tmux.$runs"
   rm -f "$work"/before "$work"/after "$work"/status
   t -f /dev/null new-session -d -s "$session" -x "$1" -y "$2" \
-    "trap : INT; cd '$work'; stty -g > before; '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||
+    "trap : INT; cd '$work'; stty -g > before; env $3 '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||
     fail "tmux could not start"
   t set-option -t "$session" status off >/dev/null
 }
@@ -47,6 +50,20 @@ wait_for() {
     i=$((i + 1))
   done
   fail "the screen never showed: $1"
+}
+# wait_gone TEXT: until the screen no longer shows TEXT (10 seconds at most)
+wait_gone() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if ! t capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "the screen kept showing: $1"
+}
+# The pane with every braille character (U+2800 ... U+28FF) shown as "#".
+braille_as_hash() {
+  t capture-pane -p -t "$session" | LC_ALL=C sed 's/\xe2[\xa0-\xa3][\x80-\xbf]/#/g'
 }
 keys() { t send-keys -t "$session" "$@"; }
 type_line() { keys -l "$1"; keys Enter; }
@@ -109,6 +126,65 @@ wait_for "WANT TO RUN ANOTHER ONE?"
 type_line N
 wait_end
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after GOOD-BY"
+check_restored "WANT TO RUN ANOTHER ONE"
+
+# Display mode 2: the load plotted on the chart. Once the note is gone and
+# the plot waits for its key, the chart's lines stand as braille cells and
+# its labels as text; blanking the braille (and "_", which a stretch of
+# circle can form by chance) leaves the labels alone, each in its cell.
+start 80 25 LC_ALL=C.UTF-8
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+type_line 2
+wait_for "INPUT D OR S?"
+type_line D
+wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
+type_line 50
+wait_for "HOW MANY FREQUENCIES (1-10)?"
+type_line 1
+wait_for "IN MHZ?"
+type_line 10
+wait_for "OF LOAD AT  10 MHZ?"
+type_line "50,0"
+wait_for "ARE YOU SATISFIED"
+type_line Y
+wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
+type_line N
+wait_for "PLOT LOAD IMPEDANCE (Y=YES)?"
+type_line Y
+wait_for "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE"
+wait_gone "<PRT SCN>"
+braille_as_hash > "$work/chart"
+[ "$(tr -cd '#' < "$work/chart" | wc -c)" -ge 300 ] || fail "the chart is not shown as braille cells"
+printf '%s\n' "" "" "" "" \
+  "                 .4" \
+  "" "" "" "" "" "" "" \
+  "           0                                                         o" \
+  "                     .2       .5        1        2        5" \
+  "" "" "" "" "" "" "" \
+  "                 -.4" \
+  "" "" "" > "$work/expected"
+tr '#_' '  ' < "$work/chart" | sed 's/ *$//' > "$work/shown"
+while [ "$(wc -l < "$work/shown")" -lt 25 ]; do echo >> "$work/shown"; done
+if ! cmp -s "$work/expected" "$work/shown"; then
+  diff "$work/expected" "$work/shown"
+  fail "the chart's labels are not where they belong"
+fi
+# Ctrl-P writes a dump and the plot goes on waiting; Enter ends the plot.
+keys C-p
+i=0
+while [ ! -s "$work/MATCHCHART-001.png" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/MATCHCHART-001.png" ] || fail "Ctrl-P wrote no MATCHCHART-001.png"
+sleep 0.3
+braille_as_hash > "$work/chart-after-dump"
+cmp -s "$work/chart" "$work/chart-after-dump" || fail "the plot did not go on waiting after Ctrl-P"
+keys Enter
+wait_for "WHAT IS YOUR CHOICE (1-15)?"
+[ "$(braille_as_hash | tr -cd '#' | wc -c)" -eq 0 ] || fail "braille cells left on the section menu"
+type_line 14
+wait_for "WANT TO RUN ANOTHER ONE?"
+type_line N
+wait_end
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after GOOD-BY in display mode 2"
 check_restored "WANT TO RUN ANOTHER ONE"
 
 # Ctrl-C at a question ends the program by its signal, the terminal restored.
