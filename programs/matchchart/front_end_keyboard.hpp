@@ -17,8 +17,7 @@ namespace matchchart {
 class FrontEndKeyboard : public ChartKeyboard {
  public:
   /// Dumps go to `dump_folder`; the program uses the current folder.
-  explicit FrontEndKeyboard(display::FrontEnd& front_end,
-                            std::filesystem::path dump_folder = ".")
+  explicit FrontEndKeyboard(display::FrontEnd& front_end, std::filesystem::path dump_folder = ".")
       : front_end_(front_end), dump_folder_(std::move(dump_folder)) {}
 
   float input_number(std::string_view prompt) override;

@@ -15,8 +15,8 @@ void ProgramChart::plot_points() {
     const FrequencyPoint& p = program_.points[static_cast<std::size_t>(i)];
     trials.push_back({p.Rt, p.Xt});
   }
-  const std::vector<PlotOffset> offsets = chart_.plot_points(
-      program_.Z0, trials, program_.plot_style, program_.last_iteration_choice);
+  const std::vector<PlotOffset> offsets =
+      chart_.plot_points(program_.Z0, trials, program_.plot_style, program_.last_iteration_choice);
   for (int i = 1; i <= count; ++i) {
     FrequencyPoint& p = program_.points[static_cast<std::size_t>(i)];
     p.dx = offsets[static_cast<std::size_t>(i - 1)].dx;

@@ -82,8 +82,8 @@ TEST(Headless, AKeyIsTheByteOfALineOfOneElseEnter) {
     int key;
   };
   const Case kCases[] = {
-      {"\x10\n", 0x10}, {"x\n", 'x'},         {"\n", '\r'},       {"\x10\x10\n", '\r'},
-      {"\x10 \n", '\r'}, {"ab\n", '\r'}, {std::string("\0\n", 2), 0},
+      {"\x10\n", 0x10},     {"x\n", 'x'},   {std::string("\0\n", 2), 0}, {"\n", '\r'},
+      {"\x10\x10\n", '\r'}, {"\x10 \n", '\r'}, {"ab\n", '\r'},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
