@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/matchchart/display/picture_test_support.hpp"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,9 @@
 
 namespace matchchart {
 namespace {
+
+using display::testing_support::decode;
+using display::testing_support::marker_pixels;
 
 namespace fs = std::filesystem;
 using display::PixelPlane;
@@ -89,32 +94,6 @@ struct ScriptedProgram {
 // then `key_lines` at the plot's key wait, and the end of the program.
 std::string script_with_keys(const std::string& key_lines) {
   return "2\nD\n50\n1\n10\n50,0\nY\nN\nY\n" + key_lines + "14\nN\n";
-}
-
-// The grey pixels of a PNG file, row by row; empty when it cannot be read.
-std::vector<png_byte> decode(const fs::path& file, png_uint_32* width, png_uint_32* height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  *width = image.width;
-  *height = image.height;
-  return pixels;
-}
-
-// The points of the marker drawn around (x, y): a plus of 5 x 9 pixels and the
-// four diagonal neighbours.
-std::vector<std::pair<int, int>> marker_pixels(int x, int y) {
-  std::vector<std::pair<int, int>> pixels;
-  for (int d = -2; d <= 2; ++d) pixels.emplace_back(x, y + d);
-  for (int d = -4; d <= 4; ++d) pixels.emplace_back(x + d, y);
-  for (const auto& [dx, dy] : {std::pair{1, -1}, {-1, 1}, {-1, -1}, {1, 1}}) {
-    pixels.emplace_back(x + dx, y + dy);
-  }
-  return pixels;
 }
 
 class ProgramChartTest : public testing::Test {

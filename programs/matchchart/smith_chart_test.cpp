@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/matchchart/display/picture_test_support.hpp"
+
 #include <cstdlib>
 #include <deque>
 #include <stdexcept>
@@ -16,6 +18,8 @@
 
 namespace matchchart {
 namespace {
+
+using display::testing_support::marker_pixels;
 
 using display::PixelPlane;
 using display::Screen;
@@ -79,17 +83,6 @@ int char_of(const PixelPlane& plane, int row, int column) {
   Screen screen;
   screen.pixels() = plane;
   return screen.screen_char(row, column);
-}
-
-// The pixels of the point marker drawn around (x, y).
-std::vector<std::pair<int, int>> marker_pixels(int x, int y) {
-  std::vector<std::pair<int, int>> pixels;
-  for (int d = -2; d <= 2; ++d) pixels.emplace_back(x, y + d);
-  for (int d = -4; d <= 4; ++d) pixels.emplace_back(x + d, y);
-  for (const auto& [dx, dy] : {std::pair{1, -1}, {-1, 1}, {-1, -1}, {1, 1}}) {
-    pixels.emplace_back(x + dx, y + dy);
-  }
-  return pixels;
 }
 
 class SmithChartTest : public testing::Test {

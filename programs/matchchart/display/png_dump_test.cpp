@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/matchchart/display/picture_test_support.hpp"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,8 @@
 
 namespace matchchart::display {
 namespace {
+
+using display::testing_support::decode;
 
 namespace fs = std::filesystem;
 
@@ -33,20 +37,6 @@ class PngDumpTest : public testing::Test {
 
   fs::path folder_;
 };
-
-// The grey pixels of a PNG file, row by row; empty when it cannot be read.
-std::vector<png_byte> decode(const fs::path& file, png_uint_32* width, png_uint_32* height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  *width = image.width;
-  *height = image.height;
-  return pixels;
-}
 
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
