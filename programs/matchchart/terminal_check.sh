@@ -36,10 +36,12 @@ start() {
   runs=$((runs + 1))
   socket="$work/tmux.$runs"
   rm -f "$work"/before "$work"/after "$work"/status
-  t -f /dev/null new-session -d -s "$session" -x "$1" -y "$2" \
+  # The status line is off from the first moment, so the program sees the
+  # whole pane when it measures the terminal at start.
+  printf 'set -g status off\n' > "$work/tmux.conf"
+  t -f "$work/tmux.conf" new-session -d -s "$session" -x "$1" -y "$2" \
     "trap : INT; cd '$work'; stty -g > before; env $3 '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||
     fail "tmux could not start"
-  t set-option -t "$session" status off >/dev/null
 }
 # wait_for TEXT: until the screen shows TEXT (10 seconds at most)
 wait_for() {
