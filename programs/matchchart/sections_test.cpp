@@ -78,6 +78,23 @@ TEST(ApplySectionAt, ResistiveSectionsDoNotDependOnTheFrequency) {
   }
 }
 
+// At 0x1.976fc6p+0 MHz (about 1.5915493) w is exactly 10, so L = 1 uH and
+// C = 10000 pF make L * w^2 * C exactly 1e6. The 64-bit 1e-6 is a little
+// below 1e-6, so the denominator is 835 * 2^-64 = 4.5265e-17, not 0: the tuned
+// circuit's reactance is huge, 10 / 4.5265e-17 = 2.2091909e17, and finite.
+// (An exactly zero denominator, the parallel L-C's fault, needs the product
+// to round through the 64-bit 1e-6 to exactly 1, which practical entries miss.)
+TEST(ApplySectionAt, ParallelLcAtNominalResonanceIsHugeButFinite) {
+  const float f = 0x1.976fc6p+0f;
+  Impedance series = apply_section_at(K::SeriesTunedParallelLC, tuned(10000, 1), f, {50, 5});
+  EXPECT_EQ(series.R, 50);
+  EXPECT_NEAR(series.X, 2.2091909e17f, 2.2091909e17f * 1e-6f);
+  // Across 50 ohms the tuned circuit is an open circuit.
+  Impedance shunt = apply_section_at(K::ShuntTunedParallelLC, tuned(10000, 1), f, {50, 0});
+  EXPECT_NEAR(shunt.R, 50, 1e-4f);
+  EXPECT_NEAR(shunt.X, 0, 1e-4f);
+}
+
 struct FaultCase {
   const char* what;
   K kind;
