@@ -159,7 +159,9 @@ int run_program(const std::function<void()>& dialogue, std::istream& in, std::os
     session.write_stop_message();
   }
   session.end_run(failure_reported);
-  return 0;
+  // A script must be able to tell a run that ended in a failure report from
+  // one that ended normally or at the exit command.
+  return failure_reported ? 1 : 0;
 }
 
 int run_program(const std::function<void()>& dialogue) { return run_program(dialogue, std::cin, std::cout); }

@@ -100,7 +100,7 @@ void read_formatted(int unit, std::string_view format, std::initializer_list<Cha
 /// Runs a program's dialogue on the given streams and ends the run:
 /// end_run after a normal return, the failure report and end_run after a
 /// failure, the stop message and end_run after stop_run. Returns the exit
-/// status, always 0.
+/// status: 1 after a failure report, else 0.
 int run_program(const std::function<void()>& dialogue, std::istream& in, std::ostream& out);
 int run_program(const std::function<void()>& dialogue);  ///< on standard input and output
 

@@ -12,10 +12,14 @@
 namespace console {
 namespace {
 
+/// Runs the dialogue; the exit status must be 1 exactly when it ended in a
+/// failure report.
 std::string run(const std::function<void()>& dialogue, const std::string& typed = "") {
   std::istringstream in(typed);
   std::ostringstream out;
-  EXPECT_EQ(run_program(dialogue, in, out), 0);
+  int status = run_program(dialogue, in, out);
+  bool reported = out.str().find("? Error: ") != std::string::npos;
+  EXPECT_EQ(status, reported ? 1 : 0) << out.str();
   return out.str();
 }
 
@@ -309,6 +313,41 @@ TEST(StopRun, AfterTerminalOutput) {
               stop_run();
             }),
             "a\r\nStop - Program terminated.\r\n\r\n");
+}
+
+TEST(EndRun, ExitStatusTellsAFailureReportFromANormalEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> dialogue;
+    const char* typed;
+    int status;
+  };
+  const Case kCases[] = {
+      {"normal end", [] { open_console(); write_formatted(6, "(' a')"); }, "", 0},
+      {"stop message", [] { stop_run(); }, "", 0},
+      {"a failure caught by its recovery label",
+       [] {
+         open_console();
+         float x = 0;
+         (void)read_free(5, {x}, recovery);
+       },
+       "", 0},
+      {"letters for a number",
+       [] {
+         open_console();
+         float x = 0;
+         read_free(5, {x});
+       },
+       "abc\n", 1},
+      {"end of input", [] { open_console(); float x = 0; read_free(5, {x}); }, "", 1},
+      {"arithmetic failure", [] { (void)sqrt(Real(-1.0f)); }, "", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.typed);
+    std::ostringstream out;
+    EXPECT_EQ(run_program(c.dialogue, in, out), c.status);
+  }
 }
 
 TEST(EndRun, EndsEachPendingLineOnce) {

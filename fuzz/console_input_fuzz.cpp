@@ -198,7 +198,8 @@ Run run_script(const Script& script, std::string_view typed, bool all_recovery) 
       },
       in, out);
   run.output = out.str();
-  if (exit_status != 0) violated("run_program returned non-zero", run.output);
+  // No dialogue here stops: a run that did not complete ended in a failure report.
+  if (exit_status != (run.completed ? 0 : 1)) violated("wrong exit status for how the run ended", run.output);
   return run;
 }
 

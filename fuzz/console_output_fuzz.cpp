@@ -185,7 +185,8 @@ Run run_statement(std::string_view format, const std::vector<console::OutputItem
       },
       in, out);
   run.output = out.str();
-  if (status != 0) violated("run_program returned non-zero", "0", std::to_string(status));
+  int expected = run.completed ? 0 : 1;  // a run that did not complete ended in a failure report
+  if (status != expected) violated("wrong exit status for how the run ended", std::to_string(expected), std::to_string(status));
   return run;
 }
 

@@ -207,8 +207,9 @@ int main(int argc, char** argv) {
     std::string fault;
     if (r.timed_out) fault = "did not end within 30 seconds";
     else if (!r.exited) fault = "ended by signal " + std::to_string(r.signal);
-    else if (r.exit_status != 0 && !(headless && r.exit_status == 1))
-      fault = "exit status " + std::to_string(r.exit_status);
+    else if (headless ? (r.exit_status != 0 && r.exit_status != 1)
+                      : r.exit_status != (r.output.find("\r\n? Error: ") != std::string::npos ? 1 : 0))
+      fault = "exit status " + std::to_string(r.exit_status);  // text programs: 1 only after a failure report
     else if (r.output.size() < line_end.size() ||
              r.output.compare(r.output.size() - line_end.size(), line_end.size(), line_end) != 0)
       fault = "output does not end with a complete line";
