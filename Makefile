@@ -42,7 +42,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 PREFIX ?= /usr/local
-PROGRAMS := matchchart tracecalc carmix lumpcalc lossnet twotone qpoint
+PROGRAMS := $(shell grep '^[a-z]' programs/programs.txt)
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)

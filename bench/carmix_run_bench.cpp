@@ -59,7 +59,7 @@ void BM_whole_run(benchmark::State& state) {
   std::ostream out(&sink);
   for (auto _ : state) {
     std::istringstream in("440,460\n20\n/\ny\nn\n");
-    console::run_program(carmix::dialogue, in, out);
+    console::run_program(carmix::run_dialogue, in, out);
   }
   state.counters["console_bytes_per_run"] = static_cast<double>(sink.bytes) / static_cast<double>(state.iterations());
 }

@@ -1,9 +1,93 @@
-# Helpers shared by every folder: one each for unit tests, transcript cases
-# and benchmarks.
+# The build's shapes, one helper each: a library, a program, its unit tests,
+# its transcript cases and a benchmark. Every folder's CMakeLists.txt is a
+# few calls of these.
+#
+# A folder with a library (console/, cli/, programs/matchchart/display/):
+#
+#   rfkit_library(cli
+#     SOURCES options.cpp numbers.cpp        # compiled once, into the library
+#     PUBLIC_HEADERS options.hpp numbers.hpp # what other targets may include
+#     LIBRARIES console CLI11::CLI11 nlohmann_json::nlohmann_json
+#     TESTS options_test.cpp numbers_test.cpp)  # one GoogleTest program, cli_test
+#
+#   A package the library needs is found in that folder's CMakeLists.txt
+#   (find_package(CLI11 REQUIRED CONFIG)) before the call. LIBRARIES are
+#   linked PUBLIC (users of the library get them too), PRIVATE_LIBRARIES
+#   only by the library itself; TEST_LIBRARIES go to the tests alone.
+#
+# A program folder (programs/<name>/, listed in programs/programs.txt):
+#
+#   rfkit_program(lossnet
+#     SOURCES dialogue.cpp pad.cpp command_line.cpp  # into library lossnet_program
+#     LIBRARIES console cli
+#     TESTS pad_test.cpp command_line_test.cpp       # into lossnet_test
+#     TRANSCRIPTS transcripts)                       # every transcripts/*.case
+#
+#   The program itself is main.cpp linked with <name>_program, so the
+#   formulas are compiled once and the tests run the very same objects. The
+#   helper also registers the program's soak run, and installs the program
+#   and man/<name>.1.
+#
+# Includes are spelled from the repository root ("console/console.hpp",
+# "programs/lossnet/pad.hpp").
+#
+# Tests are built only with BUILD_TESTING (on by default, off by itself
+# when GoogleTest is missing), so the programs build and install without it.
+
+# The include folder a target exports to its users. Only root-spelled paths
+# are ever used, so the repository root is that folder.
+function(rfkit_include_folders target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# rfkit_library(<name> SOURCES <files...> [PUBLIC_HEADERS <files...>]
+#               [LIBRARIES <targets...>] [PRIVATE_LIBRARIES <targets...>]
+#               [TESTS <files...>] [TEST_LIBRARIES <targets...>])
+function(rfkit_library name)
+  cmake_parse_arguments(ARG "" ""
+    "SOURCES;PUBLIC_HEADERS;LIBRARIES;PRIVATE_LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  rfkit_include_folders(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES} PRIVATE ${ARG_PRIVATE_LIBRARIES})
+  if(ARG_TESTS)
+    rfkit_unit_test(${name}_test SOURCES ${ARG_TESTS} LIBRARIES ${name} ${ARG_TEST_LIBRARIES})
+  endif()
+endfunction()
+
+# rfkit_program(<name> SOURCES <files...> [LIBRARIES <targets...>]
+#               [TESTS <files...>] [TEST_LIBRARIES <targets...>]
+#               [TRANSCRIPTS <folder>])
+function(rfkit_program name)
+  cmake_parse_arguments(ARG "" "TRANSCRIPTS"
+    "SOURCES;LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
+  rfkit_library(${name}_program SOURCES ${ARG_SOURCES} LIBRARIES ${ARG_LIBRARIES})
+
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_program)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/man/${name}.1)
+    install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+
+  if(ARG_TESTS)
+    rfkit_unit_test(${name}_test SOURCES ${ARG_TESTS} LIBRARIES ${name}_program ${ARG_TEST_LIBRARIES})
+  endif()
+  if(ARG_TRANSCRIPTS)
+    rfkit_transcripts(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TRANSCRIPTS})
+  endif()
+  if(BUILD_TESTING)
+    # A few hundred seeded scripts of random answers: no crash, no hang.
+    add_test(NAME soak.${name} COMMAND soak_runner $<TARGET_FILE:${name}> ${name} 300)
+    set_tests_properties(soak.${name} PROPERTIES TIMEOUT 900)
+  endif()
+endfunction()
 
 # rfkit_unit_test(<name> SOURCES <files...> LIBRARIES <targets...>)
 # Builds a GoogleTest program and registers each of its tests with CTest.
 function(rfkit_unit_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -15,6 +99,9 @@ endfunction()
 # Registers every <folder>/*.case file as one CTest test that pipes the case's
 # typed script into the built program and compares the exact bytes written.
 function(rfkit_transcripts program folder)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   file(GLOB cases CONFIGURE_DEPENDS ${folder}/*.case)
   foreach(case IN LISTS cases)
     get_filename_component(case_name ${case} NAME_WE)
@@ -25,7 +112,8 @@ function(rfkit_transcripts program folder)
 endfunction()
 
 # rfkit_benchmark(<name> SOURCES <files...> LIBRARIES <targets...>)
-# A Google Benchmark program, built with everything else and run by hand.
+# A Google Benchmark program, built with everything else and run by hand;
+# left out when Google Benchmark is not installed.
 function(rfkit_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT benchmark_FOUND)

@@ -17,8 +17,8 @@ namespace {
 using console::OpenMode;
 using console::write_formatted;
 
-constexpr int kKeyboard = 5;
-constexpr int kScreen = 6;
+constexpr int kInput = 5;
+constexpr int kOutput = 6;
 constexpr int kReport = 7;
 constexpr const char* kReportName = "CARMIX.OUT";
 
@@ -69,7 +69,7 @@ class ConsoleProgress : public ProgressSink {
  public:
   void product_found(std::int32_t order, const Product& p) override {
     const Coefficients& n = p.coefficients;
-    write_formatted(kScreen, kProgress, {order, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.frequency});
+    write_formatted(kOutput, kProgress, {order, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.frequency});
   }
 };
 
@@ -84,38 +84,38 @@ void write_carriers(int unit, const Values& v) {
 
 bool answered_yes(const char* format) {
   char answer[1] = {' '};
-  console::read_formatted(kKeyboard, format, {console::CharItem(answer)});
+  console::read_formatted(kInput, format, {console::CharItem(answer)});
   return answer[0] == 'y' || answer[0] == 'Y';
 }
 
 /// Asks for new values until the user confirms them.
 void enter_values(Values& v) {
   do {
-    write_formatted(kScreen, kGap3);
-    write_formatted(kScreen, kPromptWindow);
-    console::read_free(kKeyboard, {v.FL, v.FU});
-    write_formatted(kScreen, kPromptOrder);
-    console::read_free(kKeyboard, {v.upper_order});
-    write_formatted(kScreen, kPromptCarriers);
+    write_formatted(kOutput, kGap3);
+    write_formatted(kOutput, kPromptWindow);
+    console::read_free(kInput, {v.FL, v.FU});
+    write_formatted(kOutput, kPromptOrder);
+    console::read_free(kInput, {v.upper_order});
+    write_formatted(kOutput, kPromptCarriers);
     Carriers& c = v.carriers;
-    console::read_free(kKeyboard, {c.FA, c.FB, c.FC, c.FD, c.FE, c.FO1, c.FO2});
-    write_windows(kScreen, kWindowsEntry, v);
-    write_carriers(kScreen, v);
-    write_formatted(kScreen, kConfirm);
+    console::read_free(kInput, {c.FA, c.FB, c.FC, c.FD, c.FE, c.FO1, c.FO2});
+    write_windows(kOutput, kWindowsEntry, v);
+    write_carriers(kOutput, v);
+    write_formatted(kOutput, kConfirm);
   } while (!answered_yes(kAnswerAtConfirm));
 }
 
 /// Opens CARMIX.OUT from its beginning, or creates it; false when neither works.
 bool open_report() {
   if (console::open_unit(kReport, kReportName, OpenMode::ExistingFile, console::recovery) == 0) {
-    write_formatted(kScreen, kOpenedOld);
+    write_formatted(kOutput, kOpenedOld);
     return true;
   }
   if (console::open_unit(kReport, kReportName, OpenMode::NewFile, console::recovery) == 0) {
-    write_formatted(kScreen, kOpenedNew);
+    write_formatted(kOutput, kOpenedNew);
     return true;
   }
-  write_formatted(kScreen, kNotOpened);
+  write_formatted(kOutput, kNotOpened);
   return false;
 }
 
@@ -141,24 +141,24 @@ bool write_report(int unit, const Values& v, const std::vector<Product>& table) 
 
 }  // namespace
 
-void dialogue() {
-  console::open_unit(kKeyboard, "con", OpenMode::Console);
-  console::open_unit(kScreen, "con", OpenMode::Console);
-  write_formatted(kScreen, kTitle);
+void run_dialogue() {
+  console::open_unit(kInput, "con", OpenMode::Console);
+  console::open_unit(kOutput, "con", OpenMode::Console);
+  write_formatted(kOutput, kTitle);
   Values v;
   std::vector<Product> table;
-  write_windows(kScreen, kWindowsStart, v);
-  write_carriers(kScreen, v);
+  write_windows(kOutput, kWindowsStart, v);
+  write_carriers(kOutput, v);
 
   do {
     enter_values(v);
 
-    write_formatted(kScreen, kGap4);
-    write_formatted(kScreen, kProcessing);
+    write_formatted(kOutput, kGap4);
+    write_formatted(kOutput, kProcessing);
     ConsoleProgress progress;
     find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
 
-    write_formatted(kScreen, kGap4);
+    write_formatted(kOutput, kGap4);
     if (open_report()) {
       const bool listed = write_report(kReport, v, table);
       // Closed as soon as its pass ends, so that the file is complete on disk,
@@ -167,21 +167,21 @@ void dialogue() {
       // run here with its report. The next cycle opens it afresh.
       console::close_unit(kReport);
       if (!listed) {
-        write_formatted(kScreen, kNoProducts);
+        write_formatted(kOutput, kNoProducts);
       } else {
-        write_report(kScreen, v, table);
-        write_formatted(kScreen, kListingHint);
+        write_report(kOutput, v, table);
+        write_formatted(kOutput, kListingHint);
       }
-    } else if (!write_report(kScreen, v, table)) {
+    } else if (!write_report(kOutput, v, table)) {
       // Without a report file the console shows the report alone, and
       // no hint points at a file that holds nothing.
-      write_formatted(kScreen, kNoProducts);
+      write_formatted(kOutput, kNoProducts);
     }
 
-    write_formatted(kScreen, kAgain);
+    write_formatted(kOutput, kAgain);
   } while (answered_yes(kAnswerAtAgain));
 
-  write_formatted(kScreen, kSignOff);
+  write_formatted(kOutput, kSignOff);
 }
 
 }  // namespace carmix

@@ -6,6 +6,6 @@
 namespace carmix {
 
 /// The whole program, run under console::run_program.
-void dialogue();
+void run_dialogue();
 
 }  // namespace carmix

@@ -40,7 +40,7 @@ TEST_F(InFreshFolder, FullDiskEndsTheRunWithAFailureReport) {
   // carriers records still go to the file.
   std::istringstream in("/\n/\n/\ny\nn\n");
   std::ostringstream out;
-  EXPECT_EQ(console::run_program(dialogue, in, out), 1);
+  EXPECT_EQ(console::run_program(run_dialogue, in, out), 1);
   const std::string text = out.str();
   EXPECT_NE(text.find("\r\n? Error: Device full error in file CARMIX.OUT\r\n"), std::string::npos) << text;
   // The run ends there: no listing, no again-question.

@@ -3,4 +3,4 @@
 #include "console/console.hpp"
 #include "programs/carmix/dialogue.hpp"
 
-int main() { return console::run_program(carmix::dialogue); }
+int main() { return console::run_program(carmix::run_dialogue); }

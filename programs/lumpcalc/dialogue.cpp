@@ -18,7 +18,9 @@ namespace lumpcalc {
 
 namespace {
 
-constexpr int kTerminal = 0;
+// Unit 0 is the terminal channel: questions and answers share it.
+constexpr int kInput = 0;
+constexpr int kOutput = 0;
 
 constexpr std::string_view kBanner = "('             [Quarvel-Vexo-27MAR87] ',////)";
 constexpr std::string_view kCapsLock = "(/,'  --please set CAPS LOCK now--   RETURN when ready ',/)";
@@ -73,25 +75,25 @@ struct Values {
 };
 
 void ask(std::string_view prompt, Real& value) {
-  console::write_formatted(kTerminal, prompt);
-  console::read_free(kTerminal, {value});
+  console::write_formatted(kOutput, prompt);
+  console::read_free(kInput, {value});
 }
 
 Answer ask_letter(std::string_view prompt) {
   Answer target{};
-  console::write_formatted(kTerminal, prompt);
-  console::read_formatted(kTerminal, "(A1)", {target});
+  console::write_formatted(kOutput, prompt);
+  console::read_formatted(kInput, "(A1)", {target});
   return target;
 }
 
 Answer ask_letters(std::string_view prompt) {
   Answer command{};
-  console::write_formatted(kTerminal, prompt);
-  console::read_formatted(kTerminal, "(A2)", {command});
+  console::write_formatted(kOutput, prompt);
+  console::read_formatted(kInput, "(A2)", {command});
   return command;
 }
 
-void show(std::string_view result, Real value) { console::write_formatted(kTerminal, result, {value}); }
+void show(std::string_view result, Real value) { console::write_formatted(kOutput, result, {value}); }
 
 /// The loss resistances of the reactance Z, for any Q above the threshold.
 void quality_part(const Values& v) {
@@ -165,16 +167,16 @@ void conversion(Values& v) {
   Answer direction = ask_letters(kAskConversion);
   while (!is(direction, "SP") && !is(direction, "PS")) direction = ask_letters(kAskConversion);
   if (is(direction, "SP")) {
-    console::write_formatted(kTerminal, kAskSeries);
-    console::read_free(kTerminal, {v.Rs, v.Xs});
+    console::write_formatted(kOutput, kAskSeries);
+    console::read_free(kInput, {v.Rs, v.Xs});
     const ParallelPair parallel = series_to_parallel(v.Rs, v.Xs);
     v.Rp = parallel.Rp;
     v.Xp = parallel.Xp;
     show(kShowRp, v.Rp);
     show(kShowXp, v.Xp);
   } else {
-    console::write_formatted(kTerminal, kAskParallel);
-    console::read_free(kTerminal, {v.Rp, v.Xp});
+    console::write_formatted(kOutput, kAskParallel);
+    console::read_free(kInput, {v.Rp, v.Xp});
     const SeriesPair series = parallel_to_series(v.Rp, v.Xp);
     v.Rs = series.Rs;
     v.Xs = series.Xs;
@@ -186,16 +188,16 @@ void conversion(Values& v) {
 }  // namespace
 
 void run_dialogue() {
-  console::write_formatted(kTerminal, kBanner);
-  console::write_formatted(kTerminal, kCapsLock);
+  console::write_formatted(kOutput, kBanner);
+  console::write_formatted(kOutput, kCapsLock);
   std::array<char, 1> ready{};
-  console::read_formatted(kTerminal, "(a)", {ready});
+  console::read_formatted(kInput, "(a)", {ready});
   const Real twopi = make_twopi();
-  console::write_formatted(kTerminal, kTitle);
+  console::write_formatted(kOutput, kTitle);
 
   Values values;
   for (;;) {
-    console::write_formatted(kTerminal, kGap);
+    console::write_formatted(kOutput, kGap);
     const Answer command = ask_letters(kAskCommand);
     if (is(command, "FL")) inductive(values, twopi);
     else if (is(command, "FC")) capacitive(values, twopi);

@@ -12,8 +12,8 @@ namespace qpoint {
 
 namespace {
 
-constexpr int kIn = 5;
-constexpr int kOut = 6;
+constexpr int kInput = 5;
+constexpr int kOutput = 6;
 
 constexpr std::string_view kOpening =
     "(/,2X,'Active BIAS of bipolar grounded emitter RF amplifier device',"
@@ -37,35 +37,35 @@ constexpr std::string_view kAnswer = "(A1)";
 }  // namespace
 
 void run_dialogue() {
-  console::open_unit(kIn, "CON", console::OpenMode::Console);
-  console::open_unit(kOut, "CON", console::OpenMode::Console);
-  console::write_formatted(kOut, kOpening);
+  console::open_unit(kInput, "CON", console::OpenMode::Console);
+  console::open_unit(kOutput, "CON", console::OpenMode::Console);
+  console::write_formatted(kOutput, kOpening);
 
   Circuit c;
-  console::write_formatted(kOut, kAskVCC);
-  console::read_free(kIn, {c.VCC});
-  console::write_formatted(kOut, kAskVBE);
-  console::read_free(kIn, {c.VBE});
-  console::write_formatted(kOut, kAskBb);
-  console::read_free(kIn, {c.Bb});
+  console::write_formatted(kOutput, kAskVCC);
+  console::read_free(kInput, {c.VCC});
+  console::write_formatted(kOutput, kAskVBE);
+  console::read_free(kInput, {c.VBE});
+  console::write_formatted(kOutput, kAskBb);
+  console::read_free(kInput, {c.Bb});
 
   while (true) {
-    console::write_formatted(kOut, kAskBrf);
-    console::read_free(kIn, {c.Brf});
-    console::write_formatted(kOut, kAskResistors);
-    console::read_free(kIn, {c.R1, c.R2, c.R3});
+    console::write_formatted(kOutput, kAskBrf);
+    console::read_free(kInput, {c.Brf});
+    console::write_formatted(kOutput, kAskResistors);
+    console::read_free(kInput, {c.R1, c.R2, c.R3});
     // A zero resistor is the way out: the run ends without a word.
     if (c.R1 == 0.0f || c.R2 == 0.0f || c.R3 == 0.0f) return;
 
     OperatingPoint op = operating_point(c);
-    console::write_formatted(kOut, kUnitsHeading);
-    console::write_formatted(kOut, kNamesHeading);
-    console::write_formatted(kOut, kResultRow,
+    console::write_formatted(kOutput, kUnitsHeading);
+    console::write_formatted(kOutput, kNamesHeading);
+    console::write_formatted(kOutput, kResultRow,
                              {c.R1 / 1000.0f, c.R2 / 1000.0f, c.R3, op.Vce, op.Ic * 1000.0f});
 
     char answer[1] = {' '};
-    console::write_formatted(kOut, kAskAgain);
-    console::read_formatted(kIn, kAnswer, {console::CharItem(answer)});
+    console::write_formatted(kOutput, kAskAgain);
+    console::read_formatted(kInput, kAnswer, {console::CharItem(answer)});
     if (answer[0] == 'N') return;
   }
 }

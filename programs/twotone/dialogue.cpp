@@ -13,7 +13,9 @@ namespace twotone {
 
 namespace {
 
-constexpr int kTerminal = 0;
+// Unit 0 is the terminal channel: questions and answers share it.
+constexpr int kInput = 0;
+constexpr int kOutput = 0;
 
 constexpr std::string_view kBanner1 =
     "(/,'     Inter-Modulation Ratio of Two Tones - 3rd order   ',/,"
@@ -47,8 +49,8 @@ constexpr std::string_view kAtDown = "('  at 3rd order products down=',F8.2,'(db
 /// A prompt and its one free-form answer. An empty answer leaves the value
 /// as it was, which is why the values live for the whole dialogue.
 void ask(std::string_view prompt, Real& value) {
-  console::write_formatted(kTerminal, prompt);
-  console::read_free(kTerminal, {value});
+  console::write_formatted(kOutput, prompt);
+  console::read_free(kInput, {value});
 }
 
 /// The input level is only shown while the output level is clearly below
@@ -56,7 +58,7 @@ void ask(std::string_view prompt, Real& value) {
 void write_input_level(Real output_level, Real gain, Real compression) {
   Real level_in = input_level(output_level, gain);
   if (clearly_below_compression(compression, output_level))
-    console::write_formatted(kTerminal, kInputLevel, {level_in});
+    console::write_formatted(kOutput, kInputLevel, {level_in});
 }
 
 }  // namespace
@@ -68,7 +70,7 @@ void run_dialogue() {
   Real required_level;
 
   for (std::string_view banner : {kBanner1, kBanner2, kBanner3, kBanner4, kBanner5})
-    console::write_formatted(kTerminal, banner);
+    console::write_formatted(kOutput, banner);
 
   // The measurement.
   ask(kAskGain, gain);
@@ -77,29 +79,29 @@ void run_dialogue() {
   ask(kAskLevel, tone_level);
 
   const Real intercept = intercept_point(tone_level, products_down);
-  console::write_formatted(kTerminal, kIntercept, {intercept});
+  console::write_formatted(kOutput, kIntercept, {intercept});
   const Real compression = compression_level(intercept);
-  console::write_formatted(kTerminal, kCompression, {compression});
+  console::write_formatted(kOutput, kCompression, {compression});
   write_input_level(tone_level, gain, compression);
-  console::write_formatted(kTerminal, kStars);
+  console::write_formatted(kOutput, kStars);
 
   // What-if 1: the output level for a required products-down figure.
   ask(kAskRequiredDown, products_down);
   products_down = products_down_magnitude(products_down);
   tone_level = level_for_products_down(intercept, products_down);
-  console::write_formatted(kTerminal, kAtLevel, {tone_level});
+  console::write_formatted(kOutput, kAtLevel, {tone_level});
   write_input_level(tone_level, gain, compression);
-  console::write_formatted(kTerminal, kStars);
+  console::write_formatted(kOutput, kStars);
 
   // What-if 2: the products-down figure at a required output level.
   ask(kAskRequiredLevel, required_level);
   products_down = products_down_at_level(intercept, required_level);
   if (beyond_intercept(products_down))
-    console::write_formatted(kTerminal, kUndefined);
+    console::write_formatted(kOutput, kUndefined);
   else
-    console::write_formatted(kTerminal, kAtDown, {products_down});
+    console::write_formatted(kOutput, kAtDown, {products_down});
   write_input_level(required_level, gain, compression);
-  console::write_formatted(kTerminal, kStars);
+  console::write_formatted(kOutput, kStars);
 }
 
 }  // namespace twotone
