@@ -1,50 +1,78 @@
 # Two commands for users:
-#   make run P=<program>   build as needed, then start that program here
-#   make test              build everything and run every test
-# SANITIZE=1 builds and tests in build-sanitize/ with ASan and UBSan.
-# CXX=clang++ picks the compiler (each compiler gets its own build folder).
+#   make run P=<program>   set up and build what that program needs, then start it here
+#   make test              set up and build everything and run every test
+# Both first install the Debian packages they need (setup/packages; SETUP=0 skips it).
+#
+# Options, each taking effect in an existing build folder too (the folder is
+# configured again when they differ from the last configure):
+#   WERROR=1     warnings are errors
+#   SANITIZE=1   AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/
+#   CXX=clang++  the compiler
+#   BUILD=dir    the build folder (build/ by default)
+#   ARGS=...     arguments for make run's program
 # make fuzz builds the libFuzzer targets with clang++ in build-fuzz/;
 # make fuzz-smoke runs each of them for FUZZ_SECONDS (60) from its seed corpus.
 
+PROGRAMS := $(shell grep '^[a-z]' programs/programs.txt)
 P ?= matchchart
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SETUP ?= 1
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
-CMAKE_FLAGS += -DRFKIT_SANITIZE=ON
 else
 BUILD ?= build
 endif
-ifeq ($(WERROR),1)
-CMAKE_FLAGS += -DRFKIT_WERROR=ON
-endif
-ifneq ($(origin CXX),default)
-CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=$(CXX)
-endif
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build configure run test install uninstall clean fuzz fuzz-smoke
+CMAKE_FLAGS := $(GENERATOR) -DRFKIT_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) \
+  -DRFKIT_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
+ifneq ($(origin CXX),default)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=$(CXX)
+PACKAGE_SETS_CXX := $(if $(findstring clang,$(CXX)),clang)
+endif
+
+# ensure = setup/ensure-packages <sets>, unless SETUP=0
+ensure = $(if $(filter 0,$(SETUP)),@true,@setup/ensure-packages $(1))
+# configure = (re)configure $(BUILD) when needed; $(1) is where its output goes
+configure = @cmake/configure.sh $(BUILD) "$(1)" $(CMAKE_FLAGS)
+
+.PHONY: all build run test install uninstall clean fuzz fuzz-smoke
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
-
-configure: $(BUILD)/CMakeCache.txt
-
-build: configure
+build:
+	$(call ensure,run $(PACKAGE_SETS_CXX))
+	$(call configure,)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@./$(BUILD)/bin/$(P)
+# Only the program and its libraries are built, with the build's own output
+# shown only when it fails. The program runs in the caller's directory.
+run:
+	@case " $(PROGRAMS) " in *" $(P) "*) ;; \
+	  *) echo "unknown program '$(P)'; one of: $(PROGRAMS)" >&2; exit 2 ;; esac
+	$(call ensure,run $(PACKAGE_SETS_CXX))
+	$(call configure,$(BUILD)/make-run.log)
+	@cmake --build $(BUILD) --target $(P) -j $(JOBS) >$(BUILD)/make-run.log 2>&1 || \
+	  { cat $(BUILD)/make-run.log >&2; exit 1; }
+	@./$(BUILD)/bin/$(P) $(ARGS)
 
-test: build
+test:
+	$(call ensure,run test $(PACKAGE_SETS_CXX))
+	$(call configure,)
+	@grep -q '^RFKIT_TESTS_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
+	@grep -q '^RFKIT_TESTS_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt || \
+	  { echo "GoogleTest was not found: the tests cannot be built (see setup/packages)" >&2; exit 1; }
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 PREFIX ?= /usr/local
-PROGRAMS := $(shell grep '^[a-z]' programs/programs.txt)
 
-install: build
+install:
+	$(call ensure,run $(PACKAGE_SETS_CXX))
+	$(call configure,)
+	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
@@ -55,10 +83,9 @@ uninstall:
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-$(FUZZ_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DRFKIT_FUZZ=ON
-
-fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+fuzz:
+	$(call ensure,run fuzz)
+	@cmake/configure.sh $(FUZZ_BUILD) "" $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DRFKIT_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 
 fuzz-smoke: fuzz
