@@ -1,0 +1,58 @@
+// The values of a chosen sequence of sections that make the worst VSWR
+// against Z0 over the load's points as small as it can be. The search is
+// global and repeatable: seeded samples over the whole box of bounds (log
+// scale for C, L, R and n, linear for line lengths), then a Nelder-Mead
+// polish from the best distinct starts. Same input, same answer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "programs/matchchart/network.hpp"
+
+namespace matchchart {
+
+/// A closed range of physical values for one quantity.
+struct Bounds {
+  double low = 0;
+  double high = 0;
+};
+
+struct FitBounds {
+  Bounds C{0.1, 10000};  ///< pF
+  Bounds L{0.001, 100};  ///< uH (1 nH to 100 uH)
+  Bounds R{0.1, 100000};  ///< ohms
+  Bounds n{0.01, 100};   ///< impedance ratio
+  /// Inches; a high end of 0 means one wavelength on the line at the lowest
+  /// frequency of the load.
+  Bounds len{0, 0};
+};
+
+struct FitOptions {
+  FitBounds bounds;
+  std::uint64_t seed = 1;
+};
+
+/// A network and what it does to every point.
+struct NetworkAnswer {
+  Network network;
+  std::vector<std::vector<Impedance>> trace;  ///< network_trace
+  std::vector<double> vswr;                   ///< at the source side, per point
+  double worst_vswr = 0;
+};
+
+/// The network's impedances and VSWR against Z0. A section that raises an
+/// arithmetic fault gives an infinite VSWR at every point.
+NetworkAnswer evaluate_network(const Network& network, const std::vector<MatchPoint>& points, double Z0);
+
+/// Fits the free values of `sections` (their fixed values, a line's Zl, v and
+/// stub, are kept). Throws std::invalid_argument for an empty network, one of
+/// more than four sections, empty points or bounds that are not a range.
+NetworkAnswer fit_network(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+                          const FitOptions& options = {});
+
+/// The bounds of one quantity of one section for these points.
+Bounds quantity_bounds(const FitBounds& bounds, Quantity quantity, const SectionValues& fixed,
+                       const std::vector<MatchPoint>& points);
+
+}  // namespace matchchart

@@ -1,0 +1,61 @@
+// A matching network as the dialogue builds it: sections listed from the
+// load toward the source, each of one of the thirteen kinds with its values.
+// The impedance after each section comes from the program's own section
+// arithmetic, so a network typed into the dialogue shows the same numbers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs/matchchart/sections.hpp"
+
+namespace matchchart {
+
+/// A load at one frequency, in the 32-bit values the dialogue stores.
+struct MatchPoint {
+  float F = 0;  ///< MHz
+  Impedance Z;
+};
+
+struct NetworkSection {
+  SectionKind kind = SectionKind::SeriesC;
+  SectionValues values;
+};
+using Network = std::vector<NetworkSection>;
+
+/// The values of a section, under the names the dialogue asks for them.
+enum class Quantity { C, L, Zl, v, len, n, R };
+
+/// "series-L", "shunt-tank", ... as the section menu names the kinds.
+const char* section_name(SectionKind kind);
+std::optional<SectionKind> section_kind(std::string_view name);
+/// Every name, in menu order, for messages: "series-C, series-L, ...".
+std::string section_names();
+
+/// "C", "L", "Zl", "v", "len", "n", "R".
+const char* quantity_name(Quantity quantity);
+/// The dialogue's unit: "pF", "uH", "ohms", "", "in", "", "ohms".
+const char* quantity_unit(Quantity quantity);
+/// Where a section keeps a quantity.
+float& quantity_value(SectionValues& values, Quantity quantity);
+float quantity_value(const SectionValues& values, Quantity quantity);
+
+/// The values a fit chooses for a kind (lines keep Zl and v as given and fit
+/// their length).
+std::vector<Quantity> free_quantities(SectionKind kind);
+/// Every value the kind asks for, in the dialogue's order.
+std::vector<Quantity> section_quantities(SectionKind kind);
+
+/// impedances[k][i]: point i after the first k sections (k = 0 is the load).
+/// Raises the arithmetic faults of the sections (display::Fault).
+std::vector<std::vector<Impedance>> network_trace(const Network& network,
+                                                  const std::vector<MatchPoint>& points);
+
+/// |(Z - Z0)/(Z + Z0)|, in double precision; infinity when Z = -Z0.
+double reflection_magnitude(double R, double X, double Z0);
+/// (1 + |G|)/(1 - |G|); infinity for |G| >= 1 (no power reaches the load).
+double vswr_of(double R, double X, double Z0);
+
+}  // namespace matchchart
