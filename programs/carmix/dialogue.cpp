@@ -1,13 +1,20 @@
 // Every record goes through the console layer's templates: unit 5 reads the
 // keyboard, unit 6 writes the console, and the report file is a file unit
-// that is reopened from its beginning in every processing cycle.
+// on a new file in every processing cycle, which replaces CARMIX.OUT once
+// complete. While a cycle searches and reports, a Ctrl-C (or a hangup or
+// SIGTERM) ends the program at the next check, the previous report intact.
 #include "programs/carmix/dialogue.hpp"
 
+#include <chrono>
 #include <cstdint>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "console/console.hpp"
+#include "programs/carmix/interruption.hpp"
 #include "programs/carmix/notes.hpp"
+#include "programs/carmix/report_file.hpp"
 #include "programs/carmix/search.hpp"
 
 namespace carmix {
@@ -21,6 +28,8 @@ constexpr int kInput = 5;
 constexpr int kOutput = 6;
 constexpr int kReport = 7;
 constexpr const char* kReportName = "CARMIX.OUT";
+// The error code of a failure report for memory that ran out.
+constexpr int kNoMemoryCode = 2002;
 
 constexpr const char* kTitle = "(//,' - - InterModulation of 7 carriers - -',//)";
 constexpr const char* kWindowsStart =
@@ -64,14 +73,51 @@ struct Values {
   std::int32_t upper_order = 2;
 };
 
-/// Overprints one console line with the product just found.
+// The console output gathers in a buffer until the next question; during a
+// long search the progress records are pushed out at least this often.
+constexpr std::chrono::milliseconds kProgressInterval{250};
+
+/// Overprints one console line with the product just found, and stops the
+/// search when a watched signal has come.
 class ConsoleProgress : public ProgressSink {
  public:
   void product_found(std::int32_t order, const Product& p) override {
     const Coefficients& n = p.coefficients;
     write_formatted(kOutput, kProgress, {order, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.frequency});
+    unshown_ = true;
+    checkpoint();
   }
+
+  void checkpoint() override {
+    check_interrupt();
+    if (!unshown_) return;
+    const auto now = Clock::now();
+    if (now - last_shown_ < kProgressInterval) return;
+    console::flush_unit(kOutput);
+    last_shown_ = now;
+    unshown_ = false;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last_shown_ = Clock::now();
+  bool unshown_ = false;
 };
+
+/// find_products, with a table that outgrows the memory turned into a
+/// failure report that says how far the search came.
+void search(const Values& v, std::vector<Product>& table, ProgressSink& progress) {
+  try {
+    find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
+  } catch (const std::bad_alloc&) {
+    const std::size_t found = table.size();
+    std::vector<Product>().swap(table);
+    console::Failure failure;
+    failure.message = "not enough memory for the product table after " + std::to_string(found) + " products";
+    failure.code = kNoMemoryCode;
+    console::raise(failure);
+  }
+}
 
 void write_windows(int unit, const char* format, const Values& v) {
   write_formatted(unit, format, {v.FL, v.FU, v.lower_order, v.upper_order});
@@ -105,15 +151,17 @@ void enter_values(Values& v) {
   } while (!answered_yes(kAnswerAtConfirm));
 }
 
-/// Opens CARMIX.OUT from its beginning, or creates it; false when neither works.
-bool open_report() {
-  if (console::open_unit(kReport, kReportName, OpenMode::ExistingFile, console::recovery) == 0) {
-    write_formatted(kOutput, kOpenedOld);
-    return true;
-  }
-  if (console::open_unit(kReport, kReportName, OpenMode::NewFile, console::recovery) == 0) {
-    write_formatted(kOutput, kOpenedNew);
-    return true;
+/// Starts a new report for CARMIX.OUT; false when none can be written.
+bool open_report(ReportFile& report) {
+  switch (report.open()) {
+    case ReportFile::Opening::Old:
+      write_formatted(kOutput, kOpenedOld);
+      return true;
+    case ReportFile::Opening::New:
+      write_formatted(kOutput, kOpenedNew);
+      return true;
+    case ReportFile::Opening::Failed:
+      break;
   }
   write_formatted(kOutput, kNotOpened);
   return false;
@@ -134,9 +182,65 @@ bool write_report(int unit, const Values& v, const std::vector<Product>& table) 
     write_formatted(unit, kListingLine,
                     {row, p.frequency, n[0], n[1], n[2], n[3], n[4], n[5], n[6], order, note.first_half,
                      note.second_half});
+    check_interrupt();
   }
   write_formatted(unit, kListingEnd);
   return true;
+}
+
+/// The file pass into a new report, which then replaces CARMIX.OUT; false
+/// when the table is empty. On any failure the new report is removed.
+bool write_report_file(ReportFile& report, const Values& v, const std::vector<Product>& table) {
+  try {
+    const bool listed = write_report(kReport, v, table);
+    report.commit();
+    return listed;
+  } catch (const console::FailureError& error) {
+    report.fail(error.failure());
+  } catch (...) {
+    report.discard();
+    throw;
+  }
+}
+
+/// One processing cycle: search, report file, console report.
+void process(const Values& v, std::vector<Product>& table) {
+  InterruptWatch watch;
+  write_formatted(kOutput, kGap4);
+  write_formatted(kOutput, kProcessing);
+  // Shown before the search starts, however long it takes.
+  console::flush_unit(kOutput);
+  ConsoleProgress progress;
+  search(v, table, progress);
+  console::flush_unit(kOutput);
+
+  write_formatted(kOutput, kGap4);
+  ReportFile report(kReport, kReportName);
+  if (open_report(report)) {
+    if (!write_report_file(report, v, table)) {
+      write_formatted(kOutput, kNoProducts);
+    } else {
+      write_report(kOutput, v, table);
+      write_formatted(kOutput, kListingHint);
+    }
+  } else if (!write_report(kOutput, v, table)) {
+    // Without a report file the console shows the report alone, and
+    // no hint points at a file that holds nothing.
+    write_formatted(kOutput, kNoProducts);
+  }
+  check_interrupt();
+}
+
+/// Ends the console line that a search or a listing left open, then the
+/// program, by the signal that interrupted it.
+[[noreturn]] void end_after_interrupt(int signal) {
+  try {
+    console::close_unit(kOutput);
+    console::flush_unit(kInput);
+  } catch (...) {
+    // The program ends by the signal in any case.
+  }
+  end_by_signal(signal);
 }
 
 }  // namespace
@@ -153,29 +257,10 @@ void run_dialogue() {
   do {
     enter_values(v);
 
-    write_formatted(kOutput, kGap4);
-    write_formatted(kOutput, kProcessing);
-    ConsoleProgress progress;
-    find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
-
-    write_formatted(kOutput, kGap4);
-    if (open_report()) {
-      const bool listed = write_report(kReport, v, table);
-      // Closed as soon as its pass ends, so that the file is complete on disk,
-      // and cut after its last record, while the program waits for answers,
-      // whatever happens to the program after that; a failed write ends the
-      // run here with its report. The next cycle opens it afresh.
-      console::close_unit(kReport);
-      if (!listed) {
-        write_formatted(kOutput, kNoProducts);
-      } else {
-        write_report(kOutput, v, table);
-        write_formatted(kOutput, kListingHint);
-      }
-    } else if (!write_report(kOutput, v, table)) {
-      // Without a report file the console shows the report alone, and
-      // no hint points at a file that holds nothing.
-      write_formatted(kOutput, kNoProducts);
+    try {
+      process(v, table);
+    } catch (const Interrupted& interrupted) {
+      end_after_interrupt(interrupted.signal);
     }
 
     write_formatted(kOutput, kAgain);

@@ -166,6 +166,7 @@ class Search {
   // over to the FO1, FO2 pair.
   template <int K>
   void level(std::int64_t order_before, float sum_before) {
+    if constexpr (K == 3) progress_.checkpoint();
     // A coefficient larger than the order budget would push the order past
     // the upper order, and the inner loops can only add to it.
     const std::int64_t budget = upper_ - order_before;

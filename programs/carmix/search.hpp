@@ -42,11 +42,16 @@ class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
   virtual void product_found(std::int32_t order, const Product& product) = 0;
+  /// Called now and then while the search runs, also while it finds
+  /// nothing (once per FD-loop pass). It may end the search by throwing;
+  /// the table then holds the products found so far, unsorted.
+  virtual void checkpoint() {}
 };
 
 /// Refills `table` with the accepted products sorted by ascending frequency.
 /// The table keeps its capacity between searches, so a repeated search of
-/// the same size allocates nothing.
+/// the same size allocates nothing. A table that outgrows the memory ends
+/// the search with std::bad_alloc, the products found so far still held.
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress);
 

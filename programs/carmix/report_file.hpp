@@ -1,0 +1,48 @@
+// The report file is replaced, never rewritten in place: each report goes to
+// a temporary file in the same folder, which is flushed to disk and renamed
+// over the report's name only when it is complete. A report cut short by a
+// failure or a signal is removed, and the previous report stays as it was;
+// a report name that is a symbolic link is replaced by the new file.
+#pragma once
+
+#include <string>
+
+#include "console/failure.hpp"
+
+namespace carmix {
+
+class ReportFile {
+ public:
+  enum class Opening {
+    Old,     ///< a previous report is there and will be replaced
+    New,     ///< no previous report
+    Failed,  ///< no report can be written (a folder of that name, a protected file or folder)
+  };
+
+  ReportFile(int unit, std::string name) : unit_(unit), name_(std::move(name)) {}
+  ~ReportFile();  ///< removes an unfinished report
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  /// Connects the unit to a new temporary file for the report's records.
+  Opening open();
+
+  /// Closes the unit and puts the complete report in place of the previous
+  /// one. A failure raises the console failure, naming the report.
+  void commit();
+
+  /// Removes the unfinished report and raises `failure` as the report's own
+  /// (a file failure then names the report, not its temporary file).
+  [[noreturn]] void fail(const console::Failure& failure);
+
+  /// Removes the unfinished report, if any.
+  void discard() noexcept;
+
+ private:
+  int unit_;
+  std::string name_;
+  std::string temporary_;
+  int fd_ = -1;  ///< the temporary file, kept open to sync it
+};
+
+}  // namespace carmix
