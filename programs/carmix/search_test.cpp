@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "programs/carmix/reference_search.hpp"
@@ -256,6 +257,47 @@ TEST(FindProducts, MatchesThePlainSearchOnSeededCases) {
     SCOPED_TRACE(testing::Message() << "run " << run);
     expect_same_as_reference(c, centre - width, centre + width, upper);
   }
+}
+
+/// Counts the checkpoints and ends the search by throwing at the given one.
+class StoppingSink : public ProgressSink {
+ public:
+  explicit StoppingSink(int stop_at) : stop_at_(stop_at) {}
+  void product_found(std::int32_t, const Product&) override { ++products; }
+  void checkpoint() override {
+    if (++checkpoints == stop_at_) throw std::runtime_error("stopped");
+  }
+  int products = 0;
+  int checkpoints = 0;
+
+ private:
+  int stop_at_;
+};
+
+TEST(FindProducts, CheckpointsComeAlsoWhileNothingIsFound) {
+  // Carriers on a grid of 0.25 have every sum on that grid (exactly, at
+  // these magnitudes), so none lands in 0.3 to 0.4; the loops still run
+  // through many FD passes to find that out.
+  StoppingSink sink(0);
+  std::vector<Product> table;
+  find_products({1000.0f, 1001.0f, 1002.5f, 1003.25f, 0, 0, 0}, 0.3f, 0.4f, 1, 20, table, sink);
+  EXPECT_EQ(sink.products, 0);
+  EXPECT_TRUE(table.empty());
+  EXPECT_GT(sink.checkpoints, 100);
+}
+
+TEST(FindProducts, ACheckpointCanEndTheSearchWithTheProductsFoundSoFar) {
+  StoppingSink whole(0);
+  std::vector<Product> table;
+  find_products(kInitial, 440.0f, 460.0f, 1, 13, table, whole);
+  ASSERT_GT(whole.checkpoints, 20);
+  const std::size_t all = table.size();
+
+  StoppingSink stopping(whole.checkpoints / 2);
+  EXPECT_THROW(find_products(kInitial, 440.0f, 460.0f, 1, 13, table, stopping), std::runtime_error);
+  EXPECT_EQ(table.size(), static_cast<std::size_t>(stopping.products));
+  EXPECT_GT(table.size(), 0u);
+  EXPECT_LT(table.size(), all);
 }
 
 }  // namespace
