@@ -1,0 +1,95 @@
+// The moduli k1 = sinh(a)/sinh(b) and k3 = tanh(a)/tanh(b), with
+// a = pi·W/(4h) and b = pi·(W + 2S)/(4h), and their complements are formed
+// from exponentials so that neither a thin substrate (a, b large: sinh
+// overflows) nor a near-unity modulus loses the digits that sqrt(1 - k²)
+// would.
+#include "programs/tracecalc/coplanar_waveguide.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "programs/tracecalc/elliptic_ratio.hpp"
+
+namespace tracecalc {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void require(bool holds, const char* message) {
+  if (!holds) throw std::domain_error(message);
+}
+
+/// 1 - exp(-2x) for x >= 0, accurate for small x too.
+Real64 one_minus_exp(Real64 x) { return Real64(-std::expm1(-2.0 * x.value())); }
+
+/// sinh(x)/sinh(y) for 0 < x <= y, without forming either sinh.
+Real64 sinh_ratio(Real64 x, Real64 y) {
+  return console::exp(x - y) * one_minus_exp(x) / one_minus_exp(y);
+}
+
+/// 1/cosh(x) for x >= 0.
+Real64 sech(Real64 x) {
+  return 2.0 * Real64(std::exp(-x.value())) / Real64(1.0 + std::exp(-2.0 * x.value()));
+}
+
+struct Modulus {
+  Real64 k;
+  Real64 kp;
+};
+
+void require_geometry(Real64 W, Real64 S, Real64 er) {
+  require(W.value() > 0, "the centre strip width must be positive");
+  require(S.value() > 0, "the gap must be positive");
+  require(er.value() >= 1, "the permittivity must be at least 1");
+}
+
+/// k0 = W/(W + 2S), k0' = 2·sqrt(S·(W + S))/(W + 2S).
+Modulus air_modulus(Real64 W, Real64 S) {
+  Real64 outer = W + 2.0 * S;
+  return {W / outer, 2.0 * console::sqrt(S * (W + S)) / outer};
+}
+
+}  // namespace
+
+CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bool grounded) {
+  require_geometry(W, S, er);
+  require(h.value() > 0, "the substrate height must be positive");
+
+  const Modulus m0 = air_modulus(W, S);
+  const Real64 r0 = elliptic_ratio(m0.k, m0.kp);
+  const Real64 a = kPi * W / (4.0 * h);
+  const Real64 b = kPi * (W + 2.0 * S) / (4.0 * h);
+  // sqrt(sinh²b - sinh²a)/sinh b, with sinh²b - sinh²a = sinh(b - a)·sinh(b + a):
+  // the exponentials cancel and leave only the 1 - exp(-2x) factors.
+  const Real64 spread =
+      console::sqrt(one_minus_exp(b - a) * one_minus_exp(b + a)) / one_minus_exp(b);
+
+  CoplanarWaveguide line;
+  if (!grounded) {
+    const Real64 r1 = elliptic_ratio(sinh_ratio(a, b), spread);
+    line.eff = 1.0 + (er - 1.0) / 2.0 * r1 / r0;
+    line.Zo = 30.0 * kPi / console::sqrt(line.eff) / r0;
+  } else {
+    // k3 = tanh a / tanh b; k3' = sqrt(sinh(b - a)·sinh(b + a))/(cosh a·sinh b)
+    const Real64 k3 = console::tanh(a) / console::tanh(b);
+    const Real64 k3p = spread * sech(a);
+    const Real64 r3 = elliptic_ratio(k3, k3p);
+    const Real64 q = r3 / r0;
+    line.eff = (1.0 + er * q) / (1.0 + q);
+    line.Zo = 60.0 * kPi / console::sqrt(line.eff) / (r0 + r3);
+  }
+  return line;
+}
+
+CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er) {
+  require_geometry(W, S, er);
+  const Modulus m0 = air_modulus(W, S);
+  CoplanarWaveguide line;
+  line.eff = (er + 1.0) / 2.0;
+  line.Zo = 30.0 * kPi / console::sqrt(line.eff) / elliptic_ratio(m0.k, m0.kp);
+  return line;
+}
+
+}  // namespace tracecalc

@@ -1,0 +1,26 @@
+// Coplanar waveguide in double precision: a centre strip W between gaps S
+// and wide ground planes on a substrate of height h, zero thickness, by
+// conformal mapping; plain (air under the substrate) or conductor-backed
+// (a ground plane under it). Lengths in any one unit.
+#pragma once
+
+#include "console/checked_real.hpp"
+
+namespace tracecalc {
+
+using console::Real64;
+
+struct CoplanarWaveguide {
+  Real64 Zo;   ///< ohms
+  Real64 eff;  ///< effective permittivity
+};
+
+/// W, S and h must be positive and er at least 1: anything else throws
+/// std::domain_error with a message naming the value.
+CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bool grounded);
+
+/// The same line with the substrate infinitely thick: eff = (er + 1)/2 and
+/// Zo = 30·pi/sqrt(eff) · K(k0')/K(k0).
+CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er);
+
+}  // namespace tracecalc

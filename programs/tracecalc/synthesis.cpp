@@ -1,0 +1,307 @@
+// Every synthesis is a search on x = ln(ratio) from ln 0.01 to ln 100: the
+// impedances vary smoothly and monotonically in x over decades of width, so
+// an even scan in x brackets the target and Brent narrows it. A coupled pair
+// nests two such searches: for a trial width, the gap that gives the target
+// ratio Zoe/Zoo; over the widths, the one whose Zoo then meets its target
+// (Zoe follows from the ratio). The classic models are evaluated at 32-bit
+// lengths and their arithmetic failures mark a geometry as outside the model.
+#include "programs/tracecalc/synthesis.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "programs/tracecalc/root_search.hpp"
+
+namespace tracecalc {
+
+namespace {
+
+constexpr int kScanPoints = 33;          // 8 a decade
+constexpr int kPairScanPoints = 13;      // 3 a decade, for each of the nested searches
+constexpr double kXTolerance = 1e-13;
+
+const double kLowX = std::log(kLowestRatio);
+const double kHighX = std::log(kHighestRatio);
+
+std::string length_text(double length) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", length);
+  return text;
+}
+
+/// Three significant digits, without an exponent for the usual magnitudes.
+std::string ohms_text(double ohms) {
+  char text[32];
+  if (std::fabs(ohms) >= 1000)
+    std::snprintf(text, sizeof text, "%.0f", ohms);
+  else
+    std::snprintf(text, sizeof text, "%.3g", ohms);
+  return text;
+}
+
+void require(bool holds, const char* message) {
+  if (!holds) throw std::domain_error(message);
+}
+
+/// Runs a 32-bit model; its arithmetic failure means no value there.
+template <typename Model>
+auto evaluate(Model&& model) -> std::optional<decltype(model())> {
+  try {
+    return model();
+  } catch (const console::FailureError&) {
+    return std::nullopt;
+  }
+}
+
+/// Lengths the classic models take: the ratio times the reference, in 32 bits.
+float classic_length(double reference, double x) {
+  return static_cast<float>(reference * std::exp(x));
+}
+
+using ImpedanceOfLength = std::function<std::optional<double>(double x)>;
+
+/// The x at which `Zo_of` gives `target` within `tolerance`, or Unreachable.
+/// `what` names the unknown ("width", "gap"); `length_of` turns x back into it.
+double solve_single(const char* what, double target, double tolerance, const ImpedanceOfLength& Zo_of,
+                    const std::function<double(double)>& length_of) {
+  RootSearch search = find_root(Zo_of, target, kLowX, kHighX, kScanPoints, tolerance / 50, kXTolerance);
+  const std::string range =
+      "from " + length_text(length_of(kLowX)) + " to " + length_text(length_of(kHighX));
+  if (!search.any_defined)
+    throw Unreachable(std::string("the model cannot compute any ") + what + " " + range +
+                      " on this substrate");
+  if (!search.bracketed) {
+    std::string message = std::string("no ") + what + " " + range + " gives " + length_text(target) +
+                          " ohms on this substrate: that range gives " + ohms_text(search.value_min) +
+                          " to " + ohms_text(search.value_max) + " ohms";
+    if (search.defined_lo > kLowX)
+      message += ", and the model fails below about " + length_text(length_of(search.defined_lo));
+    if (search.defined_hi < kHighX)
+      message += ", and the model fails above about " + length_text(length_of(search.defined_hi));
+    throw Unreachable(message);
+  }
+  if (std::fabs(search.value - target) > tolerance)
+    throw Unreachable(std::string("no ") + what + " gives " + length_text(target) +
+                      " ohms on this substrate: the model's impedance jumps from " +
+                      ohms_text(search.other_value) + " to " + ohms_text(search.value) + " ohms at a " +
+                      what + " of " + length_text(length_of(search.x)));
+  return search.x;
+}
+
+void require_target(double Zo) { require(Zo > 0, "the target impedance must be positive"); }
+
+void require_pair_targets(double Zoe, double Zoo) {
+  require(Zoo > 0, "the target Zoo must be positive");
+  require(Zoe > Zoo, "the target Zoe must be greater than Zoo");
+}
+
+/// Zoe and Zoo of a symmetric pair of width W at gap S (lengths as x values).
+using PairImpedances = std::function<std::optional<std::pair<double, double>>(double x_W, double x_S)>;
+
+struct PairSolution {
+  double x_W;
+  double x_S;
+};
+
+/// The nested search for a symmetric pair.
+PairSolution solve_pair(double Zoe, double Zoo, const PairImpedances& pair_at,
+                        const std::function<double(double)>& length_of) {
+  const double ratio = Zoe / Zoo;
+  // The ratio is held tightly enough that Zoe misses by a tenth of its share.
+  const double ratio_tolerance = kCoupledTolerance / (10.0 * Zoe);
+
+  // For one width: the gap that gives the ratio, and Zoo there.
+  auto gap_for_ratio = [&](double x_W) -> std::optional<std::pair<double, double>> {
+    PartialFunction ratio_at = [&](double x_S) -> std::optional<double> {
+      auto z = pair_at(x_W, x_S);
+      if (!z) return std::nullopt;
+      return z->first / z->second;
+    };
+    RootSearch gap = find_root(ratio_at, ratio, kLowX, kHighX, kPairScanPoints, ratio_tolerance,
+                               kXTolerance);
+    if (!gap.bracketed || std::fabs(gap.value - ratio) > ratio_tolerance * 10) return std::nullopt;
+    auto z = pair_at(x_W, gap.x);
+    if (!z) return std::nullopt;
+    return std::pair{gap.x, z->second};
+  };
+  PartialFunction Zoo_at = [&](double x_W) -> std::optional<double> {
+    auto found = gap_for_ratio(x_W);
+    if (!found) return std::nullopt;
+    return found->second;
+  };
+
+  RootSearch width = find_root(Zoo_at, Zoo, kLowX, kHighX, kPairScanPoints, kCoupledTolerance / 20,
+                               kXTolerance);
+  const std::string targets = "Zoe " + length_text(Zoe) + " and Zoo " + length_text(Zoo) + " ohms";
+  const std::string range = "from " + length_text(length_of(kLowX)) + " to " +
+                            length_text(length_of(kHighX));
+  if (!width.any_defined)
+    throw Unreachable("no pair with width and gap " + range + " gives " + targets +
+                      " on this substrate: no gap gives the ratio Zoe/Zoo of " + ohms_text(ratio) +
+                      " at any of those widths");
+  if (!width.bracketed)
+    throw Unreachable("no pair with width and gap " + range + " gives " + targets +
+                      " on this substrate: the widths that give the ratio Zoe/Zoo of " +
+                      ohms_text(ratio) + " give Zoo from " + ohms_text(width.value_min) + " to " +
+                      ohms_text(width.value_max) + " ohms");
+  auto found = gap_for_ratio(width.x);
+  auto z = found ? pair_at(width.x, found->first) : std::nullopt;
+  if (!z || std::fabs(z->first - Zoe) > kCoupledTolerance || std::fabs(z->second - Zoo) > kCoupledTolerance)
+    throw Unreachable("no pair gives " + targets + " on this substrate: the model's impedances jump near a width of " +
+                      length_text(length_of(width.x)));
+  return {width.x, found->first};
+}
+
+}  // namespace
+
+MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er) {
+  require_target(Zo.value());
+  require(H.value() > 0, "the height must be positive");
+  require(er.value() > 0, "the permittivity must be positive");
+  const double h = H.value();
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return (1.0f / microstrip_single(classic_length(h, x), H, er).Y).value(); });
+  };
+  double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
+                          [&](double x) { return classic_length(h, x); });
+  MicrostripDesign design;
+  design.W = classic_length(h, x);
+  design.line = microstrip_single(design.W, H, er);
+  return design;
+}
+
+StriplineDesign synthesize_stripline(Real Zo, Real H, Real er) {
+  require_target(Zo.value());
+  require(H.value() > 0, "the ground-plane spacing must be positive");
+  require(er.value() > 0, "the permittivity must be positive");
+  const double h = H.value();
+  const Real Hg = H / 2.0f;
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return (1.0f / stripline_single(classic_length(h, x), Hg, er)).value(); });
+  };
+  double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
+                          [&](double x) { return classic_length(h, x); });
+  StriplineDesign design;
+  design.W = classic_length(h, x);
+  design.Y = stripline_single(design.W, Hg, er);
+  return design;
+}
+
+CoplanarDesign synthesize_coplanar_gap(Real Zo, Real Wa, Real er) {
+  require_target(Zo.value());
+  require(Wa.value() > 0, "the strip width must be positive");
+  require(er.value() > 0, "the permittivity must be positive");
+  const double w = Wa.value();
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return (1.0f / coplanar_line(Wa, Wa, classic_length(w, x), er).Y).value(); });
+  };
+  double x = solve_single("gap", Zo.value(), kSingleTolerance, Zo_of,
+                          [&](double x) { return classic_length(w, x); });
+  CoplanarDesign design;
+  design.S = classic_length(w, x);
+  design.line = coplanar_line(Wa, Wa, design.S, er);
+  return design;
+}
+
+namespace {
+
+CoupledModes microstrip_pair_modes(Real W, Real S, Real H, Real er) {
+  PairFigures dielectric = microstrip_coupled_caps(W, W, H, S, er);
+  PairFigures air = microstrip_coupled_caps(W, W, H, S, 1.0f);
+  return coupled_modes(dielectric.Caa, dielectric.Cbb, dielectric.Cab, air.Caa, air.Cbb, air.Cab);
+}
+
+}  // namespace
+
+MicrostripPairDesign synthesize_microstrip_pair(Real Zoe, Real Zoo, Real H, Real er) {
+  require_pair_targets(Zoe.value(), Zoo.value());
+  require(H.value() > 0, "the height must be positive");
+  require(er.value() > 0, "the permittivity must be positive");
+  const double h = H.value();
+  PairImpedances pair_at = [&](double x_W, double x_S) -> std::optional<std::pair<double, double>> {
+    return evaluate([&] {
+      CoupledModes m = microstrip_pair_modes(classic_length(h, x_W), classic_length(h, x_S), H, er);
+      return std::pair<double, double>(m.Zca.value(), m.Zpa.value());
+    });
+  };
+  PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
+                                  [&](double x) { return classic_length(h, x); });
+  MicrostripPairDesign design;
+  design.W = classic_length(h, found.x_W);
+  design.S = classic_length(h, found.x_S);
+  design.modes = microstrip_pair_modes(design.W, design.S, H, er);
+  return design;
+}
+
+StriplinePairDesign synthesize_stripline_pair(Real Zoe, Real Zoo, Real H, Real er) {
+  require_pair_targets(Zoe.value(), Zoo.value());
+  require(H.value() > 0, "the ground-plane spacing must be positive");
+  require(er.value() > 0, "the permittivity must be positive");
+  const double h = H.value();
+  const Real Hg = H / 2.0f;
+  PairImpedances pair_at = [&](double x_W, double x_S) -> std::optional<std::pair<double, double>> {
+    return evaluate([&] {
+      Real W = classic_length(h, x_W);
+      StriplineCoupled p = stripline_coupled(W, W, Hg, classic_length(h, x_S), er);
+      return std::pair<double, double>((1.0f / p.Yoe_a).value(), (1.0f / p.Yoo_a).value());
+    });
+  };
+  PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
+                                  [&](double x) { return classic_length(h, x); });
+  StriplinePairDesign design;
+  design.W = classic_length(h, found.x_W);
+  design.S = classic_length(h, found.x_S);
+  design.pair = stripline_coupled(design.W, design.W, Hg, design.S, er);
+  return design;
+}
+
+HjDesign synthesize_hj_microstrip(double Zo, double H, double t, double er) {
+  require_target(Zo);
+  require(H > 0, "the substrate height must be positive");
+  require(t >= 0, "the strip thickness must not be negative");
+  require(er >= 1, "the permittivity must be at least 1");
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return hj_microstrip(H * std::exp(x), H, t, er).Zo.value(); });
+  };
+  double x = solve_single("width", Zo, kSingleTolerance, Zo_of, [&](double x) { return H * std::exp(x); });
+  HjDesign design;
+  design.W = H * std::exp(x);
+  design.line = hj_microstrip(design.W, H, t, er);
+  return design;
+}
+
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded) {
+  require_target(Zo);
+  require(S > 0, "the gap must be positive");
+  require(H > 0, "the substrate height must be positive");
+  require(er >= 1, "the permittivity must be at least 1");
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return coplanar_waveguide(S * std::exp(x), S, H, er, grounded).Zo.value(); });
+  };
+  double x = solve_single("centre strip", Zo, kSingleTolerance, Zo_of, [&](double x) { return S * std::exp(x); });
+  CpwDesign design;
+  design.W = S * std::exp(x);
+  design.S = S;
+  design.line = coplanar_waveguide(design.W, S, H, er, grounded);
+  return design;
+}
+
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded) {
+  require_target(Zo);
+  require(W > 0, "the centre strip width must be positive");
+  require(H > 0, "the substrate height must be positive");
+  require(er >= 1, "the permittivity must be at least 1");
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return coplanar_waveguide(W, W * std::exp(x), H, er, grounded).Zo.value(); });
+  };
+  double x = solve_single("gap", Zo, kSingleTolerance, Zo_of, [&](double x) { return W * std::exp(x); });
+  CpwDesign design;
+  design.W = W;
+  design.S = W * std::exp(x);
+  design.line = coplanar_waveguide(W, design.S, H, er, grounded);
+  return design;
+}
+
+}  // namespace tracecalc

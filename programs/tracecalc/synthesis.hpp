@@ -1,0 +1,87 @@
+// Synthesis: the geometry that gives a target impedance, solved on the same
+// line models the analysis uses, so analysing the answer gives back the
+// target (within 0.005 ohm for one line, 0.01 ohm for each of Zoe and Zoo).
+// The search runs over a ratio of the unknown length to a given one from
+// 0.01 to 100 on a logarithmic scale (W/H, S/H, or S/W and W/S for the
+// coplanar lines). A target no geometry in that range reaches throws
+// Unreachable, whose message says what range was searched and what it gives.
+#pragma once
+
+#include <stdexcept>
+
+#include "programs/tracecalc/coplanar.hpp"
+#include "programs/tracecalc/coplanar_waveguide.hpp"
+#include "programs/tracecalc/coupled_modes.hpp"
+#include "programs/tracecalc/hammerstad_jensen.hpp"
+#include "programs/tracecalc/microstrip.hpp"
+#include "programs/tracecalc/stripline.hpp"
+
+namespace tracecalc {
+
+class Unreachable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr double kSingleTolerance = 0.005;   ///< ohms
+inline constexpr double kCoupledTolerance = 0.01;   ///< ohms, for Zoe and for Zoo
+inline constexpr double kLowestRatio = 0.01;
+inline constexpr double kHighestRatio = 100.0;
+
+// The dialogue's 32-bit models. H is the height as the dialogue asks for it
+// (stripline: the ground-plane spacing). Non-positive H, er or targets, and
+// Zoe not above Zoo, throw std::domain_error.
+
+struct MicrostripDesign {
+  Real W;
+  MicrostripLine line;  ///< the achieved figures
+};
+MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er);
+
+struct StriplineDesign {
+  Real W;
+  Real Y;  ///< achieved admittance, mhos
+};
+StriplineDesign synthesize_stripline(Real Zo, Real H, Real er);
+
+/// The gap of two coplanar strips, both of width Wa.
+struct CoplanarDesign {
+  Real S;
+  CoplanarLine line;
+};
+CoplanarDesign synthesize_coplanar_gap(Real Zo, Real Wa, Real er);
+
+/// A symmetric pair: width W of each strip and gap S.
+struct MicrostripPairDesign {
+  Real W;
+  Real S;
+  CoupledModes modes;  ///< Zpa is Zoo, Zca is Zoe, ep is efo, ec is efe
+};
+MicrostripPairDesign synthesize_microstrip_pair(Real Zoe, Real Zoo, Real H, Real er);
+
+struct StriplinePairDesign {
+  Real W;
+  Real S;
+  StriplineCoupled pair;
+};
+StriplinePairDesign synthesize_stripline_pair(Real Zoe, Real Zoo, Real H, Real er);
+
+// The double-precision models.
+
+struct HjDesign {
+  double W;
+  HjMicrostrip line;
+};
+HjDesign synthesize_hj_microstrip(double Zo, double H, double t, double er);
+
+struct CpwDesign {
+  double W;
+  double S;
+  CoplanarWaveguide line;
+};
+/// The centre strip for a given gap (W/S from 0.01 to 100).
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded);
+/// The gap for a given centre strip (S/W from 0.01 to 100).
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded);
+
+}  // namespace tracecalc
