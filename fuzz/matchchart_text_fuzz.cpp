@@ -52,6 +52,7 @@ class TypedFrontEnd final : public matchchart::display::FrontEnd {
   using FrontEnd::FrontEnd;
   void set_line(std::string line) { line_ = std::move(line); }
   std::optional<int> poll_key() override { return '\r'; }
+  int next_key() override { return '\r'; }
   void pause(int) override {}
   void finish() override {}
 

@@ -26,7 +26,7 @@ bool angle_accepted(float degrees) { return !(degrees < 0 || degrees > 360); }
 namespace {
 
 void lc_dialogue(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   float f = ask_number(program, "INPUT OPERATING FREQUENCY (MHZ)");
   float X = 0;
   do {
@@ -52,7 +52,7 @@ void lc_dialogue(Program& program) {
 }
 
 void line_dialogue(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   float f = ask_number(program, "INPUT OPERATING FREQUENCY (MHZ)");
   float v = ask_number(program, "INPUT VELOCITY FACTOR OF YOUR LINE");
   float d = 0;
@@ -81,7 +81,7 @@ void line_dialogue(Program& program) {
 }  // namespace
 
 void calculate_mode(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   screen.clear_screen();
   screen.print_text("DO YOU WISH TO CALCULATE  (1) L-C VALUES");
   screen.new_line();
@@ -102,7 +102,7 @@ void calculate_mode(Program& program) {
   screen.cursor_down();
   screen.print_text("PRESS ANY KEY TO RETURN TO MATCHING NETWORK MENU");
   screen.new_line();
-  program.front_end.wait_key();
+  program.front_end.next_key();
 }
 
 }  // namespace matchchart

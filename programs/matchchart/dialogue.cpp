@@ -1,26 +1,118 @@
-// The matchchart dialogue on the front end it can use: full screen in a
-// terminal, headless frames when the input is not a terminal (scripted
-// runs). The terminal is given back before any message is written, and a
-// signal that ended the run is raised again once it has been.
+// Everything that must happen outside the screen happens here, after the
+// terminal is given back: the error report, the lines told to the user
+// (standard error) and the design record of the network kept so far
+// (standard output, so that it stays in the terminal's scroll-back). A
+// headless run writes only its frames to standard output; what it tells the
+// user goes to standard error at once.
 #include "programs/matchchart/dialogue.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "programs/matchchart/display/headless.hpp"
 #include "programs/matchchart/display/terminal.hpp"
-#include "programs/matchchart/front_end_keyboard.hpp"
-#include "programs/matchchart/program_chart.hpp"
 #include "programs/matchchart/program_flow.hpp"
 
 namespace matchchart {
+namespace {
+
+constexpr const char* kHeadlessHint =
+    "to run matchchart without a terminal, give it its answers from a file: matchchart < script";
+
+void tell_output_failure(int error) {
+  std::fprintf(stderr, "matchchart: cannot write the output: %s\n", std::strerror(error));
+}
+
+/// A closed standard input or standard error is opened on /dev/null, so that
+/// no file the program opens later takes its number. Returns false when
+/// standard output is closed: nothing could be shown.
+bool standard_streams_usable() {
+  const bool output_open = fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
+  return output_open;
+}
+
+DesignRecord file_record(display::FrontEnd& front_end) {
+  return DesignRecord(DesignRecord::kFileName, DesignRecord::local_time_now,
+                      [&front_end](std::string_view line) { front_end.tell_user(line); });
+}
+
+/// Ends the process by the signal, as the signal itself would have. SIGQUIT
+/// (Ctrl-\ on the keyboard) would leave a core dump of a program that has
+/// already cleaned up; it is ended without one.
+[[noreturn]] void end_by_signal(int signal) {
+  if (signal == SIGQUIT) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+int run_headless(display::Screen& screen, display::Printer& printer) {
+  display::Headless front_end(screen, stdin, stdout);
+  Program program(front_end, printer);
+  program.record = file_record(front_end);
+  const Outcome outcome = run_to_end(program);
+  if (outcome.output_error != 0) tell_output_failure(outcome.output_error);
+  return outcome.exit_status;
+}
+
+int run_on_terminal(display::Screen& screen, display::Printer& printer) {
+  std::optional<display::Terminal> terminal;
+  try {
+    terminal.emplace(screen);
+  } catch (const display::TerminalUnavailable& unavailable) {
+    std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?): %s\n%s\n",
+                 unavailable.reason.c_str(), kHeadlessHint);
+    return 1;
+  }
+  Outcome outcome;
+  std::string record;
+  std::vector<std::string> told;
+  {
+    Program program(*terminal, printer);
+    program.record = file_record(*terminal);
+    outcome = run_to_end(program);
+    record = program.record.text();
+    told = terminal->told();
+  }
+  terminal.reset();  // the terminal is given back
+
+  if (!outcome.error_report.empty()) std::fprintf(stderr, "%s\n", outcome.error_report.c_str());
+  for (const std::string& line : told) std::fprintf(stderr, "matchchart: %s\n", line.c_str());
+  errno = 0;
+  const bool shown = std::fwrite(record.data(), 1, record.size(), stdout) == record.size();
+  if ((std::fflush(stdout) != 0 || !shown) && outcome.signal == 0) {
+    tell_output_failure(errno != 0 ? errno : EIO);
+    return 1;
+  }
+  if (outcome.signal != 0) end_by_signal(outcome.signal);
+  return outcome.exit_status;
+}
+
+}  // namespace
 
 int run_dialogue() {
-  bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (!standard_streams_usable()) {
+    tell_output_failure(EBADF);
+    return 1;
+  }
+  const bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (on_terminal) {
     auto size = display::Terminal::size();
     if (size && (size->first < display::Terminal::kMinColumns ||
@@ -30,36 +122,16 @@ int run_dialogue() {
       return 1;
     }
   }
-
   display::Screen screen;
   display::Printer printer;
-  Outcome outcome;
   try {
-    std::unique_ptr<display::FrontEnd> front_end;
-    if (on_terminal) front_end = std::make_unique<display::Terminal>(screen);
-    else front_end = std::make_unique<display::Headless>(screen, stdin, stdout);
-    Program program{screen, *front_end, printer};
-    // One chart for the whole program: its images are kept across runs.
-    FrontEndKeyboard keyboard{*front_end};
-    ProgramChart chart{program, keyboard};
-    program.chart = &chart;
-    outcome = run_to_end(program);
-  } catch (const display::TerminalUnavailable&) {
-    std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?)\n");
-    return 1;
+    return on_terminal ? run_on_terminal(screen, printer) : run_headless(screen, printer);
   } catch (const std::exception& e) {
-    // Caught here so that the terminal is given back before the message.
+    // Caught here, outside the front end, so that the terminal is given
+    // back before the message.
     std::fprintf(stderr, "matchchart: %s\n", e.what());
     return 1;
-  }  // the terminal is given back when the front end goes
-
-  if (on_terminal && !outcome.error_report.empty())
-    std::fprintf(stderr, "%s\n", outcome.error_report.c_str());
-  if (outcome.signal != 0) {
-    std::signal(outcome.signal, SIG_DFL);
-    std::raise(outcome.signal);
   }
-  return outcome.exit_status;
 }
 
 }  // namespace matchchart

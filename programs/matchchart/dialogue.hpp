@@ -1,11 +1,12 @@
-// The matchchart dialogue: the hardware menu, the load entry and the
-// section-by-section design, on the terminal or headless.
+// matchchart started without arguments: the whole dialogue, full screen in a
+// terminal, or headless frames when the input or the output is not a
+// terminal (scripted runs).
 #pragma once
 
 namespace matchchart {
 
-/// Runs the whole program and returns its exit status; a run ended by a
-/// signal raises that signal again instead of returning.
+/// Runs the program to its end and returns the exit status (or ends the
+/// process by the signal that interrupted it, once the terminal is restored).
 int run_dialogue();
 
 }  // namespace matchchart

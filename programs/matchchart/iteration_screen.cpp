@@ -4,27 +4,18 @@
 #include "programs/matchchart/iteration_screen.hpp"
 
 #include "programs/matchchart/arithmetic.hpp"
+#include "programs/matchchart/impedance_table.hpp"
 
 namespace matchchart {
 namespace {
 
 void write_table(Program& program) {
-  display::Screen& screen = program.screen;
-  screen.locate(6);
-  screen.print_text("     FREQ (MHZ)        RS (OHMS)       XS (OHMS)");
-  screen.cursor_down();
-  screen.new_line();
-  for (int i = 1; i <= live_points(program.N); ++i) {
-    const FrequencyPoint& p = program.points[static_cast<std::size_t>(i)];
-    screen.print_using("    #####.###", p.frequency);
-    screen.print_using("       #####.###", p.Rt);
-    screen.print_using("       #####.###", p.Xt);
-    screen.new_line();
-  }
+  program.screen().locate(6);
+  write_impedance_table(program.screen(), program.points, program.N, TableImpedance::Trial);
 }
 
 void write_menu(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   screen.locate(18);
   screen.print_text("1 --> GOOD VALUE:  KEEP & PROCEED");
   screen.new_line();
@@ -32,7 +23,7 @@ void write_menu(Program& program) {
   screen.new_line();
   screen.print_text("3 --> BAD VALUE:  DISCARD & TRY A NEW CIRCUIT");
   screen.new_line();
-  if (program.display_mode != 1) {
+  if (program.graphics()) {
     screen.print_text("4 --> PLOT ON CLEAN CHART");
     screen.new_line();
     screen.print_text("5 --> PLOT ON LAST CHART");
@@ -41,13 +32,15 @@ void write_menu(Program& program) {
   }
 }
 
-void keep_trial(Program& program) {
+void keep_trial(Program& program, std::string_view section) {
   for (int i = 1; i <= live_points(program.N); ++i) {
     FrequencyPoint& p = program.points[static_cast<std::size_t>(i)];
     p.R = p.Rt;
     p.X = p.Xt;
   }
-  display::Screen& screen = program.screen;
+  // On record before the pause, so that nothing kept is lost to a Ctrl-C.
+  program.record.keep(section, program.points, program.N);
+  display::Screen& screen = program.screen();
   screen.locate(18);
   for (int i = 0; i < 6; ++i) {
     screen.print_text(std::string(79, ' '));
@@ -60,25 +53,25 @@ void keep_trial(Program& program) {
 
 }  // namespace
 
-void iteration_screen(Program& program) {
-  bool graphics = program.display_mode != 1 && program.chart != nullptr;
+void iteration_screen(Program& program, std::string_view section) {
   write_table(program);
   write_menu(program);
   while (true) {
     float choice = program.front_end.input_line("", true).number();
     program.last_iteration_choice = choice;
     if (choice == 1) {
-      keep_trial(program);
+      keep_trial(program, section);
       return;
     }
     if (choice == 2) {
       print_screen_rows(program, program.N);
       write_menu(program);
     } else if (choice == 3) {
+      program.record.discard(section);
       return;
-    } else if (graphics && (choice == 4 || choice == 5 || choice == 6)) {
+    } else if (program.graphics() && (choice == 4 || choice == 5 || choice == 6)) {
       if (choice == 6) program.chart->vswr_circle();
-      else program.chart->plot_points();
+      else plot_trial_impedances(program);
       write_table(program);
       write_menu(program);
     }
@@ -100,7 +93,7 @@ std::string screen_rows_copy(const display::Screen& screen, float N) {
 }
 
 void print_screen_rows(Program& program, float N) {
-  program.printer.printer_write(screen_rows_copy(program.screen, N));
+  program.printer.printer_write(screen_rows_copy(program.screen(), N));
 }
 
 }  // namespace matchchart

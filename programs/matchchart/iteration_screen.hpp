@@ -5,13 +5,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "programs/matchchart/program.hpp"
 
 namespace matchchart {
 
-/// Runs the iteration screen until the section is kept (1) or discarded (3).
-void iteration_screen(Program& program);
+/// Runs the iteration screen until the section is kept (1) or discarded (3);
+/// `section` (its kind and values) goes on the design record either way.
+void iteration_screen(Program& program, std::string_view section);
 
 /// The printer bytes for screen rows 1 .. while row <= N + 7, columns 1..79:
 /// ESC @, CR LF, each row and CR LF, then CR LF twice more. A cell with no

@@ -1,57 +1,46 @@
-// The program's state for one program start and the devices it works on.
-// The working table has points 0..10; point 0 is never used and points
-// 1..N are live, where N may be fractional: every loop runs I = 1, 2, ...
-// while I <= N. Values are 32-bit floats as stored.
+// The program's state for one program start and the devices it works on. The
+// display mode is the chart's presence: display mode 2 has a Smith chart,
+// drawn at start-up and kept for the whole program start, so its clean and
+// last chart images carry over from run to run; display mode 1 has none.
 #pragma once
 
-#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
 
+#include "programs/matchchart/design_record.hpp"
 #include "programs/matchchart/display/front_end.hpp"
 #include "programs/matchchart/display/printer.hpp"
 #include "programs/matchchart/display/screen.hpp"
+#include "programs/matchchart/smith_chart.hpp"
+#include "programs/matchchart/working_table.hpp"
 
 namespace matchchart {
 
-struct FrequencyPoint {
-  float frequency = 0;  ///< MHz
-  float R = 0;          ///< accepted impedance, ohms
-  float X = 0;
-  float Rt = 0;         ///< trial impedance, ohms
-  float Xt = 0;
-  float dx = 0;         ///< plot offsets, pixels
-  float dy = 0;
-};
-
-/// The graphics operations of display mode 2; the program runs in display
-/// mode 1 only while none are given.
-class ChartOperations {
- public:
-  virtual ~ChartOperations() = default;
-  virtual void draw_chart() = 0;
-  virtual void plot_points() = 0;
-  virtual void vswr_circle() = 0;
-};
-
 struct Program {
-  display::Screen& screen;
+  Program(display::FrontEnd& front_end, display::Printer& printer)
+      : front_end(front_end), printer(printer) {}
+
   display::FrontEnd& front_end;
   display::Printer& printer;
-  ChartOperations* chart = nullptr;
+  DesignRecord record;                        ///< in memory only unless given a file
+  std::filesystem::path dump_folder = ".";    ///< where the chart's screen dumps go
+  std::optional<SmithChart> chart;            ///< display mode 2 only
 
   float Z0 = 0;
   float N = 0;
-  std::array<FrequencyPoint, 11> points{};
-  int display_mode = 1;
+  WorkingTable points{};
   char plot_style = 'D';
   float last_iteration_choice = 0;
+
+  display::Screen& screen() { return front_end.screen(); }
+  bool graphics() const { return chart.has_value(); }
 };
 
-/// The number of live points for a count N: I = 1, 2, ... while I <= N.
-inline int live_points(float N) {
-  int count = 0;
-  while (count < 10 && static_cast<float>(count + 1) <= N) ++count;
-  return count;
-}
+/// Plots the trial impedances of points 1..N on the chart (display mode 2)
+/// with Z0, the plot style and the last iteration choice, and keeps where
+/// each point was plotted in the table.
+void plot_trial_impedances(Program& program);
 
 /// Asks with the question mark and reads one number.
 inline float ask_number(Program& program, const char* prompt) {

@@ -9,6 +9,7 @@
 #include "programs/matchchart/apply_section.hpp"
 #include "programs/matchchart/calculator.hpp"
 #include "programs/matchchart/error_report.hpp"
+#include "programs/matchchart/impedance_table.hpp"
 #include "programs/matchchart/iteration_screen.hpp"
 
 namespace matchchart {
@@ -17,7 +18,7 @@ namespace {
 bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
 void start_up(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   screen.clear_screen();
   screen.cursor_down();
   screen.print_zone();
@@ -38,47 +39,32 @@ void start_up(Program& program) {
   screen.new_line();
   screen.print_text("           (YOU CAN PLOT GRAPHICS FROM BASIC)");
   screen.new_line();
-  // Graphics (2) needs the chart operations; a program without them keeps
-  // asking, as for any other answer.
-  while (true) {
-    float mode = program.front_end.input_line("", true).number();
-    if (mode == 1) {
-      program.display_mode = 1;
-      break;
-    }
-    if (mode == 2 && program.chart != nullptr) {
-      program.display_mode = 2;
-      break;
-    }
+  float mode = 0;
+  do {
+    mode = program.front_end.input_line("", true).number();
+  } while (mode != 1 && mode != 2);
+  if (mode == 2) {
+    program.chart.emplace(program.front_end, program.dump_folder);
+    program.plot_style = program.chart->draw_chart();
   }
-  if (program.display_mode == 2) program.chart->draw_chart();
   screen.clear_screen();
   screen.new_line();
 }
 
 void write_load_table(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   screen.clear_screen();
   screen.new_line();
   screen.print_text("     THESE WERE YOUR LOAD IMPEDANCE INPUTS:");
   screen.new_line();
   screen.new_line();
-  screen.print_text("     FREQ (MHZ)        RS (OHMS)       XS (OHMS)");
-  screen.new_line();
-  screen.new_line();
-  for (int i = 1; i <= live_points(program.N); ++i) {
-    const FrequencyPoint& p = program.points[static_cast<std::size_t>(i)];
-    screen.print_using("    #####.###", p.frequency);
-    screen.print_using("       #####.###", p.R);
-    screen.print_using("       #####.###", p.X);
-    screen.new_line();
-  }
+  write_impedance_table(screen, program.points, program.N, TableImpedance::Accepted);
 }
 
-/// Steps 7 to 10 of load entry: the count, the points and their table,
-/// repeated until the user is satisfied (Z0 is not asked again).
+/// The count, the points and their table, repeated until the user is
+/// satisfied (Z0 is not asked again).
 void enter_points(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   while (true) {
     do {
       screen.new_line();
@@ -108,10 +94,11 @@ void enter_points(Program& program) {
 void enter_load(Program& program) {
   program.Z0 = ask_number(program, "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)");
   enter_points(program);
+  program.record.start(program.Z0, program.points, program.N);
   if (is_yes(ask_text(program, "PRINT LOAD VALUES ON PRINTER (Y=YES)")))
     print_screen_rows(program, program.N);
-  if (program.display_mode == 2 && is_yes(ask_text(program, "PLOT LOAD IMPEDANCE (Y=YES)")))
-    program.chart->plot_points();
+  if (program.graphics() && is_yes(ask_text(program, "PLOT LOAD IMPEDANCE (Y=YES)")))
+    plot_trial_impedances(program);
 }
 
 void write_section_menu(display::Screen& screen) {
@@ -162,9 +149,12 @@ int section_choice(Program& program) {
 void run_once(Program& program) {
   enter_load(program);
   while (true) {
-    write_section_menu(program.screen);
+    write_section_menu(program.screen());
     int choice = section_choice(program);
-    if (choice == 14) return;
+    if (choice == 14) {
+      program.record.finish();
+      return;
+    }
     if (choice == 15) calculate_mode(program);
     else apply_section(program, static_cast<SectionKind>(choice));
   }
@@ -178,7 +168,7 @@ int round_choice(float answer) {
 }
 
 void run_program(Program& program) {
-  display::Screen& screen = program.screen;
+  display::Screen& screen = program.screen();
   start_up(program);
   while (true) {
     run_once(program);
@@ -199,17 +189,27 @@ Outcome run_to_end(Program& program) {
   try {
     run_program(program);
   } catch (const display::Fault& fault) {
-    write_error_report(program.screen, fault);
+    write_error_report(program.screen(), fault);
     outcome.exit_status = 1;
     outcome.error_report = fault.report();
+    if (!fault.detail().empty()) program.front_end.tell_user(fault.detail());
   } catch (const display::EndOfInput&) {
     outcome.exit_status = 0;
   } catch (const display::Interrupted& interrupted) {
     outcome.signal = interrupted.signal;
     outcome.exit_status = 128 + interrupted.signal;
     return outcome;
+  } catch (const display::OutputFailed& failed) {
+    outcome.exit_status = 1;
+    outcome.output_error = failed.error;
+    return outcome;
   }
-  program.front_end.finish();
+  try {
+    program.front_end.finish();
+  } catch (const display::OutputFailed& failed) {
+    outcome.exit_status = 1;
+    outcome.output_error = failed.error;
+  }
   return outcome;
 }
 

@@ -2,37 +2,20 @@
 // rectangle (80, 9)-(560, 191): the clean chart, never changed again, and the
 // last chart, replaced after every plot and VSWR circle so that plots pile up.
 // A plot keeps the top band (rows 1-4, half of row 5) and puts it back after.
+// Questions, keys and pauses go through the front end; Ctrl-P while a plot
+// waits for its key writes a screen dump as a PNG file.
 #pragma once
 
-#include <optional>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "programs/matchchart/display/front_end.hpp"
 #include "programs/matchchart/display/graphics.hpp"
-#include "programs/matchchart/display/screen.hpp"
 
 namespace matchchart {
-
-/// The keyboard and the clock as the chart uses them. The program implements
-/// this on its front end; whatever is typed is echoed into the screen.
-class ChartKeyboard {
- public:
-  virtual ~ChartKeyboard() = default;
-  /// Writes the prompt and "? ", reads one line, then a new line; returns
-  /// its first item read as a number.
-  virtual float input_number(std::string_view prompt) = 0;
-  /// The same, returning the first item as text.
-  virtual std::string input_text(std::string_view prompt) = 0;
-  /// A waiting key, or nothing at once; keys typed earlier stay waiting.
-  virtual std::optional<int> poll_key() = 0;
-  /// Waits that many seconds; keys typed meanwhile stay waiting.
-  virtual void pause(int seconds) = 0;
-  /// Writes the screen as it stands as a screen dump (the key
-  /// kScreenDumpKey while a plot waits for its key).
-  virtual void screen_dump() = 0;
-};
 
 /// Ctrl-P: while a plot waits for a key, it dumps the screen and the plot
 /// goes on waiting.
@@ -67,8 +50,9 @@ class SmithChart {
   /// Drawn from every plotted point.
   static constexpr std::string_view kMarker = "U2D4U2R4L8R4E1G2E1H1F2H1";
 
-  SmithChart(display::Screen& screen, ChartKeyboard& keyboard)
-      : screen_(screen), keyboard_(keyboard) {}
+  /// Screen dumps go to `dump_folder`; the program uses the current folder.
+  explicit SmithChart(display::FrontEnd& front_end, std::filesystem::path dump_folder = ".")
+      : front_end_(front_end), screen_(front_end.screen()), dump_folder_(std::move(dump_folder)) {}
 
   /// Switches to graphics, draws the chart, takes both chart images, shows
   /// the screen-dump note and asks for the plot style until it is "D" or "S"
@@ -98,10 +82,17 @@ class SmithChart {
   /// The note, the pause, the note erased, the key wait (with screen dumps),
   /// the new last chart and the restored top band.
   void finish_plot();
+  /// Writes the next free MATCHCHART-NNN.png; on failure writes "SCREEN
+  /// DUMP NOT WRITTEN: " and the reason on row 25 (which no text and no part
+  /// of the chart images uses), tells the user the same, and goes on.
+  void screen_dump();
   display::Image take_chart() const;
+  float input_number(std::string_view prompt);
 
-  display::Screen& screen_;
-  ChartKeyboard& keyboard_;
+  display::FrontEnd& front_end_;
+  display::Screen& screen_;  ///< the front end's
+  std::filesystem::path dump_folder_;
+  bool dump_failure_shown_ = false;  ///< row 25 holds the report of a failed dump
   display::Pen pen_;
   display::Image clean_chart_;
   display::Image last_chart_;

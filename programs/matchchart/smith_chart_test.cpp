@@ -9,8 +9,12 @@
 
 #include "programs/matchchart/display/picture_test_support.hpp"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +25,7 @@ namespace {
 
 using display::testing_support::marker_pixels;
 
+namespace fs = std::filesystem;
 using display::PixelPlane;
 using display::Screen;
 
@@ -28,49 +33,45 @@ struct OutOfScript : std::runtime_error {
   OutOfScript() : std::runtime_error("the script has no more answers or keys") {}
 };
 
-class ScriptedKeyboard : public ChartKeyboard {
+/// A front end that types scripted answers and keys: it echoes each answer
+/// into the screen and takes a copy of the screen whenever the program asks,
+/// pauses or waits for a key.
+class ScriptedFrontEnd : public display::FrontEnd {
  public:
-  explicit ScriptedKeyboard(Screen& screen) : screen_(screen) {}
+  using FrontEnd::FrontEnd;
 
-  float input_number(std::string_view prompt) override {
-    return std::strtof(answer(prompt).c_str(), nullptr);
-  }
-  std::string input_text(std::string_view prompt) override { return answer(prompt); }
-  std::optional<int> poll_key() override {
+  std::optional<int> poll_key() override { return next_key(); }
+  int next_key() override {
     if (keys.empty()) throw OutOfScript();
-    at_keys.push_back(screen_.pixels());
-    const std::optional<int> key = keys.front();
+    at_keys.push_back(screen().pixels());
+    const int key = keys.front();
     keys.pop_front();
     return key;
   }
   void pause(int seconds) override {
     pauses.push_back(seconds);
-    at_pauses.push_back(screen_.pixels());
+    at_pauses.push_back(screen().pixels());
   }
-  void screen_dump() override { dumps.push_back(screen_.pixels()); }
+  void finish() override {}
+  void tell_user(std::string_view line) override { told.emplace_back(line); }
 
   std::deque<std::string> answers;
-  std::deque<std::optional<int>> keys;
+  std::deque<int> keys;
   std::vector<PixelPlane> at_questions;  // the screen as each question was asked
   std::vector<PixelPlane> at_keys;
   std::vector<PixelPlane> at_pauses;
-  std::vector<PixelPlane> dumps;
   std::vector<int> pauses;
+  std::vector<std::string> told;
 
- private:
-  std::string answer(std::string_view prompt) {
+ protected:
+  std::string read_line() override {
     if (answers.empty()) throw OutOfScript();
-    screen_.print_text(prompt);
-    screen_.print_text("? ");
-    at_questions.push_back(screen_.pixels());
+    at_questions.push_back(screen().pixels());
     std::string typed = answers.front();
     answers.pop_front();
-    screen_.print_text(typed);
-    screen_.new_line();
+    screen().print_text(typed);
     return typed;
   }
-
-  Screen& screen_;
 };
 
 std::string row_of(const PixelPlane& plane, int row) {
@@ -87,10 +88,18 @@ int char_of(const PixelPlane& plane, int row, int column) {
 
 class SmithChartTest : public testing::Test {
  protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "smith_chart_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    chart_.emplace(keyboard_, folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
   // Draws the chart with style `style`; the keyboard is then ready for plots.
   void draw(const char* style) {
     keyboard_.answers = {style};
-    plot_style_ = chart_.draw_chart();
+    plot_style_ = chart_->draw_chart();
   }
   // The chart image as it appears at (80, 9) of a cleared screen.
   static PixelPlane on_screen(const display::Image& image) {
@@ -100,22 +109,23 @@ class SmithChartTest : public testing::Test {
   }
   std::vector<PlotOffset> plot(float Z0, std::vector<TrialImpedance> points, float choice) {
     keyboard_.keys.push_back(' ');
-    return chart_.plot_points(Z0, points, plot_style_, choice);
+    return chart_->plot_points(Z0, points, plot_style_, choice);
   }
   const PixelPlane& last_seen() const { return keyboard_.at_keys.back(); }
 
+  fs::path folder_;
   Screen screen_;
-  ScriptedKeyboard keyboard_{screen_};
-  SmithChart chart_{screen_, keyboard_};
+  ScriptedFrontEnd keyboard_{screen_};
+  std::optional<SmithChart> chart_;
   char plot_style_ = 0;
 };
 
 TEST_F(SmithChartTest, ChartPixels) {
   draw("D");
-  const PixelPlane chart = on_screen(chart_.clean_chart());
-  EXPECT_EQ(chart_.clean_chart().width(), 481);
-  EXPECT_EQ(chart_.clean_chart().height(), 183);
-  EXPECT_EQ(chart_.last_chart(), chart_.clean_chart());
+  const PixelPlane chart = on_screen(chart_->clean_chart());
+  EXPECT_EQ(chart_->clean_chart().width(), 481);
+  EXPECT_EQ(chart_->clean_chart().height(), 183);
+  EXPECT_EQ(chart_->last_chart(), chart_->clean_chart());
   EXPECT_TRUE(screen_.graphics_mode());
 
   // The outer circle through its four extremes.
@@ -150,7 +160,7 @@ TEST_F(SmithChartTest, ChartPixels) {
 
 TEST_F(SmithChartTest, ChartLabelsAreOpaqueText) {
   draw("D");
-  const PixelPlane chart = on_screen(chart_.clean_chart());
+  const PixelPlane chart = on_screen(chart_->clean_chart());
   struct Case {
     int row, column;
     char expected;
@@ -181,9 +191,9 @@ TEST_F(SmithChartTest, ScreenAfterTheChartAndThePlotStyle) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.answers.back());
     Screen screen;
-    ScriptedKeyboard keyboard(screen);
+    ScriptedFrontEnd keyboard(screen);
     keyboard.answers = c.answers;
-    SmithChart chart(screen, keyboard);
+    SmithChart chart(keyboard, folder_);
     EXPECT_EQ(chart.draw_chart(), c.expected);
     EXPECT_TRUE(keyboard.answers.empty());
     EXPECT_EQ(screen.row_text(1),
@@ -232,7 +242,7 @@ TEST_F(SmithChartTest, WherePointsArePlotted) {
   // The marker's diagonals around the centre and the top are not chart
   // pixels (its upright strokes there lie on the resistance-1 circle and
   // the reactance-1 arcs).
-  const PixelPlane chart = on_screen(chart_.clean_chart());
+  const PixelPlane chart = on_screen(chart_->clean_chart());
   EXPECT_FALSE(chart.get(321, 99));
   EXPECT_FALSE(chart.get(319, 101));
   EXPECT_FALSE(chart.get(321, 11));
@@ -244,10 +254,10 @@ TEST_F(SmithChartTest, JoinedPointsForStyleS) {
   for (const char* style : {"D", "S"}) {
     SCOPED_TRACE(style);
     Screen screen;
-    ScriptedKeyboard keyboard(screen);
+    ScriptedFrontEnd keyboard(screen);
     keyboard.answers = {style};
     keyboard.keys = {' '};
-    SmithChart chart(screen, keyboard);
+    SmithChart chart(keyboard, folder_);
     const char plot_style = chart.draw_chart();
     chart.plot_points(50, points, plot_style, 0);
     const PixelPlane& seen = keyboard.at_keys.back();
@@ -270,8 +280,8 @@ TEST_F(SmithChartTest, CleanAndLastCharts) {
   // The first plot starts from the last chart, still the clean one.
   plot(50, {{50, 0}}, 0);
   EXPECT_TRUE(last_seen().get(321, 99));
-  EXPECT_TRUE(on_screen(chart_.last_chart()).get(321, 99));
-  EXPECT_FALSE(on_screen(chart_.clean_chart()).get(321, 99));
+  EXPECT_TRUE(on_screen(chart_->last_chart()).get(321, 99));
+  EXPECT_FALSE(on_screen(chart_->clean_chart()).get(321, 99));
 
   // Choice 5 adds to the last chart; so does any choice but 4.
   plot(50, {{0, 50}}, 5);
@@ -286,8 +296,8 @@ TEST_F(SmithChartTest, CleanAndLastCharts) {
   EXPECT_FALSE(last_seen().get(321, 99));
   EXPECT_FALSE(last_seen().get(321, 11));
   EXPECT_TRUE(last_seen().get(363, 98));
-  EXPECT_FALSE(on_screen(chart_.clean_chart()).get(363, 98));
-  EXPECT_EQ(on_screen(chart_.last_chart()), [&] {
+  EXPECT_FALSE(on_screen(chart_->clean_chart()).get(363, 98));
+  EXPECT_EQ(on_screen(chart_->last_chart()), [&] {
     PixelPlane chart = last_seen();
     PixelPlane inside;
     display::put_image(inside, 80, 9, display::get_image(chart, 80, 9, 560, 191));
@@ -323,19 +333,23 @@ TEST_F(SmithChartTest, TopBandRestored) {
 
 TEST_F(SmithChartTest, NoteAndKeyWait) {
   draw("D");
-  keyboard_.keys = {std::nullopt, std::nullopt, kScreenDumpKey, std::nullopt, kScreenDumpKey, 'x'};
-  chart_.plot_points(50, std::vector<TrialImpedance>{{50, 0}}, 'D', 0);
+  keyboard_.keys = {kScreenDumpKey, kScreenDumpKey, 'x'};
+  chart_->plot_points(50, std::vector<TrialImpedance>{{50, 0}}, 'D', 0);
   EXPECT_TRUE(keyboard_.keys.empty());  // dumps do not end the wait
   ASSERT_EQ(keyboard_.pauses, std::vector<int>{2});
   EXPECT_EQ(row_of(keyboard_.at_pauses.back(), 1),
             "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE");
-  ASSERT_EQ(keyboard_.dumps.size(), 2u);
-  for (const PixelPlane& dump : keyboard_.dumps) {
-    EXPECT_EQ(row_of(dump, 1), "");  // the note is gone before a dump
-    EXPECT_TRUE(dump.get(321, 99));
-    EXPECT_TRUE(dump.get(103, 100));
+  // Each Ctrl-P wrote a dump of the screen as it stood at the key.
+  EXPECT_TRUE(fs::exists(folder_ / "MATCHCHART-001.png"));
+  EXPECT_TRUE(fs::exists(folder_ / "MATCHCHART-002.png"));
+  EXPECT_FALSE(fs::exists(folder_ / "MATCHCHART-003.png"));
+  ASSERT_EQ(keyboard_.at_keys.size(), 3u);
+  for (const PixelPlane& seen : keyboard_.at_keys) {
+    EXPECT_EQ(row_of(seen, 1), "");  // the note is gone before a dump
+    EXPECT_TRUE(seen.get(321, 99));
+    EXPECT_TRUE(seen.get(103, 100));
   }
-  for (const PixelPlane& seen : keyboard_.at_keys) EXPECT_EQ(row_of(seen, 1), "");
+  EXPECT_TRUE(keyboard_.told.empty());
 }
 
 TEST_F(SmithChartTest, PointOnTheWrongSideOfZ0) {
@@ -343,17 +357,17 @@ TEST_F(SmithChartTest, PointOnTheWrongSideOfZ0) {
   // Z0 + R = 0 with X = 0: D is 0.
   keyboard_.keys = {' '};
   try {
-    chart_.plot_points(50, std::vector<TrialImpedance>{{50, 0}, {-50, 0}}, 'D', 0);
+    chart_->plot_points(50, std::vector<TrialImpedance>{{50, 0}, {-50, 0}}, 'D', 0);
     ADD_FAILURE() << "no fault";
   } catch (const display::Fault& fault) {
     EXPECT_EQ(fault.number(), display::FaultNumber::DivisionByZero);
   }
   // A negative resistance lands far off the screen: clipped, nothing else.
   Screen screen;
-  ScriptedKeyboard keyboard(screen);
+  ScriptedFrontEnd keyboard(screen);
   keyboard.answers = {"D"};
   keyboard.keys = {' '};
-  SmithChart chart(screen, keyboard);
+  SmithChart chart(keyboard, folder_);
   chart.draw_chart();
   const std::vector<PlotOffset> offsets =
       chart.plot_points(50, std::vector<TrialImpedance>{{-49, 0}}, 'D', 0);
@@ -371,7 +385,7 @@ TEST_F(SmithChartTest, VswrCircles) {
   keyboard_.answers = {"0.5", "3"};
   keyboard_.keys = {' '};
   screen_.locate(24, 1);
-  chart_.vswr_circle();
+  chart_->vswr_circle();
 
   // Rows 18 to 23 were erased before the question on row 21; 0.5 is asked
   // again on the next row.
@@ -395,7 +409,7 @@ TEST_F(SmithChartTest, VswrCircles) {
     EXPECT_FALSE(seen.get(x, y)) << x << "," << y;
   }
   // The circle stays on the last chart.
-  EXPECT_TRUE(on_screen(chart_.last_chart()).get(320, 55));
+  EXPECT_TRUE(on_screen(chart_->last_chart()).get(320, 55));
   plot(50, {{50, 0}}, 5);
   EXPECT_TRUE(last_seen().get(320, 55));
   plot(50, {{50, 0}}, 4);
@@ -407,8 +421,8 @@ TEST_F(SmithChartTest, VswrOfOneIsTheCentre) {
   screen_.clear_screen();
   keyboard_.answers = {"1"};
   keyboard_.keys = {' '};
-  chart_.vswr_circle();
-  const PixelPlane clean = on_screen(chart_.clean_chart());
+  chart_->vswr_circle();
+  const PixelPlane clean = on_screen(chart_->clean_chart());
   const PixelPlane seen = [&] {
     PixelPlane inside;
     display::put_image(inside, 80, 9, display::get_image(last_seen(), 80, 9, 560, 191));

@@ -19,9 +19,10 @@ const char* meaning(FaultNumber number) {
 
 }  // namespace
 
-Fault::Fault(FaultNumber number)
+Fault::Fault(FaultNumber number, std::string detail)
     : number_(number),
-      report_("ERROR " + std::to_string(static_cast<int>(number)) + ": " + meaning(number)) {}
+      report_("ERROR " + std::to_string(static_cast<int>(number)) + ": " + meaning(number)),
+      detail_(std::move(detail)) {}
 
 void raise_fault(FaultNumber number) { throw Fault(number); }
 

@@ -20,15 +20,19 @@ enum class FaultNumber : int {
 
 class Fault : public std::exception {
  public:
-  explicit Fault(FaultNumber number);
+  /// `detail` says, for the user, what the system reported (which file and
+  /// why), where the fault has more to it than its number.
+  explicit Fault(FaultNumber number, std::string detail = {});
   FaultNumber number() const { return number_; }
   /// The one-line error report.
   const std::string& report() const { return report_; }
+  const std::string& detail() const { return detail_; }
   const char* what() const noexcept override { return report_.c_str(); }
 
  private:
   FaultNumber number_;
   std::string report_;
+  std::string detail_;
 };
 
 [[noreturn]] void raise_fault(FaultNumber number);

@@ -2,6 +2,8 @@
 // by the front end's read_line) and the new line that ends the input.
 #include "programs/matchchart/display/front_end.hpp"
 
+#include <cstdio>
+
 namespace matchchart::display {
 
 TypedLine FrontEnd::input_line(std::string_view prompt, bool question_mark) {
@@ -12,9 +14,9 @@ TypedLine FrontEnd::input_line(std::string_view prompt, bool question_mark) {
   return TypedLine(std::move(typed));
 }
 
-void FrontEnd::wait_key() {
-  while (!poll_key()) {
-  }
+void FrontEnd::tell_user(std::string_view line) {
+  std::fprintf(stderr, "matchchart: %.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
 }
 
 }  // namespace matchchart::display

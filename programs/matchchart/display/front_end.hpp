@@ -1,7 +1,7 @@
 // A front end shows the screen model and brings the keyboard and time to the
 // program: the terminal (ncursesw) or the headless frames of scripted runs.
 // The program reaches the keyboard only through input_line, poll_key,
-// wait_key and pause; whatever is typed is echoed into the model.
+// next_key and pause; whatever is typed is echoed into the model.
 #pragma once
 
 #include <optional>
@@ -15,10 +15,15 @@ namespace matchchart::display {
 
 /// Thrown by a headless front end when its input has ended.
 struct EndOfInput {};
-/// Thrown by the terminal front end after SIGINT, SIGTERM or SIGHUP, so that
-/// the program unwinds and the terminal is restored before the signal's end.
+/// Thrown by the terminal front end after SIGINT, SIGTERM, SIGQUIT or SIGHUP,
+/// or when the terminal's input is gone (as SIGHUP), so that the program
+/// unwinds and the terminal is restored before the program ends.
 struct Interrupted {
   int signal = 0;
+};
+/// Thrown by a headless front end when standard output cannot be written.
+struct OutputFailed {
+  int error = 0;  ///< the errno of the failed write
 };
 
 class FrontEnd {
@@ -38,12 +43,16 @@ class FrontEnd {
   TypedLine input_line(std::string_view prompt, bool question_mark);
   /// A waiting key, or nothing at once; keys typed earlier stay waiting.
   virtual std::optional<int> poll_key() = 0;
-  /// Waits until a key is pressed; the key is discarded.
-  virtual void wait_key();
+  /// Waits until a key is pressed and returns it.
+  virtual int next_key() = 0;
   /// Waits that many seconds; keys typed meanwhile stay waiting.
   virtual void pause(int seconds) = 0;
   /// Shows the screen as the program leaves it.
   virtual void finish() = 0;
+  /// One line for the user outside the screen (standard error), for what
+  /// the screen cannot show or keep: "matchchart: " and the line. By default
+  /// it is written at once.
+  virtual void tell_user(std::string_view line);
 
  protected:
   /// Reads the characters of one line, echoing each into the screen.

@@ -4,6 +4,8 @@
 // dropped), and characters past the 255th of a line are dropped with the rest.
 #include "programs/matchchart/display/headless.hpp"
 
+#include <cerrno>
+
 namespace matchchart::display {
 
 std::string Headless::frame(const Screen& screen) {
@@ -15,8 +17,9 @@ std::string Headless::frame(const Screen& screen) {
 
 void Headless::write_frame() {
   std::string text = frame(screen());
-  std::fwrite(text.data(), 1, text.size(), output_);
-  std::fflush(output_);
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), output_) == text.size();
+  if (std::fflush(output_) != 0 || !written) throw OutputFailed{errno != 0 ? errno : EIO};
 }
 
 std::string Headless::read_line() {
@@ -34,7 +37,7 @@ std::string Headless::read_line() {
   return line;
 }
 
-std::optional<int> Headless::poll_key() {
+int Headless::next_key() {
   write_frame();
   int c = std::fgetc(input_);
   if (c == EOF) throw EndOfInput{};

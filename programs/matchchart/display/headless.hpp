@@ -1,7 +1,8 @@
 // Scripted runs, touching no terminal. Each line read and each key (a line of
 // one byte is that byte, any other line Enter) takes one input line, after a
 // frame: rows 1..24 as screen_char reads them less trailing blanks, then 80
-// "-". Pauses take no time; the end of the input raises EndOfInput.
+// "-". Pauses take no time; the end of the input raises EndOfInput, and a
+// frame that cannot be written raises OutputFailed.
 #pragma once
 
 #include <cstdio>
@@ -16,8 +17,11 @@ class Headless : public FrontEnd {
   Headless(Screen& screen, std::FILE* input, std::FILE* output)
       : FrontEnd(screen), input_(input), output_(output) {}
 
+  /// A script's keys are all typed before the program asks, so a key is
+  /// always waiting until the input ends: the same as next_key.
+  std::optional<int> poll_key() override { return next_key(); }
   /// The byte of a line holding just one, else Enter ('\r').
-  std::optional<int> poll_key() override;
+  int next_key() override;
   void pause(int) override {}
   void finish() override { write_frame(); }
 

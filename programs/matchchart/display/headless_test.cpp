@@ -68,9 +68,10 @@ TEST(Headless, KeysTakeOneLineAndPausesTakeNone) {
   Headless headless(screen, in, out);
   headless.pause(2);
   EXPECT_EQ(output_of(out), "");
-  headless.wait_key();
+  EXPECT_EQ(headless.next_key(), '\r');
   EXPECT_TRUE(headless.poll_key().has_value());  // the last line, without its line feed
   EXPECT_THROW(headless.poll_key(), EndOfInput);
+  EXPECT_THROW(headless.next_key(), EndOfInput);
   EXPECT_EQ(screen.row_text(1), "");  // a key's line is not echoed
   std::fclose(in);
   std::fclose(out);
@@ -91,7 +92,7 @@ TEST(Headless, AKeyIsTheByteOfALineOfOneElseEnter) {
     std::FILE* in = input_of(c.line + "next\n");
     std::FILE* out = std::tmpfile();
     Headless headless(screen, in, out);
-    EXPECT_EQ(headless.poll_key(), c.key);
+    EXPECT_EQ(headless.next_key(), c.key);
     EXPECT_EQ(headless.input_line("", false).text(), "next");
     std::fclose(in);
     std::fclose(out);

@@ -14,7 +14,8 @@ class Printer {
 
   explicit Printer(std::string path = kFileName) : path_(std::move(path)) {}
 
-  /// Sends the bytes; raises fault 57 when they cannot all be written.
+  /// Sends the bytes; raises fault 57 when they cannot all be written, with
+  /// the file name and the system's reason as its detail.
   void printer_write(std::string_view bytes);
 
  private:

@@ -1,11 +1,15 @@
 // ncursesw in cbreak mode without echo: keys arrive one at a time and the
 // program echoes them into the model itself. Signals only set a flag; every
-// wait polls with a short timeout and raises Interrupted when the flag is set,
-// so no curses call is ever made from a signal handler.
+// wait reads with a short timeout and raises Interrupted when the flag is set,
+// so no curses call is ever made from a signal handler. A terminal that has
+// gone away without a hangup (the program started under setsid, its window
+// closed) makes every read fail at once; that is taken as the hangup it is,
+// rather than read again and again.
 #include "programs/matchchart/display/terminal.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,11 +28,11 @@ volatile sig_atomic_t pending_signal = 0;
 
 extern "C" void note_signal(int signal) { pending_signal = signal; }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 constexpr int kPollMs = 50;
-// How long poll_key waits for a key before it answers "none": callers poll
-// in a loop, and this keeps such a loop from taking a whole core.
-constexpr int kPollKeyMs = 15;
+// Reads in a row that find input waiting and still give no key: curses could
+// not read it, so the terminal is gone.
+constexpr int kUnreadableReads = 3;
 
 void restore_signals() {
   struct sigaction action {};
@@ -39,6 +43,26 @@ void restore_signals() {
 
 void raise_if_signalled() {
   if (pending_signal != 0) throw Interrupted{pending_signal};
+}
+
+/// What standard input says when no key came: hung up or failed (gone), input
+/// waiting, or nothing.
+enum class InputState { Idle, Waiting, Gone };
+
+InputState input_state() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) < 0) return InputState::Idle;
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return InputState::Gone;
+  return (input.revents & POLLIN) != 0 ? InputState::Waiting : InputState::Idle;
+}
+
+/// A terminal that can be used full screen moves the cursor and clears.
+bool can_address_and_clear() {
+  for (const char* capability : {"cup", "clear"}) {
+    const char* value = tigetstr(capability);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -60,9 +84,15 @@ Terminal::Terminal(Screen& screen) : FrontEnd(screen) {
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     restore_signals();
-    throw TerminalUnavailable{};
+    throw TerminalUnavailable{"curses does not know it"};
   }
   set_term(terminal_);
+  if (!can_address_and_clear()) {
+    endwin();
+    delscreen(terminal_);
+    restore_signals();
+    throw TerminalUnavailable{"it cannot move the cursor or clear the screen"};
+  }
   cbreak();
   noecho();
   nonl();
@@ -105,7 +135,7 @@ void Terminal::render(bool force) {
   drawn_ = true;
 }
 
-std::optional<int> Terminal::next_key(int timeout_ms) {
+std::optional<int> Terminal::read_key(int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (true) {
     raise_if_signalled();
@@ -119,16 +149,22 @@ std::optional<int> Terminal::next_key(int timeout_ms) {
       render(true);
       continue;
     }
-    if (kind != ERR) return static_cast<int>(key) | (kind == KEY_CODE_YES ? 0x10000 : 0);
+    if (kind != ERR) {
+      unread_input_ = 0;
+      return static_cast<int>(key) | (kind == KEY_CODE_YES ? kFunctionKey : 0);
+    }
+    const InputState state = input_state();
+    unread_input_ = state == InputState::Waiting ? unread_input_ + 1 : 0;
+    if (state == InputState::Gone || unread_input_ >= kUnreadableReads) throw Interrupted{SIGHUP};
     if (timeout_ms >= 0 && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
   }
 }
 
-std::optional<int> Terminal::poll_key() { return next_key(kPollKeyMs); }
+std::optional<int> Terminal::poll_key() { return read_key(0); }
 
-void Terminal::wait_key() {
-  next_key(-1);
-}
+int Terminal::next_key() { return *read_key(-1); }
+
+void Terminal::tell_user(std::string_view line) { told_.emplace_back(line); }
 
 void Terminal::pause(int seconds) {
   render();
@@ -144,9 +180,9 @@ void Terminal::pause(int seconds) {
 std::string Terminal::read_line() {
   std::string line;
   while (true) {
-    int key = *next_key(-1);
-    bool function_key = (key & 0x10000) != 0;
-    key &= 0xFFFF;
+    int key = next_key();
+    const bool function_key = (key & kFunctionKey) != 0;
+    key &= ~kFunctionKey;
     if ((!function_key && (key == '\r' || key == '\n')) || (function_key && key == KEY_ENTER))
       return line;
     bool backspace = (function_key && key == KEY_BACKSPACE) || (!function_key && (key == 127 || key == 8));

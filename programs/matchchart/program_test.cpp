@@ -1,8 +1,8 @@
-// The chart inside the whole program, run headless in-process from a typed
-// script: the plot of the load, Ctrl-P screen dumps while the plot waits for
-// its key (decoded with libpng and compared pixel by pixel with the screen
-// model), the dump that cannot be written, and the offsets kept in the table.
-#include "programs/matchchart/program_chart.hpp"
+// The whole program run headless in-process from a typed script: the plot of
+// the load, Ctrl-P screen dumps while the plot waits for its key (decoded
+// with libpng and compared pixel by pixel with the screen model), the dump
+// that cannot be written, and the offsets kept in the table.
+#include "programs/matchchart/program.hpp"
 
 #include <png.h>
 #include <stdlib.h>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "programs/matchchart/display/headless.hpp"
-#include "programs/matchchart/front_end_keyboard.hpp"
 #include "programs/matchchart/program_flow.hpp"
 
 namespace matchchart {
@@ -34,39 +33,35 @@ namespace fs = std::filesystem;
 using display::PixelPlane;
 using display::Screen;
 
-/// The front end's keyboard, also keeping the screen at every dump and the
-/// text of row 25 at every key wait.
-class WatchedKeyboard : public FrontEndKeyboard {
+/// The headless front end, also keeping the screen at every Ctrl-P (which
+/// dumps it), the text of row 25 at every key wait and the lines told to the
+/// user; `before_key` runs before each key wait with its number (0, 1, ...).
+class WatchedHeadless : public display::Headless {
  public:
-  WatchedKeyboard(display::FrontEnd& front_end, const fs::path& dump_folder)
-      : FrontEndKeyboard(front_end, dump_folder), screen_(front_end.screen()) {}
+  using Headless::Headless;
 
-  std::optional<int> poll_key() override {
-    bottom_rows.push_back(screen_.row_text(Screen::kRows));
-    return FrontEndKeyboard::poll_key();
+  int next_key() override {
+    if (before_key) before_key(static_cast<int>(bottom_rows.size()));
+    bottom_rows.push_back(screen().row_text(Screen::kRows));
+    const int key = Headless::next_key();
+    if (key == kScreenDumpKey) at_dumps.push_back(screen().pixels());
+    return key;
   }
-  void screen_dump() override {
-    at_dumps.push_back(screen_.pixels());
-    FrontEndKeyboard::screen_dump();
-    if (after_dump) after_dump();
-  }
+  void tell_user(std::string_view line) override { told.emplace_back(line); }
 
-  std::function<void()> after_dump;
+  std::function<void(int)> before_key;
   std::vector<PixelPlane> at_dumps;
   std::vector<std::string> bottom_rows;
-
- private:
-  const Screen& screen_;
+  std::vector<std::string> told;
 };
 
 /// The program on a headless front end reading the lines of `script`.
 struct ScriptedProgram {
   ScriptedProgram(const std::string& script, const fs::path& dump_folder)
-      : input(std::tmpfile()), output(std::tmpfile()), headless(screen, input, output),
-        keyboard(headless, dump_folder), chart(program, keyboard) {
+      : input(std::tmpfile()), output(std::tmpfile()), headless(screen, input, output) {
     std::fwrite(script.data(), 1, script.size(), input);
     std::rewind(input);
-    program.chart = &chart;
+    program.dump_folder = dump_folder;
   }
   ~ScriptedProgram() {
     std::fclose(input);
@@ -83,11 +78,9 @@ struct ScriptedProgram {
   std::FILE* input;
   std::FILE* output;
   Screen screen;
-  display::Headless headless;
+  WatchedHeadless headless;
   display::Printer printer{"/nonexistent/MATCHCHART.PRN"};
-  Program program{screen, headless, printer};
-  WatchedKeyboard keyboard;
-  ProgramChart chart;
+  Program program{headless, printer};
 };
 
 // Display mode 2, style D, Z0 = 50 and a matched load at 10 MHz, plotted;
@@ -96,10 +89,10 @@ std::string script_with_keys(const std::string& key_lines) {
   return "2\nD\n50\n1\n10\n50,0\nY\nN\nY\n" + key_lines + "14\nN\n";
 }
 
-class ProgramChartTest : public testing::Test {
+class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "program_chart_test.XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "program_test.XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
@@ -108,14 +101,14 @@ class ProgramChartTest : public testing::Test {
   fs::path folder_;
 };
 
-TEST_F(ProgramChartTest, CtrlPDumpsTheWaitingPlotAndKeepsWaiting) {
+TEST_F(ProgramTest, CtrlPDumpsTheWaitingPlotAndKeepsWaiting) {
   ScriptedProgram run(script_with_keys("\x10\n\x10\n\n"), folder_);
   const Outcome outcome = run_to_end(run.program);
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_NE(run.frames().find("GOOD-BY"), std::string::npos);
 
   // Both Ctrl-P lines dumped the plot: neither was taken as the key.
-  ASSERT_EQ(run.keyboard.at_dumps.size(), 2u);
+  ASSERT_EQ(run.headless.at_dumps.size(), 2u);
   EXPECT_TRUE(fs::exists(folder_ / "MATCHCHART-001.png"));
   EXPECT_TRUE(fs::exists(folder_ / "MATCHCHART-002.png"));
   EXPECT_FALSE(fs::exists(folder_ / "MATCHCHART-003.png"));
@@ -124,9 +117,9 @@ TEST_F(ProgramChartTest, CtrlPDumpsTheWaitingPlotAndKeepsWaiting) {
   // row 1 erased), the matched load's marker at the centre.
   PixelPlane model;
   display::put_image(model, SmithChart::kImageLeft, SmithChart::kImageTop,
-                     run.chart.chart().clean_chart());
+                     run.program.chart->clean_chart());
   for (const auto& [x, y] : marker_pixels(320, 100)) model.set(x, y);
-  EXPECT_TRUE(run.keyboard.at_dumps[0] == model);
+  EXPECT_TRUE(run.headless.at_dumps[0] == model);
   EXPECT_TRUE(model.get(103, 100));  // the outer circle is there
 
   for (const char* name : {"MATCHCHART-001.png", "MATCHCHART-002.png"}) {
@@ -154,21 +147,26 @@ TEST_F(ProgramChartTest, CtrlPDumpsTheWaitingPlotAndKeepsWaiting) {
   EXPECT_EQ(run.program.points[1].dy, 0.0f);
 }
 
-TEST_F(ProgramChartTest, ADumpThatCannotBeWrittenIsReportedOnRow25) {
+TEST_F(ProgramTest, ADumpThatCannotBeWrittenIsReportedOnRow25) {
   const fs::path missing = folder_ / "missing";
   ScriptedProgram run(script_with_keys("\x10\n\x10\n\n"), missing);
   // The folder appears after the first dump, so the second one is written.
-  run.keyboard.after_dump = [&] { fs::create_directory(missing); };
+  run.headless.before_key = [&](int wait) {
+    if (wait == 1) fs::create_directory(missing);
+  };
   const Outcome outcome = run_to_end(run.program);
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_NE(run.frames().find("GOOD-BY"), std::string::npos);
 
   // Key waits: before any dump, after the failed one, after the written one.
-  ASSERT_EQ(run.keyboard.bottom_rows.size(), 3u);
-  EXPECT_EQ(run.keyboard.bottom_rows[0], "");
-  EXPECT_EQ(run.keyboard.bottom_rows[1],
+  ASSERT_EQ(run.headless.bottom_rows.size(), 3u);
+  EXPECT_EQ(run.headless.bottom_rows[0], "");
+  EXPECT_EQ(run.headless.bottom_rows[1],
             "SCREEN DUMP NOT WRITTEN: MATCHCHART-001.png: No such file or directory");
-  EXPECT_EQ(run.keyboard.bottom_rows[2], "");
+  EXPECT_EQ(run.headless.bottom_rows[2], "");
+  // Told outside the screen too, since headless frames never show row 25.
+  EXPECT_EQ(run.headless.told, std::vector<std::string>{
+                                   "screen dump not written: MATCHCHART-001.png: No such file or directory"});
   // The written dump does not show the report of the failed one: the image
   // rows of screen rows 192 ... 199 are white.
   png_uint_32 width = 0;
@@ -180,7 +178,7 @@ TEST_F(ProgramChartTest, ADumpThatCannotBeWrittenIsReportedOnRow25) {
   EXPECT_EQ(inked, 0);
 }
 
-TEST_F(ProgramChartTest, OffsetsOfThePlotAreKeptPointByPoint) {
+TEST_F(ProgramTest, OffsetsOfThePlotAreKeptPointByPoint) {
   // Z0 = 50: R = 0, X = 50 plots at (320, 10), so dx = 0 and dy = -90; an
   // open end far from Z0 (R = 1e6) at dx = 217 * (1e6 - 50) / (1e6 + 50).
   ScriptedProgram run("2\nS\n50\n2\n10\n0,50\n20\n1000000,0\nY\nN\nY\n\n14\nN\n", folder_);
@@ -190,7 +188,7 @@ TEST_F(ProgramChartTest, OffsetsOfThePlotAreKeptPointByPoint) {
   EXPECT_EQ(run.program.points[1].dy, -90.0f);
   EXPECT_NEAR(run.program.points[2].dx, 216.9783f, 1e-4);
   EXPECT_EQ(run.program.points[2].dy, 0.0f);
-  EXPECT_TRUE(run.chart.chart().last_chart() != run.chart.chart().clean_chart());
+  EXPECT_TRUE(run.program.chart->last_chart() != run.program.chart->clean_chart());
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// Lines end with a line feed alone: the record is a text file of this system,
+// not a copy of the screen. Numbers are written as the screen writes them.
+#include "programs/matchchart/design_record.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "programs/matchchart/display/number_format.hpp"
+#include "programs/matchchart/impedance_table.hpp"
+
+namespace matchchart {
+std::string DesignRecord::number_text(float value) {
+  std::string text = display::format_number(value);
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::tm DesignRecord::local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string DesignRecord::table(const WorkingTable& points, float N) const {
+  std::string lines = std::string(kImpedanceHeading) + "\n";
+  for (const ImpedanceRow& row : impedance_rows(points, N, TableImpedance::Accepted))
+    lines += row.text() + "\n";
+  return lines;
+}
+
+void DesignRecord::start(float Z0, const WorkingTable& points, float N) {
+  kept_ = 0;
+  const std::tm now = clock_();
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &now);
+  append("MATCHCHART DESIGN, " + std::string(when) + ", Z0 = " + number_text(Z0) + " OHMS\n" +
+         "LOAD\n" + table(points, N));
+}
+
+void DesignRecord::keep(std::string_view section, const WorkingTable& points, float N) {
+  ++kept_;
+  append("SECTION " + std::to_string(kept_) + " KEPT: " + std::string(section) + "\n" +
+         table(points, N));
+}
+
+void DesignRecord::discard(std::string_view section) {
+  append("SECTION DISCARDED: " + std::string(section) + "\n");
+}
+
+void DesignRecord::finish() {
+  append("END OF DESIGN, " + std::to_string(kept_) + (kept_ == 1 ? " SECTION" : " SECTIONS") +
+         " KEPT\n\n");
+}
+
+void DesignRecord::append(const std::string& lines) {
+  text_ += lines;
+  if (!file_ || file_failed_) return;
+  errno = 0;
+  std::FILE* file = std::fopen(file_->c_str(), "a");
+  bool written = file != nullptr && std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (written) return;
+  file_failed_ = true;
+  const int error = errno != 0 ? errno : EIO;
+  if (tell_)
+    tell_("design record not written: " + file_->string() + ": " + std::strerror(error));
+}
+
+}  // namespace matchchart

@@ -1,0 +1,177 @@
+// The design record of whole headless runs, line by line: the header with a
+// fixed clock, the load table, two kept sections with the values typed and
+// the tables they give (checked by hand: 50 + 10 = 60 ohms, then a 4:1 step
+// down to 15 ohms), a discarded one noted, and the end of the design; the
+// file on disk the same after every step; a file that cannot be written
+// told once while the design goes on.
+#include "programs/matchchart/design_record.hpp"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "programs/matchchart/display/headless.hpp"
+#include "programs/matchchart/program_flow.hpp"
+
+namespace matchchart {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm fixed_time() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 21;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  return t;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs the program headless on `script` with the record going to `file`;
+/// returns the lines it told the user.
+struct RecordedRun {
+  RecordedRun(const std::string& script, const fs::path& file)
+      : input(std::tmpfile()), output(std::tmpfile()), headless(screen, input, output) {
+    std::fwrite(script.data(), 1, script.size(), input);
+    std::rewind(input);
+    program.record = DesignRecord(file, fixed_time, [this](std::string_view line) {
+      told.emplace_back(line);
+    });
+  }
+  ~RecordedRun() {
+    std::fclose(input);
+    std::fclose(output);
+  }
+
+  std::FILE* input;
+  std::FILE* output;
+  display::Screen screen;
+  display::Headless headless;
+  display::Printer printer{"/nonexistent/MATCHCHART.PRN"};
+  Program program{headless, printer};
+  std::vector<std::string> told;
+};
+
+// Z0 = 50, loads 50 + j0 at 10 MHz and 25 - j10 at 20 MHz; series R 10 kept,
+// series R 5 discarded, a 4:1 step-down transformer kept, then stop.
+const char* kScript =
+    "1\n50\n2\n10\n50,0\n20\n25,-10\nY\nN\n"
+    "12\n10\n1\n"
+    "12\n5\n3\n"
+    "11\nd\n4\n1\n"
+    "14\nN\n";
+
+const std::vector<std::string> kExpected = {
+    "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS",
+    "LOAD",
+    "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
+    "       10.000          50.000           0.000",
+    "       20.000          25.000         -10.000",
+    "SECTION 1 KEPT: SERIES RESISTOR, R = 10 OHMS",
+    "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
+    "       10.000          60.000           0.000",
+    "       20.000          35.000         -10.000",
+    "SECTION DISCARDED: SERIES RESISTOR, R = 5 OHMS",
+    "SECTION 2 KEPT: TRANSFORMER, STEP DOWN, RATIO = 4",
+    "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
+    "       10.000          15.000           0.000",
+    "       20.000           8.750          -2.500",
+    "END OF DESIGN, 2 SECTIONS KEPT",
+    "",
+};
+
+class DesignRecordTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "design_record_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+TEST_F(DesignRecordTest, KeptSectionsDiscardsAndTablesLineByLine) {
+  const fs::path file = folder_ / DesignRecord::kFileName;
+  RecordedRun run(kScript, file);
+  EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+  const std::vector<std::string> lines = lines_of(file_text(file));
+  ASSERT_EQ(lines.size(), kExpected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], kExpected[i]) << "line " << i + 1;
+  EXPECT_EQ(run.program.record.text(), file_text(file));
+  EXPECT_TRUE(run.told.empty());
+}
+
+TEST_F(DesignRecordTest, EachKeepIsOnDiskBeforeTheNextQuestion) {
+  // The input ends at the section menu after the transformer was kept: the
+  // record holds everything up to that keep, and no end of design.
+  const fs::path file = folder_ / DesignRecord::kFileName;
+  std::string script = kScript;
+  script.resize(script.size() - std::string("14\nN\n").size());
+  RecordedRun run(script, file);
+  EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+  const std::vector<std::string> lines = lines_of(file_text(file));
+  EXPECT_EQ(lines, std::vector<std::string>(kExpected.begin(), kExpected.end() - 2));
+}
+
+TEST_F(DesignRecordTest, ASecondRunAppendsASecondDesign) {
+  const fs::path file = folder_ / DesignRecord::kFileName;
+  RecordedRun run("1\n50\n1\n10\n50,0\nY\nN\n14\nY\n75\n1\n10\n75,0\nY\nN\n14\nN\n", file);
+  EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+  EXPECT_EQ(lines_of(file_text(file)),
+            (std::vector<std::string>{
+                "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS", "LOAD",
+                "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
+                "       10.000          50.000           0.000", "END OF DESIGN, 0 SECTIONS KEPT", "",
+                "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 75 OHMS", "LOAD",
+                "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
+                "       10.000          75.000           0.000", "END OF DESIGN, 0 SECTIONS KEPT", ""}));
+}
+
+TEST_F(DesignRecordTest, AFileThatCannotBeWrittenIsToldOnceAndTheDesignGoesOn) {
+  const fs::path file = folder_ / "missing" / DesignRecord::kFileName;
+  RecordedRun run(kScript, file);
+  EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+  EXPECT_EQ(run.told, std::vector<std::string>{"design record not written: " + file.string() +
+                                               ": No such file or directory"});
+  EXPECT_FALSE(fs::exists(file));
+  // The record is still kept in memory, for the terminal's scroll-back.
+  EXPECT_EQ(lines_of(run.program.record.text()), kExpected);
+}
+
+TEST(DesignRecordNumbers, TheScreensFormWithoutItsBlanks) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case kCases[] = {{100, "100"}, {-2.5f, "-2.5"}, {0.5f, ".5"}, {0, "0"}, {1.5e8f, "1.5E+08"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DesignRecord::number_text(c.value), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace matchchart
