@@ -1,5 +1,6 @@
-// Every combination is visited; nothing is skipped before the order test, and
-// the frequency is summed term by term in carrier order.
+// Every combination is visited; nothing is skipped before the order test but
+// a coefficient on a carrier that takes no part, and the frequency is summed
+// term by term in carrier order.
 #include "programs/carmix/reference_search.hpp"
 
 #include <cstdlib>
@@ -8,7 +9,8 @@
 namespace carmix {
 
 void find_products_reference(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                             std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress) {
+                             std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
+                             int taking_part) {
   table.clear();
   const std::int32_t M = coefficient_limit(upper_order);
   const std::int32_t length = 2 * M + 1;
@@ -27,6 +29,9 @@ void find_products_reference(const Carriers& carriers, float FL, float FU, std::
               n[5] = (M + 1) - io1;
               for (std::int32_t io2 = 1; io2 <= length; ++io2) {
                 n[6] = (M + 1) - io2;
+                bool absent_carrier_used = false;
+                for (int k = taking_part; k < kCarrierCount; ++k) absent_carrier_used |= n[k] != 0;
+                if (absent_carrier_used) continue;
                 const std::int64_t order = product_order(n);
                 if (order < lower_order || order > upper_order) continue;
                 float F = static_cast<float>(n[0]) * carriers.FA;

@@ -12,6 +12,7 @@
 namespace carmix {
 
 void find_products_reference(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                             std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress);
+                             std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
+                             int taking_part = kCarrierCount);
 
 }  // namespace carmix

@@ -51,9 +51,10 @@ struct Pair {
 
 class Search {
  public:
-  Search(const Carriers& carriers, float lowest_accepted, float FU, std::int32_t lower_order,
+  Search(const Carriers& carriers, int taking_part, float lowest_accepted, float FU, std::int32_t lower_order,
          std::int32_t upper_order, std::int32_t M, std::vector<Product>& table, ProgressSink& progress)
-      : carriers_(carriers.values()),
+      : carriers_(taking(carriers.values(), taking_part)),
+        taking_part_(taking_part),
         lowest_(lowest_accepted),
         FU_(FU),
         lower_(lower_order),
@@ -68,6 +69,17 @@ class Search {
   void run() { level<0>(0, 0.0f); }
 
  private:
+  // A carrier that takes no part counts as 0 in every bound; its loop runs
+  // over the coefficient 0 alone.
+  static std::array<float, kCarrierCount> taking(std::array<float, kCarrierCount> values, int taking_part) {
+    for (int k = taking_part; k < kCarrierCount; ++k) values[k] = 0;
+    return values;
+  }
+
+  std::int32_t limit_at(int K, std::int64_t budget) const {
+    return K < taking_part_ ? coefficient_limit_for(budget, M_) : 0;
+  }
+
   // The largest sum the carriers from `first` on can contribute with at most
   // `budget` order units left: greedy on the largest carriers, which is
   // optimal because every unit of order is worth one carrier magnitude.
@@ -118,12 +130,13 @@ class Search {
   }
 
   void prepare_pairs() {
-    const std::int32_t length = 2 * M_ + 1;
+    const std::int32_t M1 = limit_at(kFO1, M_);
+    const std::int32_t M2 = limit_at(kFO2, M_);
     std::vector<std::pair<double, Pair>> pairs;
-    pairs.reserve(static_cast<std::size_t>(length) * static_cast<std::size_t>(length));
+    pairs.reserve(static_cast<std::size_t>(2 * M1 + 1) * static_cast<std::size_t>(2 * M2 + 1));
     std::int32_t rank = 0;
-    for (std::int32_t o1 = M_; o1 >= -M_; --o1) {
-      for (std::int32_t o2 = M_; o2 >= -M_; --o2) {
+    for (std::int32_t o1 = M1; o1 >= -M1; --o1) {
+      for (std::int32_t o2 = M2; o2 >= -M2; --o2) {
         // Exact in double: a coefficient of at most 7 bits times a 24-bit carrier.
         const double contribution = static_cast<double>(o1) * carriers_[kFO1] + static_cast<double>(o2) * carriers_[kFO2];
         pairs.push_back({contribution, Pair{o1, o2, rank++}});
@@ -170,7 +183,7 @@ class Search {
     // A coefficient larger than the order budget would push the order past
     // the upper order, and the inner loops can only add to it.
     const std::int64_t budget = upper_ - order_before;
-    const std::int32_t limit = coefficient_limit_for(budget, M_);
+    const std::int32_t limit = limit_at(K, budget);
     const float carrier = carriers_[K];
     const double before = K == 0 ? 0.0 : static_cast<double>(sum_before);
 
@@ -263,7 +276,7 @@ class Search {
   // that land in it.
   void fo_loops(std::int64_t order_before, float sum_before) {
     const std::int64_t budget = upper_ - order_before;
-    const std::int32_t limit = coefficient_limit_for(budget, M_);
+    const std::int32_t limit = limit_at(kFO1, budget);
     const double before = sum_before;
     const double widen = fo_widening(before);
     const double rest = reach(kFO2, budget);
@@ -277,7 +290,7 @@ class Search {
       const float sum_o1 = sum_before + static_cast<float>(o1) * FO1;
       if (!std::isfinite(sum_o1)) continue;
       coefficients_[kFO1] = o1;
-      const std::int32_t limit_o2 = coefficient_limit_for(upper_ - order_o1, M_);
+      const std::int32_t limit_o2 = limit_at(kFO2, upper_ - order_o1);
       const auto [first, last] = coefficient_range(kFO2, limit_o2, sum_o1, lowest_ - widen, FU_ + widen);
       for (std::int32_t o2 = last; o2 >= first; --o2) {
         const std::int64_t order = order_o1 + std::abs(o2);
@@ -297,6 +310,7 @@ class Search {
   }
 
   const std::array<float, kCarrierCount> carriers_;
+  const int taking_part_;
   const float lowest_;
   const float FU_;
   const std::int64_t lower_;
@@ -320,8 +334,10 @@ class Search {
 }  // namespace
 
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress) {
+                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
+                   int taking_part) {
   table.clear();
+  taking_part = std::clamp(taking_part, 0, kCarrierCount);
   const std::int32_t M = coefficient_limit(upper_order);
   // A loop of length 2M + 1 below 1 runs no times.
   if (M < 0) return;
@@ -330,7 +346,7 @@ void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lo
   const float lowest = FL > 0 ? FL : std::numeric_limits<float>::denorm_min();
   if (!(lowest <= FU)) return;
 
-  Search(carriers, lowest, FU, lower_order, upper_order, M, table, progress).run();
+  Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, progress).run();
 
   // Stable, so equal frequencies keep their discovery order, exactly as an
   // exchange sort that swaps only strictly smaller neighbours would leave them.

@@ -49,11 +49,14 @@ class ProgressSink {
 };
 
 /// Refills `table` with the accepted products sorted by ascending frequency.
+/// Only the first `taking_part` carriers (1 to 7) take part: the others keep
+/// a coefficient of 0 in every product, whatever their value.
 /// The table keeps its capacity between searches, so a repeated search of
 /// the same size allocates nothing. A table that outgrows the memory ends
 /// the search with std::bad_alloc, the products found so far still held.
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress);
+                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
+                   int taking_part = kCarrierCount);
 
 /// The coefficient limit M for an upper order: upper order / 7 + 2.
 std::int32_t coefficient_limit(std::int32_t upper_order);

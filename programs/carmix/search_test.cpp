@@ -198,11 +198,15 @@ bool same(const Product& a, const Product& b) {
          a.coefficients == b.coefficients;
 }
 
-void expect_same_as_reference(const Carriers& carriers, float FL, float FU, std::int32_t upper) {
-  Search fast = search(carriers, FL, FU, upper);
+void expect_same_as_reference(const Carriers& carriers, float FL, float FU, std::int32_t upper,
+                              int taking_part = kCarrierCount) {
+  Search fast;
+  RecordingSink fast_sink;
+  find_products(carriers, FL, FU, 1, upper, fast.table, fast_sink, taking_part);
+  fast.progress = fast_sink.found;
   Search plain;
   RecordingSink sink;
-  find_products_reference(carriers, FL, FU, 1, upper, plain.table, sink);
+  find_products_reference(carriers, FL, FU, 1, upper, plain.table, sink, taking_part);
   plain.progress = sink.found;
   ASSERT_EQ(fast.table.size(), plain.table.size());
   for (std::size_t i = 0; i < fast.table.size(); ++i)
@@ -256,7 +260,36 @@ TEST(FindProducts, MatchesThePlainSearchOnSeededCases) {
     const std::int32_t upper = std::uniform_int_distribution<std::int32_t>(-2, 13)(random);
     SCOPED_TRACE(testing::Message() << "run " << run);
     expect_same_as_reference(c, centre - width, centre + width, upper);
+    const int taking_part = std::uniform_int_distribution<int>(1, 6)(random);
+    SCOPED_TRACE(testing::Message() << "carriers taking part " << taking_part);
+    expect_same_as_reference(c, centre - width, centre + width, upper, taking_part);
   }
+}
+
+TEST(FindProducts, CarriersThatTakeNoPartKeepACoefficientOfZero) {
+  // FA = 10 and FB = 11 alone at upper order 4 in 8.5 to 9.5: only 2 FA - FB,
+  // where five carriers at 0 that take part give it eleven times.
+  std::vector<Product> table;
+  RecordingSink sink;
+  find_products(kTenEleven, 8.5f, 9.5f, 1, 4, table, sink, 2);
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].frequency, 9.0f);
+  EXPECT_EQ(table[0].coefficients, (Coefficients{2, -1, 0, 0, 0, 0, 0}));
+
+  // FO1 and FO2 given values but not taking part appear in no product.
+  const Carriers carriers{450.35f, 453.7f, 453.325f, 0, 0, 444.6f, 460.3f};
+  find_products(carriers, 440.0f, 460.0f, 1, 5, table, sink, 3);
+  ASSERT_FALSE(table.empty());
+  for (const Product& p : table) {
+    SCOPED_TRACE(p.frequency);
+    EXPECT_EQ(p.coefficients[3], 0);
+    EXPECT_EQ(p.coefficients[5], 0);
+    EXPECT_EQ(p.coefficients[6], 0);
+  }
+  // The three carriers themselves are products of order 1.
+  for (const Coefficients& n : {Coefficients{1, 0, 0, 0, 0, 0, 0}, Coefficients{0, 1, 0, 0, 0, 0, 0},
+                                Coefficients{0, 0, 1, 0, 0, 0, 0}})
+    EXPECT_TRUE(contains(table, n));
 }
 
 /// Counts the checkpoints and ends the search by throwing at the given one.
