@@ -52,7 +52,7 @@ struct Pair {
 class Search {
  public:
   Search(const Carriers& carriers, int taking_part, float lowest_accepted, float FU, std::int32_t lower_order,
-         std::int32_t upper_order, std::int32_t M, std::vector<Product>& table, ProgressSink& progress)
+         std::int32_t upper_order, std::int32_t M, std::vector<Product>* table, ProgressSink& progress)
       : carriers_(taking(carriers.values(), taking_part)),
         taking_part_(taking_part),
         lowest_(lowest_accepted),
@@ -305,8 +305,9 @@ class Search {
   }
 
   void accept(std::int64_t order, float frequency) {
-    table_.push_back(Product{frequency, coefficients_});
-    progress_.product_found(static_cast<std::int32_t>(order), table_.back());
+    const Product product{frequency, coefficients_};
+    if (table_ != nullptr) table_->push_back(product);
+    progress_.product_found(static_cast<std::int32_t>(order), product);
   }
 
   const std::array<float, kCarrierCount> carriers_;
@@ -316,7 +317,7 @@ class Search {
   const std::int64_t lower_;
   const std::int64_t upper_;
   const std::int32_t M_;
-  std::vector<Product>& table_;
+  std::vector<Product>* table_;  ///< nullptr: the products are only told
   ProgressSink& progress_;
   Coefficients coefficients_{};
 
@@ -331,12 +332,10 @@ class Search {
   std::vector<Pair> pairs_;                 // in the same order
 };
 
-}  // namespace
-
-void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
-                   int taking_part) {
-  table.clear();
+/// The search proper, storing the products in `table` unless it is nullptr.
+void search_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
+                     std::int32_t upper_order, std::vector<Product>* table, ProgressSink& progress,
+                     int taking_part) {
   taking_part = std::clamp(taking_part, 0, kCarrierCount);
   const std::int32_t M = coefficient_limit(upper_order);
   // A loop of length 2M + 1 below 1 runs no times.
@@ -347,6 +346,20 @@ void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lo
   if (!(lowest <= FU)) return;
 
   Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, progress).run();
+}
+
+}  // namespace
+
+void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
+                   std::int32_t upper_order, ProgressSink& progress, int taking_part) {
+  search_products(carriers, FL, FU, lower_order, upper_order, nullptr, progress, taking_part);
+}
+
+void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
+                   std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
+                   int taking_part) {
+  table.clear();
+  search_products(carriers, FL, FU, lower_order, upper_order, &table, progress, taking_part);
 
   // Stable, so equal frequencies keep their discovery order, exactly as an
   // exchange sort that swaps only strictly smaller neighbours would leave them.

@@ -58,6 +58,12 @@ void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lo
                    std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
                    int taking_part = kCarrierCount);
 
+/// The same search without a table: each product is only told to
+/// `progress`, in discovery order, so that counting any number of products
+/// takes no memory.
+void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
+                   std::int32_t upper_order, ProgressSink& progress, int taking_part = kCarrierCount);
+
 /// The coefficient limit M for an upper order: upper order / 7 + 2.
 std::int32_t coefficient_limit(std::int32_t upper_order);
 

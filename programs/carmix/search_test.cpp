@@ -266,6 +266,28 @@ TEST(FindProducts, MatchesThePlainSearchOnSeededCases) {
   }
 }
 
+TEST(FindProducts, TellingWithoutATableGivesTheSameProductsInDiscoveryOrder) {
+  struct Case {
+    float FL;
+    float FU;
+    std::int32_t upper;
+    int taking_part;
+  } const kCases[] = {{449.0f, 451.0f, 13, 7}, {440.0f, 460.0f, 20, 4}, {1.0f, 20.0f, 10, 7}, {449.575f, 449.625f, 2, 7}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.FL << " .. " << c.FU << " upper " << c.upper);
+    std::vector<Product> table;
+    RecordingSink stored;
+    find_products(kInitial, c.FL, c.FU, 1, c.upper, table, stored, c.taking_part);
+    RecordingSink told;
+    tell_products(kInitial, c.FL, c.FU, 1, c.upper, told, c.taking_part);
+    ASSERT_EQ(told.found.size(), stored.found.size());
+    for (std::size_t i = 0; i < told.found.size(); ++i) {
+      ASSERT_EQ(told.found[i].order, stored.found[i].order) << i;
+      ASSERT_TRUE(same(told.found[i].product, stored.found[i].product)) << i;
+    }
+  }
+}
+
 TEST(FindProducts, CarriersThatTakeNoPartKeepACoefficientOfZero) {
   // FA = 10 and FB = 11 alone at upper order 4 in 8.5 to 9.5: only 2 FA - FB,
   // where five carriers at 0 that take part give it eleven times.
