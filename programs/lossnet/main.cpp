@@ -1,6 +1,7 @@
 // lossnet: the minimum loss of a resistive pad between two impedances and
 // a table of pi-pad resistors over a range of losses.
 #include "console/console.hpp"
+#include "programs/lossnet/command_line.hpp"
 #include "programs/lossnet/dialogue.hpp"
 
-int main() { return console::run_program(lossnet::run_dialogue); }
+int main(int argc, char** argv) { return argc > 1 ? lossnet::run_command_line(argc, argv) : console::run_program(lossnet::run_dialogue); }

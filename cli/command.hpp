@@ -1,0 +1,138 @@
+// A program's command line described as data: its commands, each with its
+// options (name, output field, quantity, help) and the routine that fills
+// one result row for one case. run_command_line parses the arguments
+// (CLI11), reads every value with its prefix and unit, expands sweeps into
+// cases, runs the routine once per case and writes the rows as a table,
+// CSV or JSON. A fault raised by the routine (any std::exception, such as
+// the console's arithmetic failure or a RowError) fails only its row.
+//
+//   exit 0  every row computed (or --help, --version)
+//   exit 1  at least one row failed; the others were still written
+//   exit 2  a usage error: one message on standard error, nothing written
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/quantity.hpp"
+#include "cli/results.hpp"
+#include "cli/writers.hpp"
+
+namespace cli {
+
+/// A command line that cannot be run as written (exit status 2). The
+/// message says what is wrong; the runner adds how to get help.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A case that has no answer, in the program's own words ("below the
+/// minimum loss of 5.72 dB"); fails that row only.
+class RowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class OptionKind {
+  Number,  ///< one value, or a list or range that sweeps it
+  List,    ///< several values that together are one input (carriers 1,2,3)
+  Flag,    ///< present or not
+  Text,    ///< a word or file name, taken as written
+};
+
+struct Option {
+  std::string name;   ///< "l" is given as --l
+  std::string field;  ///< the input's field in each row ("L"); "" leaves it out
+  Quantity quantity;
+  std::string help;
+  OptionKind kind = OptionKind::Number;
+  bool required = false;
+  std::string default_text;  ///< used when not given; "" for no default
+
+  Option& needed() { required = true; return *this; }
+  Option& or_else(std::string text) { default_text = std::move(text); return *this; }
+};
+
+/// --name VALUE with a quantity; the field carries the input in each row.
+Option number(std::string name, std::string field, Quantity quantity, std::string help);
+Option list(std::string name, Quantity quantity, std::string help);
+Option flag(std::string name, std::string help);
+Option text(std::string name, std::string help);
+
+/// The options of one case: each swept option holds one of its values.
+class Case {
+ public:
+  bool has(std::string_view option) const;
+  /// The value as the routine's 32-bit real, in the routine's unit.
+  float real(std::string_view option) const;
+  double real64(std::string_view option) const;
+  std::int32_t integer(std::string_view option) const;
+  bool flag(std::string_view option) const;
+  const std::vector<Value>& list(std::string_view option) const;
+  const std::string& text(std::string_view option) const;
+
+  struct Given {
+    bool present = false;
+    Value value;
+    std::vector<Value> values;
+    std::string text;
+  };
+  /// Used by the runner to build cases.
+  void give(const std::string& option, Given given) { options_[option] = std::move(given); }
+
+ private:
+  const Given& given(std::string_view option) const;
+  std::map<std::string, Given, std::less<>> options_;
+};
+
+/// Everything a command with its own output (a document, several rows per
+/// case) needs; see Command::run.
+struct Invocation {
+  std::string program;  ///< "lumpcalc reactance": for messages
+  const std::vector<Case>& cases;
+  Format format;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct Command {
+  std::string name;  ///< the subcommand's name; "" for a program's only command
+  std::string summary;
+  std::vector<std::string> examples;  ///< shown in --help, e.g. "lossnet --z1 75 --z2 50"
+  std::vector<Option> options;
+  /// Checks which options were given (two of three, say); throws UsageError.
+  std::function<void(const Case&)> check;
+  /// Fills one row per case; the row already holds the case's inputs.
+  std::function<void(const Case&, Row&)> compute;
+  /// Instead of compute: writes its own output and returns the exit status
+  /// (a JSON document of its own, several rows per case).
+  std::function<int(const Invocation&)> run;
+};
+
+struct Program {
+  std::string name;
+  std::string summary;
+  std::vector<Command> commands;  ///< one unnamed command, or named subcommands
+};
+
+/// The project's version, the same for every program.
+std::string_view project_version();
+
+/// The input fields of a case for a row, in option order (what the runner
+/// puts in every row before compute; for Command::run).
+void add_inputs(const Command& command, const Case& c, Row& row);
+
+/// Parses argv (argv[0] is ignored), runs the command and writes to
+/// standard output and standard error. Returns the exit status.
+int run_command_line(const Program& program, int argc, char** argv);
+/// The same with explicit streams; the arguments exclude the program name.
+int run_command_line(const Program& program, const std::vector<std::string>& arguments,
+                     std::ostream& out, std::ostream& err);
+
+}  // namespace cli

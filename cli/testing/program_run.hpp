@@ -1,0 +1,23 @@
+// Runs a built program with arguments, as a shell would without a shell,
+// and collects its standard output, standard error and exit status. For
+// end-to-end tests of the command lines; standard input is empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli::testing {
+
+struct ProgramRun {
+  int status = -1;  ///< the exit status, or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+/// Runs `program` with `arguments` (without argv[0]) and `input` on its
+/// standard input; a run that outlasts `timeout_seconds` is killed and
+/// reported with status 128 + SIGKILL.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input = "", int timeout_seconds = 20);
+
+}  // namespace cli::testing

@@ -1,0 +1,182 @@
+// Each writer walks the columns of the results in first-appearance order;
+// a row without a field leaves its cell empty (table, CSV) or leaves the
+// member out (JSON).
+#include "cli/writers.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+namespace cli {
+
+namespace {
+
+template <typename T>
+std::string shortest(T value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return "nan";
+  return std::string(buffer, end);
+}
+
+/// Six significant digits, the way people read a table.
+std::string table_text(const Cell& cell) {
+  char buffer[64];
+  if (const float* single = std::get_if<float>(&cell)) {
+    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(*single));
+    return buffer;
+  }
+  if (const double* precise = std::get_if<double>(&cell)) {
+    std::snprintf(buffer, sizeof buffer, "%.6g", *precise);
+    return buffer;
+  }
+  if (const std::int64_t* whole = std::get_if<std::int64_t>(&cell)) return std::to_string(*whole);
+  return std::get<std::string>(cell);
+}
+
+/// Exact text for CSV: shortest round trip for numbers.
+std::string exact_text(const Cell& cell) {
+  if (const float* single = std::get_if<float>(&cell)) return shortest(*single);
+  if (const double* precise = std::get_if<double>(&cell)) return shortest(*precise);
+  if (const std::int64_t* whole = std::get_if<std::int64_t>(&cell)) return std::to_string(*whole);
+  return std::get<std::string>(cell);
+}
+
+std::size_t text_width(std::string_view text) {
+  // UTF-8 continuation bytes take no column of their own.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void pad(std::ostream& out, std::string_view text, std::size_t width, bool left) {
+  std::size_t fill = width > text_width(text) ? width - text_width(text) : 0;
+  if (!left) out << std::string(fill, ' ');
+  out << text;
+  if (left) out << std::string(fill, ' ');
+}
+
+}  // namespace
+
+std::string shortest_text(float value) { return shortest(value); }
+std::string shortest_text(double value) { return shortest(value); }
+
+Json json_number(float value) {
+  // The double nearest the float's shortest text prints as that text again.
+  std::string text = shortest(value);
+  return Json(std::strtod(text.c_str(), nullptr));
+}
+
+Json json_value(const Cell& cell) {
+  if (const float* single = std::get_if<float>(&cell)) return json_number(*single);
+  if (const double* precise = std::get_if<double>(&cell)) return Json(*precise);
+  if (const std::int64_t* whole = std::get_if<std::int64_t>(&cell)) return Json(*whole);
+  return Json(std::get<std::string>(cell));
+}
+
+Json results_json(const Results& results) {
+  Json rows = Json::array();
+  for (const Row& row : results.rows()) {
+    Json object = Json::object();
+    for (const Field& field : row.fields()) object[field.name] = json_value(field.value);
+    if (row.failed()) object["error"] = row.error();
+    rows.push_back(std::move(object));
+  }
+  return rows;
+}
+
+void write_table(std::ostream& out, const Results& results) {
+  std::vector<Column> columns = results.columns();
+  bool errors = results.any_failed();
+  std::size_t count = columns.size() + (errors ? 1 : 0);
+  std::vector<std::vector<std::string>> cells(results.rows().size(), std::vector<std::string>(count));
+  std::vector<std::size_t> widths(count);
+  std::vector<bool> text_column(count, false);
+  bool units = false;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    widths[c] = std::max(text_width(columns[c].name), text_width(columns[c].unit));
+    units = units || !columns[c].unit.empty();
+  }
+  if (errors) {
+    widths.back() = 5;
+    text_column.back() = true;
+  }
+  for (std::size_t r = 0; r < results.rows().size(); ++r) {
+    const Row& row = results.rows()[r];
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (const Cell* cell = row.find(columns[c].name)) {
+        cells[r][c] = table_text(*cell);
+        if (std::holds_alternative<std::string>(*cell)) text_column[c] = true;
+        widths[c] = std::max(widths[c], text_width(cells[r][c]));
+      }
+    }
+    if (row.failed()) cells[r].back() = "error: " + row.error();
+  }
+  auto line = [&](auto&& text_of) {
+    std::ostringstream text;
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c > 0) text << "  ";
+      pad(text, text_of(c), widths[c], text_column[c]);
+    }
+    // Empty cells at the end of a line leave no trailing blanks.
+    std::string written = text.str();
+    written.erase(written.find_last_not_of(' ') + 1);
+    out << written << '\n';
+  };
+  line([&](std::size_t c) -> std::string { return c < columns.size() ? columns[c].name : "error"; });
+  if (units) {
+    line([&](std::size_t c) -> std::string { return c < columns.size() ? columns[c].unit : ""; });
+  }
+  for (const auto& row : cells) {
+    line([&](std::size_t c) -> std::string { return row[c]; });
+  }
+}
+
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+void write_csv(std::ostream& out, const Results& results) {
+  std::vector<Column> columns = results.columns();
+  bool errors = results.any_failed();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) out << ',';
+    out << csv_field(columns[c].name);
+  }
+  if (errors) out << (columns.empty() ? "" : ",") << "error";
+  out << "\r\n";
+  for (const Row& row : results.rows()) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c > 0) out << ',';
+      if (const Cell* cell = row.find(columns[c].name)) out << csv_field(exact_text(*cell));
+    }
+    if (errors) out << (columns.empty() ? "" : ",") << (row.failed() ? csv_field(row.error()) : "");
+    out << "\r\n";
+  }
+}
+
+void write_json_document(std::ostream& out, const Json& document) {
+  out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+void write_json(std::ostream& out, const Results& results) {
+  write_json_document(out, results_json(results));
+}
+
+void write_results(std::ostream& out, const Results& results, Format format) {
+  switch (format) {
+    case Format::Table: write_table(out, results); break;
+    case Format::Csv: write_csv(out, results); break;
+    case Format::Json: write_json(out, results); break;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,144 @@
+// lossnet's command line run as a user runs it. The expected figures are
+// 20·log10(√r + √(r − 1)) and the pi-pad formulas worked in double
+// precision; the 32-bit results agree with them to a few parts in a million.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/expected_fields.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using cli::testing::ExpectedField;
+using Json = nlohmann::ordered_json;
+
+cli::testing::ProgramRun lossnet(std::vector<std::string> arguments) {
+  return cli::testing::run_program(PROGRAM_PATH, arguments);
+}
+
+struct RowCase {
+  std::vector<std::string> arguments;
+  std::vector<std::vector<ExpectedField>> rows;
+  int status;
+};
+
+const char kBelowMinimum[] = "not realisable: below the minimum loss of 5.719 dB";
+
+const RowCase kCases[] = {
+    {{"--z1", "75", "--z2", "50"}, {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}}}, 0},
+    // The larger impedance is Z1 whichever option gives it.
+    {{"--z1", "50", "--z2", "75"}, {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}}}, 0},
+    {{"--z1", "300", "--z2", "50ohm"}, {{{"Z1", 300}, {"Z2", 50}, {"Lmin", 13.41522584}}}, 0},
+    {{"--z1", "75", "--z2", "50", "--loss", "10"},
+     {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}, {"L", 10},
+       {"R1", 207.4348773}, {"R2", 87.14212529}, {"R3", 77.10731457}}}, 0},
+    {{"--z1", "300", "--z2", "50", "--loss", "20dB"},
+     {{{"L", 20}, {"R1", 571.0417776}, {"R2", 606.2487113}, {"R3", 53.32038754}}}, 0},
+    // A sweep: below the minimum the row fails, the others still come.
+    {{"--z1", "75", "--z2", "50", "--loss", "5:20:5"},
+     {{{"L", 5}, {"Lmin", 5.719475475}, {"error", kBelowMinimum}},
+      {{"L", 10}, {"R1", 207.4348773}, {"R2", 87.14212529}, {"R3", 77.10731457}},
+      {{"L", 15}},
+      {{"L", 20}, {"R1", 97.05235011}, {"R2", 303.1243557}, {"R3", 58.46221805}}}, 1},
+    // Two swept options: every pair, the first option slowest.
+    {{"--z1", "75,300", "--z2", "50", "--loss", "6,20"},
+     {{{"Z1", 75}, {"L", 6}, {"R1", 2386.203034}, {"R2", 45.74651983}, {"R3", 86.51711333}},
+      {{"Z1", 75}, {"L", 20}, {"R1", 97.05235011}},
+      {{"Z1", 300}, {"L", 6}, {"error", "not realisable: below the minimum loss of 13.415 dB"}},
+      {{"Z1", 300}, {"L", 20}, {"R1", 571.0417776}}}, 1},
+    // Arithmetic faults of the routines fail their row with their message.
+    {{"--z1", "75", "--z2", "0"}, {{{"Z1", 75}, {"Z2", 0}, {"error", "REAL divide by zero"}}}, 1},
+    {{"--z1", "-75", "--z2", "50"},
+     {{{"Z1", 50}, {"Z2", -75}, {"error", "SQRT of negative argument"}}}, 1},
+    {{"--z1", "50", "--z2", "50", "--loss", "0"},
+     {{{"Lmin", 0}, {"L", 0}, {"error", "REAL divide by zero"}}}, 1},
+};
+
+TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
+  for (const RowCase& c : kCases) {
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    SCOPED_TRACE(line);
+    std::vector<std::string> json_arguments = c.arguments;
+    json_arguments.push_back("--json");
+    auto json_run = lossnet(json_arguments);
+    EXPECT_EQ(json_run.status, c.status);
+    EXPECT_EQ(json_run.err, "");
+    Json rows = Json::parse(json_run.out);
+    ASSERT_TRUE(rows.is_array());
+    ASSERT_EQ(rows.size(), c.rows.size());
+
+    std::vector<std::string> csv_arguments = c.arguments;
+    csv_arguments.push_back("--csv");
+    auto csv_run = lossnet(csv_arguments);
+    EXPECT_EQ(csv_run.status, c.status);
+    auto records = cli::testing::read_csv_objects(csv_run.out);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), c.rows.size());
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      cli::testing::expect_json_row(rows[r], c.rows[r]);
+      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
+      cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+TEST(LossnetCommandLine, TableShowsNamesUnitsAndSixDigits) {
+  auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "5,10"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "  Z1    Z2     Lmin   L       R1       R2       R3  error\n"
+            "ohms  ohms       dB  dB     ohms     ohms     ohms\n"
+            "  75    50  5.71948   5                             error: " +
+                std::string(kBelowMinimum) + "\n"
+            "  75    50  5.71948  10  207.435  87.1421  77.1073\n");
+}
+
+TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::string hint = "Run 'lossnet --help' for the options and an example.\n";
+  const UsageCase kUsage[] = {
+      {{"--z1", "75"}, "lossnet: --z2 is required\n"},
+      {{"--z1", "75", "--z2", "50", "--r", "3"},
+       "lossnet: unknown option --r\n"},
+      {{"--z1", "75", "--z2"}, "lossnet: --z2 needs a value\n"},
+      {{"--z1", "75", "--z2", "5x"},
+       "lossnet: --z2 '5x' has an unknown prefix or unit 'x': use f p n u m k M G T and the "
+       "unit's symbol, such as 100n or 100nH\n"},
+      {{"--z1", "75", "--z2", "50pF"}, "lossnet: --z2 takes a resistance (ohm), not F\n"},
+      {{"--z1", "75", "--z2", "50", "--loss", "20:6:1"},
+       "lossnet: --loss range '20:6:1' steps away from its stop; give the step the other "
+       "sign\n"},
+      {{"--z1", "75", "--z2", "50", "--loss", "6:20"},
+       "lossnet: --loss range '6:20' needs three parts, start:stop:step\n"},
+      {{"--z1", "75", "--z2", "50", "--csv", "--json"},
+       "lossnet: --csv excludes --json\n"},
+  };
+  for (const UsageCase& c : kUsage) {
+    SCOPED_TRACE(c.message);
+    auto run = lossnet(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message + hint);
+  }
+}
+
+TEST(LossnetCommandLine, HelpAndVersion) {
+  auto help = lossnet({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--z1 VALUE"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("lossnet --z1 75 --z2 50 --loss 6:20:1"), std::string::npos) << help.out;
+  auto version = lossnet({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("lossnet (rfkit) ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.back(), '\n');
+}
+
+}  // namespace
