@@ -1,0 +1,138 @@
+// A standard value is a whole-number mantissa of two (E12, E24) or three
+// (E48, E96) digits times a power of ten; it is built from those integers so
+// that 6.8 pF is the float nearest 6.8, not 68 * 0.1 rounded twice.
+// E48 is every second value of E96.
+#include "programs/matchchart/standard_values.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace matchchart {
+namespace {
+
+constexpr int kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+constexpr int kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                        33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+constexpr int kE96[] = {100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130, 133, 137, 140, 143,
+                        147, 150, 154, 158, 162, 165, 169, 174, 178, 182, 187, 191, 196, 200, 205, 210,
+                        215, 221, 226, 232, 237, 243, 249, 255, 261, 267, 274, 280, 287, 294, 301, 309,
+                        316, 324, 332, 340, 348, 357, 365, 374, 383, 392, 402, 412, 422, 432, 442, 453,
+                        464, 475, 487, 499, 511, 523, 536, 549, 562, 576, 590, 604, 619, 634, 649, 665,
+                        681, 698, 715, 732, 750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976};
+
+/// The mantissas and their number of digits.
+std::vector<int> mantissas(ESeries series, int* digits) {
+  switch (series) {
+    case ESeries::E12: *digits = 2; return {std::begin(kE12), std::end(kE12)};
+    case ESeries::E24: *digits = 2; return {std::begin(kE24), std::end(kE24)};
+    case ESeries::E48: {
+      *digits = 3;
+      std::vector<int> out;
+      for (std::size_t i = 0; i < std::size(kE96); i += 2) out.push_back(kE96[i]);
+      return out;
+    }
+    case ESeries::E96: *digits = 3; return {std::begin(kE96), std::end(kE96)};
+  }
+  *digits = 2;
+  return {};
+}
+
+/// mantissa * 10^exponent, exactly rounded once.
+float scaled(int mantissa, int exponent) {
+  double power = std::pow(10.0, std::abs(exponent));  // exact for the exponents that occur
+  return static_cast<float>(exponent >= 0 ? mantissa * power : mantissa / power);
+}
+
+}  // namespace
+
+std::optional<ESeries> e_series(std::string_view name) {
+  if (name == "E12") return ESeries::E12;
+  if (name == "E24") return ESeries::E24;
+  if (name == "E48") return ESeries::E48;
+  if (name == "E96") return ESeries::E96;
+  return std::nullopt;
+}
+
+const char* e_series_name(ESeries series) {
+  switch (series) {
+    case ESeries::E12: return "E12";
+    case ESeries::E24: return "E24";
+    case ESeries::E48: return "E48";
+    case ESeries::E96: return "E96";
+  }
+  return "?";
+}
+
+std::vector<double> decade_values(ESeries series) {
+  int digits = 0;
+  std::vector<double> out;
+  for (int m : mantissas(series, &digits)) out.push_back(m / (digits == 2 ? 10.0 : 100.0));
+  return out;
+}
+
+Neighbours standard_neighbours(ESeries series, double value) {
+  if (!(value > 0) || !std::isfinite(value)) {
+    auto same = static_cast<float>(value);
+    return {same, same, same};
+  }
+  int digits = 0;
+  std::vector<int> ms = mantissas(series, &digits);
+  // The decade of the value, with the mantissa's digits before the point:
+  // 7.317 pF in E24 is 73.17 * 10^-1.
+  int exponent = static_cast<int>(std::floor(std::log10(value))) - (digits - 1);
+  auto at = [&](std::ptrdiff_t k) {
+    // k indexes the series across decades: k = size is 10^digits of the next one.
+    std::ptrdiff_t size = static_cast<std::ptrdiff_t>(ms.size());
+    std::ptrdiff_t decade = k >= 0 ? k / size : -((-k + size - 1) / size);
+    return scaled(ms[static_cast<std::size_t>(k - decade * size)], exponent + static_cast<int>(decade));
+  };
+  // Walk from a value surely below to the first at or above.
+  std::ptrdiff_t k = -static_cast<std::ptrdiff_t>(ms.size());
+  while (at(k + 1) <= value) ++k;
+  Neighbours n;
+  n.below = at(k);
+  n.above = n.below == static_cast<float>(value) ? n.below : at(k + 1);
+  n.nearest = std::log(value / n.below) <= std::log(n.above / value) ? n.below : n.above;
+  return n;
+}
+
+bool is_standard_part(Quantity quantity) {
+  return quantity == Quantity::C || quantity == Quantity::L || quantity == Quantity::R;
+}
+
+NetworkAnswer standard_network(const Network& fitted, const std::vector<MatchPoint>& points, double Z0,
+                               ESeries series) {
+  struct Part {
+    std::size_t section;
+    Quantity quantity;
+    Neighbours neighbours;
+  };
+  std::vector<Part> parts;
+  for (std::size_t s = 0; s < fitted.size(); ++s)
+    for (Quantity q : free_quantities(fitted[s].kind))
+      if (is_standard_part(q))
+        parts.push_back({s, q, standard_neighbours(series, quantity_value(fitted[s].values, q))});
+
+  NetworkAnswer best;
+  bool any = false;
+  const unsigned combinations = 1u << parts.size();
+  for (unsigned mask = 0; mask < combinations; ++mask) {
+    Network trial = fitted;
+    bool repeated = false;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      bool up = (mask >> p) & 1u;
+      const Neighbours& n = parts[p].neighbours;
+      if (up && n.above == n.below) repeated = true;
+      quantity_value(trial[parts[p].section].values, parts[p].quantity) = up ? n.above : n.below;
+    }
+    if (repeated) continue;
+    NetworkAnswer answer = evaluate_network(trial, points, Z0);
+    if (!any || answer.worst_vswr < best.worst_vswr) {
+      best = std::move(answer);
+      any = true;
+    }
+  }
+  return best;
+}
+
+}  // namespace matchchart

@@ -1,0 +1,89 @@
+// The E series, the neighbours of a value in them and the network of
+// standard parts, against the published series and hand calculation.
+#include "programs/matchchart/standard_values.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace matchchart {
+namespace {
+
+TEST(StandardValues, TheSeries) {
+  struct Case {
+    ESeries series;
+    std::size_t size;
+    std::vector<double> some;
+    std::vector<double> none;
+  };
+  const Case kCases[] = {
+      {ESeries::E12, 12, {1.0, 2.2, 4.7, 8.2}, {1.1, 2.0, 5.1}},
+      {ESeries::E24, 24, {1.0, 1.1, 2.0, 5.1, 9.1}, {1.05, 4.99}},
+      {ESeries::E48, 48, {1.0, 1.05, 4.87, 9.53}, {1.02, 4.99, 9.76}},
+      {ESeries::E96, 96, {1.0, 1.02, 4.99, 9.76}, {1.01, 5.0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(e_series_name(c.series));
+    std::vector<double> values = decade_values(c.series);
+    EXPECT_EQ(values.size(), c.size);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    for (double v : c.some) EXPECT_NE(std::find(values.begin(), values.end(), v), values.end()) << v;
+    for (double v : c.none) EXPECT_EQ(std::find(values.begin(), values.end(), v), values.end()) << v;
+    EXPECT_EQ(e_series(e_series_name(c.series)), c.series);
+  }
+  EXPECT_FALSE(e_series("E6"));
+  EXPECT_FALSE(e_series("e24"));
+}
+
+TEST(StandardValues, NeighboursBelowAndAbove) {
+  struct Case {
+    ESeries series;
+    double value;
+    float below, above, nearest;
+  };
+  const Case kCases[] = {
+      {ESeries::E24, 7.3174686, 6.8f, 7.5f, 7.5f},
+      {ESeries::E12, 0.0036587, 0.0033f, 0.0039f, 0.0039f},  // 3.9/3.6587 < 3.6587/3.3
+      {ESeries::E24, 0.0036587, 0.0036f, 0.0039f, 0.0036f},
+      {ESeries::E24, 100, 100, 100, 100},
+      {ESeries::E24, 1, 1, 1, 1},
+      {ESeries::E12, 9.9, 8.2f, 10, 10},
+      {ESeries::E24, 0.95, 0.91f, 1, 0.91f},  // 0.95/0.91 = 1.0440 < 1/0.95 = 1.0526
+      {ESeries::E96, 4990, 4990, 4990, 4990},
+      {ESeries::E48, 4990, 4870, 5110, 5110},  // 5110/4990 = 1.02405 < 4990/4870 = 1.02464
+      {ESeries::E96, 0.1234, 0.1210f, 0.1240f, 0.1240f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << e_series_name(c.series) << " " << c.value);
+    Neighbours n = standard_neighbours(c.series, c.value);
+    EXPECT_EQ(n.below, c.below);
+    EXPECT_EQ(n.above, c.above);
+    EXPECT_EQ(n.nearest, c.nearest);
+  }
+}
+
+TEST(StandardValues, BestCombinationOfNeighboursWithItsOwnVSWR) {
+  // The fitted match of 25 + j15 ohms at 435 MHz; by hand, at E24:
+  // L 3.6 nH / 3.9 nH with C 6.8 pF / 7.5 pF give VSWR 1.0733, 1.0260,
+  // 1.0790 and 1.0375: the best is 3.6 nH with 7.5 pF.
+  Network fitted{{SectionKind::SeriesL, {}}, {SectionKind::ShuntC, {}}};
+  fitted[0].values.L = 0.0036587f;
+  fitted[1].values.C = 7.3174686f;
+  std::vector<MatchPoint> load{{435, {25, 15}}};
+  NetworkAnswer e24 = standard_network(fitted, load, 50, ESeries::E24);
+  EXPECT_EQ(e24.network[0].values.L, 0.0036f);
+  EXPECT_EQ(e24.network[1].values.C, 7.5f);
+  EXPECT_NEAR(e24.worst_vswr, 1.026033, 2e-5);
+  // Lines and transformers keep their fitted values.
+  Network mixed{{SectionKind::Transformer, {}}, {SectionKind::SeriesR, {}}};
+  mixed[0].values.n = 1.2345f;
+  mixed[1].values.R = 47.3f;
+  NetworkAnswer parts = standard_network(mixed, load, 50, ESeries::E12);
+  EXPECT_EQ(parts.network[0].values.n, 1.2345f);
+  // 47.3 lies between 47 and 56; 1.2345 (25 + j15) = 30.86 + j18.52, and
+  // with 47 ohms 77.86 + j18.52 is nearer 50 ohms than 86.86 + j18.52.
+  EXPECT_EQ(parts.network[1].values.R, 47.0f);
+}
+
+}  // namespace
+}  // namespace matchchart
