@@ -1,0 +1,120 @@
+// A Smith chart for reports: resistance circles and reactance arcs with
+// their labels, the load and the impedance after each section (markers
+// joined in frequency order), the VSWR circle of the worst point and a
+// legend. The chart is first a list of shapes in pixels on a square canvas,
+// then written as a hand-made SVG or drawn by cairo into a PNG; both show
+// the same shapes, and the shapes are where the reflection coefficient puts
+// them.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace matchchart {
+
+struct Pixel {
+  double x = 0;
+  double y = 0;  ///< down from the top
+};
+
+/// Where a reflection coefficient lands: the unit circle of radius
+/// `radius` pixels about `centre`, positive imaginary parts upward.
+class ChartGeometry {
+ public:
+  ChartGeometry(Pixel centre, double radius) : centre_(centre), radius_(radius) {}
+  Pixel centre() const { return centre_; }
+  double radius() const { return radius_; }
+  Pixel at_reflection(std::complex<double> G) const {
+    return {centre_.x + radius_ * G.real(), centre_.y - radius_ * G.imag()};
+  }
+  /// (Z - Z0)/(Z + Z0) placed on the chart.
+  Pixel at_impedance(double R, double X, double Z0) const;
+
+ private:
+  Pixel centre_;
+  double radius_;
+};
+
+enum class MarkerShape { Dot, Square, Triangle, Diamond, Cross };
+
+struct ShapeStyle {
+  std::string colour = "#000000";  ///< "#rrggbb"
+  double width = 1;
+  bool dashed = false;
+};
+
+struct CircleShape {
+  Pixel centre;
+  double radius = 0;
+  ShapeStyle style;
+};
+/// An arc counter-clockwise as seen, from `start` to `end` (radians from the
+/// positive x axis, upward positive).
+struct ArcShape {
+  Pixel centre;
+  double radius = 0;
+  double start = 0;
+  double end = 0;
+  ShapeStyle style;
+};
+struct PolylineShape {
+  std::vector<Pixel> points;
+  ShapeStyle style;
+};
+struct MarkerShapeAt {
+  Pixel at;
+  MarkerShape shape = MarkerShape::Dot;
+  std::string colour;
+  double size = 5;
+};
+enum class TextAnchor { Start, Middle, End };
+struct TextShape {
+  Pixel at;  ///< the baseline point the anchor refers to
+  std::string text;
+  double size = 16;
+  TextAnchor anchor = TextAnchor::Start;
+  std::string colour = "#000000";
+};
+
+struct ChartDrawing {
+  int width = 1200;
+  int height = 1200;
+  std::vector<CircleShape> circles;
+  std::vector<ArcShape> arcs;
+  std::vector<PolylineShape> lines;
+  std::vector<MarkerShapeAt> markers;
+  std::vector<TextShape> texts;
+};
+
+/// One set of points: the load, or the impedance after a section.
+struct ChartTrace {
+  std::string label;                ///< for the legend
+  std::vector<double> F;            ///< MHz, any order
+  std::vector<std::complex<double>> Z;  ///< ohms, one per frequency
+};
+
+struct ChartContent {
+  std::string title;
+  double Z0 = 50;
+  std::vector<ChartTrace> traces;  ///< the load first, the last is the network's result
+  std::optional<double> worst_vswr;  ///< the circle, when finite
+  std::string worst_label;           ///< its legend entry
+};
+
+/// The geometry of a canvas of `size` pixels square.
+ChartGeometry report_geometry(int size);
+
+/// The shapes of the chart on a `size` x `size` canvas.
+ChartDrawing draw_report_chart(const ChartContent& content, int size = 1200);
+
+/// The drawing as an SVG document.
+std::string chart_svg(const ChartDrawing& drawing);
+
+/// Writes FILE.svg or FILE.png (by its ending) whole or not at all: into a
+/// file beside it, renamed at the end. Throws std::runtime_error naming the
+/// file and what went wrong.
+void write_report_chart(const ChartDrawing& drawing, const std::string& path);
+
+}  // namespace matchchart

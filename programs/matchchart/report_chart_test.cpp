@@ -1,0 +1,171 @@
+// The report chart's geometry against reflection coefficients worked by
+// hand, the grid's circles and arcs, the order in which points are joined,
+// the VSWR circle, and the SVG and PNG files it writes.
+#include "programs/matchchart/report_chart.hpp"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace matchchart {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+void expect_at(Pixel p, double x, double y) {
+  EXPECT_NEAR(p.x, x, 1e-6);
+  EXPECT_NEAR(p.y, y, 1e-6);
+}
+
+TEST(ReportChart, PointsLandWhereTheirReflectionPutsThem) {
+  ChartGeometry g = report_geometry(1200);  // centre (600, 600), radius 468
+  struct Case {
+    const char* what;
+    double R, X;
+    double x, y;
+  };
+  const Case kCases[] = {
+      {"matched: the centre", 50, 0, 600, 600},
+      {"short: the left end", 0, 0, 132, 600},
+      {"jZ0: G = j, the top", 0, 50, 600, 132},
+      {"-jZ0: G = -j, the bottom", 0, -50, 600, 1068},
+      {"150 ohms: G = 0.5", 150, 0, 834, 600},
+      // (-25 + j15)/(75 + j15) = (-1650 + j1500)/5850
+      {"25 + j15", 25, 15, 600 - 468 * 1650 / 5850.0, 600 - 468 * 1500 / 5850.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    expect_at(g.at_impedance(c.R, c.X, 50), c.x, c.y);
+  }
+}
+
+ChartContent example() {
+  ChartContent content;
+  content.title = "dut.s1p <series-L & shunt-C>";
+  content.Z0 = 50;
+  content.traces.push_back({"load", {470, 435, 400}, {{30, 20}, {25, 15}, {20, 10}}});
+  content.traces.push_back({"after series-L", {435}, {{25, 25}}});
+  content.worst_vswr = 3;  // |G| = 0.5
+  content.worst_label = "VSWR 3 circle";
+  return content;
+}
+
+TEST(ReportChart, GridCirclesAndArcs) {
+  ChartDrawing d = draw_report_chart(example());
+  auto has_circle = [&](double x, double y, double r) {
+    for (const CircleShape& c : d.circles)
+      if (std::abs(c.centre.x - x) < kTolerance && std::abs(c.centre.y - y) < kTolerance &&
+          std::abs(c.radius - r) < kTolerance)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(has_circle(600, 600, 468));        // the rim
+  EXPECT_TRUE(has_circle(600 + 234, 600, 234));  // r = 1: through the centre and the right end
+  EXPECT_TRUE(has_circle(600 + 468 * 5 / 6.0, 600, 468 / 6.0));  // r = 5
+  EXPECT_TRUE(has_circle(600, 600, 234));        // VSWR 3
+  // x = +1: centre G = 1 + j, from G = j along the inside to G = 1.
+  bool found = false;
+  for (const ArcShape& a : d.arcs) {
+    if (std::abs(a.radius - 468) > kTolerance || a.centre.y > 600) continue;
+    found = true;
+    expect_at(a.centre, 1068, 132);
+    EXPECT_NEAR(a.start, std::numbers::pi, 1e-12);
+    EXPECT_NEAR(a.end, 1.5 * std::numbers::pi, 1e-12);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(d.arcs.size(), 10u);  // +-0.2, +-0.5, +-1, +-2, +-5
+  // x = -0.5 (radius 2): from G = 1 counter-clockwise to z = -j0.5 on the rim.
+  found = false;
+  for (const ArcShape& a : d.arcs) {
+    if (std::abs(a.radius - 936) > kTolerance || a.centre.y < 600) continue;
+    found = true;
+    expect_at(a.centre, 1068, 600 + 936);
+    EXPECT_NEAR(a.start, std::numbers::pi / 2, 1e-12);
+    // -j0.5 is G = (-0.75 - j)/1.25 = -0.6 - j0.8.
+    Pixel end{a.centre.x + a.radius * std::cos(a.end), a.centre.y - a.radius * std::sin(a.end)};
+    expect_at(end, 600 - 0.6 * 468, 600 + 0.8 * 468);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(ReportChart, TracesAreJoinedInFrequencyOrder) {
+  ChartDrawing d = draw_report_chart(example());
+  ChartGeometry g = report_geometry(1200);
+  const PolylineShape* load = nullptr;
+  for (const PolylineShape& l : d.lines)
+    if (l.points.size() == 3) load = &l;
+  ASSERT_NE(load, nullptr);
+  expect_at(load->points[0], g.at_impedance(20, 10, 50).x, g.at_impedance(20, 10, 50).y);  // 400 MHz
+  expect_at(load->points[1], g.at_impedance(25, 15, 50).x, g.at_impedance(25, 15, 50).y);  // 435 MHz
+  expect_at(load->points[2], g.at_impedance(30, 20, 50).x, g.at_impedance(30, 20, 50).y);  // 470 MHz
+  // One marker per point, plus one for each legend entry.
+  EXPECT_EQ(d.markers.size(), 4u + 2u);
+}
+
+TEST(ReportChart, SvgHoldsTheShapesAndEscapesText) {
+  std::string svg = chart_svg(draw_report_chart(example()));
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(svg.find("<circle cx=\"834.00\" cy=\"600.00\" r=\"234.00\""), std::string::npos);
+  EXPECT_NE(svg.find("dut.s1p &lt;series-L &amp; shunt-C&gt;"), std::string::npos);
+  EXPECT_EQ(svg.find("<series-L"), std::string::npos);
+  EXPECT_NE(svg.find(">+j1</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">VSWR 3 circle</text>"), std::string::npos);
+}
+
+std::filesystem::path scratch(const char* name) {
+  return std::filesystem::path(testing::TempDir()) / name;
+}
+
+TEST(ReportChart, PngIsDrawnWhereTheGeometrySays) {
+  std::filesystem::path path = scratch("report_chart_test.png");
+  write_report_chart(draw_report_chart(example()), path.string());
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 1200);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 1200);
+  cairo_surface_flush(image);
+  auto pixel = [&](double x, double y) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + stride * static_cast<int>(std::lround(y)));
+    return row[std::lround(x)] & 0xffffffu;
+  };
+  Pixel load = report_geometry(1200).at_impedance(20, 10, 50);  // a black dot
+  EXPECT_EQ(pixel(load.x, load.y), 0x000000u);
+  Pixel after = report_geometry(1200).at_impedance(25, 25, 50);  // the result's blue square
+  EXPECT_EQ(pixel(after.x, after.y), 0x1f5fbfu);
+  EXPECT_EQ(pixel(1150, 150), 0xffffffu);  // outside the chart, away from the title
+  cairo_surface_destroy(image);
+  std::filesystem::remove(path);
+}
+
+TEST(ReportChart, AChartIsWrittenWholeOrNotAtAll) {
+  std::filesystem::path svg = scratch("report_chart_test.svg");
+  write_report_chart(draw_report_chart(example()), svg.string());
+  std::ifstream in(svg);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), chart_svg(draw_report_chart(example())));
+  EXPECT_FALSE(std::filesystem::exists(svg.string() + ".partial"));
+  std::filesystem::remove(svg);
+
+  for (std::string bad : {scratch("no-such-folder/chart.svg").string(), scratch("no-such-folder/chart.png").string()}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(write_report_chart(draw_report_chart(example()), bad), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(bad));
+  }
+  try {
+    write_report_chart(draw_report_chart(example()), "chart.pdf");
+    ADD_FAILURE() << "a .pdf was written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "chart.pdf: a chart is written as .svg or .png");
+  }
+}
+
+}  // namespace
+}  // namespace matchchart
