@@ -29,28 +29,76 @@
 #   and man/<name>.1.
 #
 # Includes are spelled from the repository root ("console/console.hpp",
-# "programs/lossnet/pad.hpp").
+# "programs/lossnet/pad.hpp"), yet no target exports the repository root:
+# each library stages its headers as symlinks under the build folder, at
+# their root-relative paths, in two trees:
+#   include/<library>/          its PUBLIC_HEADERS, exported to its users
+#   include-private/<library>/  all its HEADERS, seen by its own sources and tests
+# HEADERS defaults to the .hpp files beside the library's sources, and
+# PUBLIC_HEADERS to HEADERS. So a file reaches only its own library's headers
+# and the public headers of the libraries it links: an upward include, or
+# one into another library's internals, fails to compile (tests/layering
+# checks that). A test or fuzz target of a library's internals says so with
+# rfkit_internals(<target> <library>).
 #
 # Tests are built only with BUILD_TESTING (on by default, off by itself
 # when GoogleTest is missing), so the programs build and install without it.
 
-# The include folder a target exports to its users. Only root-spelled paths
-# are ever used, so the repository root is that folder.
-function(rfkit_include_folders target)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+# rfkit_stage_headers(<folder> <headers...>)
+# Symlinks each header under <folder> at its path from the repository root.
+function(rfkit_stage_headers folder)
+  file(REMOVE_RECURSE ${folder})
+  file(MAKE_DIRECTORY ${folder})
+  foreach(header IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+               OUTPUT_VARIABLE absolute)
+    cmake_path(RELATIVE_PATH absolute BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    cmake_path(GET relative PARENT_PATH parent)
+    file(MAKE_DIRECTORY ${folder}/${parent})
+    file(CREATE_LINK ${absolute} ${folder}/${relative} SYMBOLIC)
+  endforeach()
 endfunction()
 
-# rfkit_library(<name> SOURCES <files...> [PUBLIC_HEADERS <files...>]
+# rfkit_internals(<target> <library>)
+# Lets <target> (a test, benchmark or fuzz target of <library>) include the
+# library's internal headers too.
+function(rfkit_internals target library)
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include-private/${library})
+endfunction()
+
+# rfkit_library(<name> SOURCES <files...>
+#               [HEADERS <files...>] [PUBLIC_HEADERS <files...>]
 #               [LIBRARIES <targets...>] [PRIVATE_LIBRARIES <targets...>]
 #               [TESTS <files...>] [TEST_LIBRARIES <targets...>])
 function(rfkit_library name)
   cmake_parse_arguments(ARG "" ""
-    "SOURCES;PUBLIC_HEADERS;LIBRARIES;PRIVATE_LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
+    "SOURCES;HEADERS;PUBLIC_HEADERS;LIBRARIES;PRIVATE_LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
+  if(NOT ARG_HEADERS)
+    foreach(source IN LISTS ARG_SOURCES)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+                 OUTPUT_VARIABLE absolute)
+      cmake_path(GET absolute PARENT_PATH folder)
+      file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.hpp)
+      list(APPEND ARG_HEADERS ${headers})
+    endforeach()
+    list(REMOVE_DUPLICATES ARG_HEADERS)
+  endif()
+  if(NOT ARG_PUBLIC_HEADERS)
+    set(ARG_PUBLIC_HEADERS ${ARG_HEADERS})
+  endif()
+  rfkit_stage_headers(${CMAKE_BINARY_DIR}/include/${name} ${ARG_PUBLIC_HEADERS})
+  rfkit_stage_headers(${CMAKE_BINARY_DIR}/include-private/${name} ${ARG_HEADERS})
+
   add_library(${name} STATIC ${ARG_SOURCES})
-  rfkit_include_folders(${name})
+  target_include_directories(${name}
+    PUBLIC $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/include/${name}>
+    PRIVATE ${CMAKE_BINARY_DIR}/include-private/${name})
   target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES} PRIVATE ${ARG_PRIVATE_LIBRARIES})
   if(ARG_TESTS)
     rfkit_unit_test(${name}_test SOURCES ${ARG_TESTS} LIBRARIES ${name} ${ARG_TEST_LIBRARIES})
+    if(TARGET ${name}_test)
+      rfkit_internals(${name}_test ${name})
+    endif()
   endif()
 endfunction()
 

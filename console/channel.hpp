@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
 #include "console/failure.hpp"
+#include "console/items.hpp"
 
 namespace console {
 

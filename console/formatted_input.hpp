@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "console/console.hpp"
 #include "console/free_input.hpp"
+#include "console/items.hpp"
 #include "console/line_source.hpp"
 #include "console/template_parser.hpp"
 

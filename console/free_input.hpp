@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "console/console.hpp"
 #include "console/failure.hpp"
+#include "console/items.hpp"
 #include "console/line_source.hpp"
 
 namespace console {

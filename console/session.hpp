@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/channel.hpp"
-#include "console/console.hpp"
+#include "console/items.hpp"
 #include "console/line_source.hpp"
 
 namespace console::detail {
