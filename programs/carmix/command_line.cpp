@@ -32,14 +32,26 @@ struct Window {
   float FU = 0;
 };
 
-/// "449:451": the two edges, each a frequency with an optional prefix and unit.
+/// A frequency: a bare number is in MHz, as the dialogue takes it ("450.35"
+/// is the float nearest 450.35); a prefix or unit says otherwise ("2.4G",
+/// "450350kHz"), and the value is moved to MHz.
+cli::ParsedValue parse_frequency(std::string_view text) {
+  const bool bare = !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
+  if (!bare) return cli::parse_value(text, cli::quantity::megahertz());
+  cli::ParsedValue parsed = cli::parse_value(std::string(text) + "M", cli::quantity::megahertz());
+  // A message quotes the text as typed.
+  if (!parsed.value) parsed = cli::parse_value(text, cli::quantity::megahertz());
+  return parsed;
+}
+
+/// "449:451": the two edges, each a frequency.
 Window parse_window(const std::string& text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
     throw cli::UsageError("--window takes the lower and upper edge as FL:FU (such as 449:451), not '" + text +
                           "'");
   auto edge = [&](std::string_view part, std::string_view which) {
-    const cli::ParsedValue parsed = cli::parse_value(part, cli::quantity::megahertz());
+    const cli::ParsedValue parsed = parse_frequency(part);
     if (!parsed.value) throw cli::UsageError("--window: the " + std::string(which) + " edge " + parsed.error);
     return parsed.value->single;
   };
@@ -57,15 +69,28 @@ struct GivenCarriers {
   int count = 0;
 };
 
-GivenCarriers given_carriers(const cli::Case& c) {
-  const std::vector<cli::Value>& values = c.list("carriers");
-  if (values.empty() || values.size() > static_cast<std::size_t>(kCarrierCount))
+GivenCarriers parse_carriers(const std::string& text) {
+  std::vector<std::string_view> parts;
+  std::string_view rest = text;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    parts.push_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  if (parts.size() > static_cast<std::size_t>(kCarrierCount))
     throw cli::UsageError("--carriers takes one to seven carriers (FA,FB,FC,FD,FE,FO1,FO2 in that order), not " +
-                          std::to_string(values.size()));
+                          std::to_string(parts.size()));
+  constexpr const char* kCarrierNames[kCarrierCount] = {"FA", "FB", "FC", "FD", "FE", "FO1", "FO2"};
   GivenCarriers given;
   float* slots[kCarrierCount] = {&given.carriers.FA, &given.carriers.FB,  &given.carriers.FC, &given.carriers.FD,
                                  &given.carriers.FE, &given.carriers.FO1, &given.carriers.FO2};
-  for (const cli::Value& value : values) *slots[given.count++] = value.single;
+  for (std::string_view part : parts) {
+    const cli::ParsedValue parsed = parse_frequency(part);
+    if (!parsed.value)
+      throw cli::UsageError("--carriers: " + std::string(kCarrierNames[given.count]) + " " + parsed.error);
+    *slots[given.count++] = parsed.value->single;
+  }
   return given;
 }
 
@@ -126,7 +151,7 @@ int list_products(const cli::Invocation& run) {
     throw cli::UsageError("a listing takes one upper order; a list or range of them (--order 3:27:1) needs --hits");
   const cli::Case& c = run.cases.front();
   const Window window = parse_window(c.text("window"));
-  const GivenCarriers given = given_carriers(c);
+  const GivenCarriers given = parse_carriers(c.text("carriers"));
   const std::int32_t order = upper_order(c);
 
   std::vector<Product> table;
@@ -160,7 +185,7 @@ int count_products(const cli::Invocation& run) {
   cli::Results results;
   for (const cli::Case& c : run.cases) {
     const Window window = parse_window(c.text("window"));
-    const GivenCarriers given = given_carriers(c);
+    const GivenCarriers given = parse_carriers(c.text("carriers"));
     const std::int32_t order = upper_order(c);
     HitCounter counter;
     tell_products(given.carriers, window.FL, window.FU, kLowerOrder, order, counter, given.count);
@@ -185,13 +210,16 @@ cli::Program program() {
       "carmix --window 449:451 --order 3:27:1 --carriers 450.35,453.7,444.6 --hits",
   };
   command.options = {
-      cli::text("window", "the frequency window FL:FU in MHz, both edges included (449:451, 449M:451M)").needed(),
+      cli::text("window",
+                "the frequency window FL:FU, both edges included: MHz, or a prefix or unit (449:451, "
+                "449MHz:451MHz, 0.449G:0.451G)")
+          .needed(),
       cli::number("order", "Order", cli::quantity::whole_number(),
                   "the upper order: the most that the sizes of a product's coefficients add up to")
           .needed(),
-      cli::list("carriers", cli::quantity::megahertz(),
-                "FA,FB,FC,FD,FE,FO1,FO2 in that order, one to seven; a carrier not given takes part in no "
-                "product (a carrier given as 0 is one at 0 MHz)")
+      cli::text("carriers",
+                "FA,FB,FC,FD,FE,FO1,FO2 in that order, one to seven, in MHz like the window; a carrier not "
+                "given takes part in no product (a carrier given as 0 is one at 0 MHz)")
           .needed(),
       cli::flag("hits", "only the number of products and the lowest order among them, one row per upper order"),
   };

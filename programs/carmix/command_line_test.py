@@ -10,6 +10,7 @@ usage: command_line_test.py <carmix>
 import csv
 import io
 import json
+import os
 import struct
 import subprocess
 import sys
@@ -162,10 +163,22 @@ for carriers, window, FL, FU, upper in INDEPENDENT:
     same_rows(listing_json(*arguments), expected, f"JSON {arguments}")
     same_rows(listing_csv(*arguments), expected, f"CSV {arguments}")
 
-# The dialogue's own listing of window 449 to 451 at upper order 3 (its
-# transcript products_listed) shows these rows first, as F8.3.
+# The dialogue's own listing of window 449 to 451 at upper order 3, as its
+# transcript shows it: the same rows, F as F8.3.
+TRANSCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "transcripts", "products_listed.case")
+with open(TRANSCRIPT) as f:
+    text = f.read()
+console_pass = text[text.index("--- output"):]
+console_pass = console_pass[:console_pass.index("\n---", 1)]
+shown = []
+for line in console_pass.splitlines():
+    fields = line.replace("\\r\\n", "").split()
+    if len(fields) == 11 and fields[0].isdigit() and "." in fields[1]:
+        shown.append(fields[1:])
 rows = listing_json("--window", "449:451", "--order", "3", "--carriers", INITIAL)
-check([f"{r['F']:8.3f}" for r in rows[:3]] == ["  449.850", "  449.975", "  450.225"], f"first rows {rows[:3]}")
+check(len(shown) == 7, f"the transcript lists seven products ({len(shown)})")
+check([[f"{r['F']:.3f}"] + [str(r[k]) for k in NAMES + ["No"]] + [r["Note"]] for r in rows] == shown,
+      f"the rows the dialogue lists: {rows} against {shown}")
 
 # --hits: one row per upper order, counted by hand above.
 status, out, err = run("--window", "8.5:9.5", "--order", "2:4:1", "--carriers", "10,11,0,0,0,0,0", "--hits", "--json")

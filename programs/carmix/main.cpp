@@ -1,6 +1,7 @@
 // carmix: intermodulation products of seven carriers inside a frequency
 // window, listed on the console and in CARMIX.OUT.
 #include "console/console.hpp"
+#include "programs/carmix/command_line.hpp"
 #include "programs/carmix/dialogue.hpp"
 
-int main() { return console::run_program(carmix::run_dialogue); }
+int main(int argc, char** argv) { return argc > 1 ? carmix::run_command_line(argc, argv) : console::run_program(carmix::run_dialogue); }
