@@ -1,8 +1,10 @@
-// Speed of the whole carmix dialogue: one processing cycle at upper order 20
-// with the window 440 to 460 (tens of thousands of products, each with its
-// progress record, listed twice), the console going nowhere; and the cost of
-// the progress record alone.
-// Run: build-*/bench/carmix_run_bench (it writes CARMIX.OUT in a temporary folder).
+// Speed of the whole carmix dialogue, the console going nowhere and the
+// report file written in a temporary folder: one processing cycle at upper
+// order 20 with the window 440 to 460 (tens of thousands of products), and
+// one at upper order 80 with the window 449 to 451 and the initial carriers
+// (776,928 products, a 47 MB report), where the run is mostly output. Also
+// the cost of the progress record alone.
+// Run: build/bench/carmix_run_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,17 +55,22 @@ class InTemporaryFolder {
   fs::path folder_;
 };
 
-void BM_whole_run(benchmark::State& state) {
+void run_cycles(benchmark::State& state, const char* script) {
   InTemporaryFolder folder;
   CountingBuffer sink;
   std::ostream out(&sink);
   for (auto _ : state) {
-    std::istringstream in("440,460\n20\n/\ny\nn\n");
+    std::istringstream in(script);
     console::run_program(carmix::run_dialogue, in, out);
   }
   state.counters["console_bytes_per_run"] = static_cast<double>(sink.bytes) / static_cast<double>(state.iterations());
 }
+
+void BM_whole_run(benchmark::State& state) { run_cycles(state, "440,460\n20\n/\ny\nn\n"); }
 BENCHMARK(BM_whole_run)->Unit(benchmark::kMillisecond);
+
+void BM_whole_run_order80(benchmark::State& state) { run_cycles(state, "449,451\n80\n/\ny\nn\n"); }
+BENCHMARK(BM_whole_run_order80)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_progress_records(benchmark::State& state) {
   const auto records = static_cast<std::int32_t>(state.range(0));

@@ -6,12 +6,11 @@
 
 #include <iostream>
 
-#include "console/field_layout.hpp"
 #include "console/formatted_input.hpp"
 #include "console/free_input.hpp"
 #include "console/session.hpp"
-#include "console/template_parser.hpp"
-#include "console/template_walk.hpp"
+#include "console/output_plan.hpp"
+#include "console/template_cache.hpp"
 
 namespace console {
 
@@ -35,64 +34,27 @@ Status with_recovery(Statement statement) {
   raise(io_failure(fault.kind, fault.code, channel.name()));
 }
 
-const Template& template_for(std::string_view format, const Channel& channel) {
-  const ParsedTemplate& parsed = cached_template(format);
-  if (!parsed.ok()) raise(io_failure(IoKind::DataFormat, error_code::kBrokenTemplate, channel.name()));
-  return parsed.value;
+/// The compiled template of `format`; a broken one is a failure that keeps
+/// the parser's reason for whoever debugs the template.
+const CompiledTemplate& template_for(std::string_view format, const Channel& channel) {
+  const CompiledTemplate& compiled = compiled_template(format);
+  if (!compiled.parsed.ok()) {
+    Failure failure = io_failure(IoKind::DataFormat, error_code::kBrokenTemplate, channel.name());
+    failure.detail = compiled.parsed.error;
+    raise(std::move(failure));
+  }
+  return compiled;
 }
 
-/// The output side of the template walk: builds records in the session's
-/// record buffer and writes one at every slash.
-class RecordWriter final : public WalkHandler {
+/// Hands each record of an output statement to its channel.
+class ChannelSink final : public RecordSink {
  public:
-  RecordWriter(Session& session, Channel& channel, std::initializer_list<OutputItem> items)
-      : session_(session), channel_(channel), items_(items), record_(session.record_buffer()) {
-    record_.clear();
-  }
-
-  bool items_remain() const override { return next_ < items_.size(); }
-
-  void data(const Element& descriptor) override {
-    const OutputItem::Value& value = items_.begin()[next_++].value();
-    switch (descriptor.kind) {
-      case Element::Kind::Real:
-        if (const float* x = std::get_if<float>(&value))
-          return detail::append_real(record_, *x, descriptor.width, descriptor.decimals);
-        if (const double* x = std::get_if<double>(&value))
-          return detail::append_real(record_, *x, descriptor.width, descriptor.decimals);
-        break;
-      case Element::Kind::Integer:
-        if (const std::int32_t* i = std::get_if<std::int32_t>(&value))
-          return detail::append_integer(record_, *i, descriptor.width);
-        break;
-      case Element::Kind::Chars:
-        if (const std::string_view* text = std::get_if<std::string_view>(&value))
-          return detail::append_chars(record_, *text, descriptor.width);
-        break;
-      default:
-        break;
-    }
-    raise(io_failure(IoKind::DataFormat, error_code::kDescriptorMismatch, channel_.name()));
-  }
-
-  void literal(const Element& literal) override { record_ += literal.text; }
-  void blanks(int count) override { record_.append(static_cast<std::size_t>(count), ' '); }
-  void slash() override { end_record(); }
-
-  /// Writes the record in progress when the walk stops, even an empty one.
-  void finish() { end_record(); }
+  ChannelSink(Session& session, Channel& channel) : session_(session), channel_(channel) {}
+  void record(std::string_view record) override { session_.write_record(channel_, record); }
 
  private:
-  void end_record() {
-    session_.write_record(channel_, record_);
-    record_.clear();
-  }
-
   Session& session_;
   Channel& channel_;
-  std::initializer_list<OutputItem> items_;
-  std::size_t next_ = 0;
-  std::string& record_;
 };
 
 }  // namespace
@@ -110,11 +72,19 @@ void flush_unit(int unit) { Session::current().flush(unit); }
 void write_formatted(int unit, std::string_view format, std::initializer_list<OutputItem> items) {
   Session& session = Session::current();
   Channel& channel = session.connected(unit);
-  const Template& t = template_for(format, channel);
-  RecordWriter writer(session, channel, items);
-  if (!walk_template(t, writer))
-    raise(io_failure(IoKind::DataFormat, error_code::kBrokenTemplate, channel.name()));
-  writer.finish();
+  const CompiledTemplate& compiled = template_for(format, channel);
+  ChannelSink sink(session, channel);
+  switch (compiled.plan->run(std::span<const OutputItem>(items.begin(), items.size()), session.record_buffer(), sink)) {
+    case OutputPlan::Outcome::Written:
+      return;
+    case OutputPlan::Outcome::Mismatch:
+      raise(io_failure(IoKind::DataFormat, error_code::kDescriptorMismatch, channel.name()));
+    case OutputPlan::Outcome::Endless: {
+      Failure failure = io_failure(IoKind::DataFormat, error_code::kBrokenTemplate, channel.name());
+      failure.detail = "items remain but no data descriptor follows the point where the template repeats";
+      raise(std::move(failure));
+    }
+  }
 }
 
 void read_free(int unit, std::initializer_list<InputItem> items) {
@@ -132,7 +102,7 @@ Status read_free(int unit, std::initializer_list<InputItem> items, Recovery) {
 void read_formatted(int unit, std::string_view format, std::initializer_list<CharItem> items) {
   Session& session = Session::current();
   Channel& channel = session.connected(unit);
-  const Template& t = template_for(format, channel);
+  const Template& t = template_for(format, channel).parsed.value;
   LineSource& lines = session.begin_input(channel);
   if (auto fault = read_formatted_values(lines, t, std::span<const CharItem>(items.begin(), items.size())))
     raise_input_fault(*fault, channel);

@@ -73,6 +73,8 @@ struct Failure {
   int code = 0;
   int status = 0;  ///< 0 when the report shows none
   bool is_io = false;
+  /// Why, for a developer (a broken template's fault); the report leaves it out.
+  std::string detail;
 };
 
 /// "<kind text> error in file <unit name>", status = kind number.

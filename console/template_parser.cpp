@@ -4,7 +4,6 @@
 #include "console/template_parser.hpp"
 
 #include <cctype>
-#include <unordered_map>
 
 namespace console {
 
@@ -231,11 +230,6 @@ class Parser {
   std::string error_;
 };
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 }  // namespace
 
 ParsedTemplate parse_template(std::string_view text) {
@@ -246,14 +240,6 @@ ParsedTemplate parse_template(std::string_view text) {
     return parsed;
   }
   return Parser(compacted.text).run();
-}
-
-const ParsedTemplate& cached_template(std::string_view text) {
-  static std::unordered_map<std::string, std::unique_ptr<ParsedTemplate>, TextHash, std::equal_to<>> cache;
-  auto found = cache.find(text);
-  if (found != cache.end()) return *found->second;
-  auto parsed = std::make_unique<ParsedTemplate>(parse_template(text));
-  return *cache.emplace(std::string(text), std::move(parsed)).first->second;
 }
 
 }  // namespace console

@@ -1,12 +1,10 @@
 // Format templates parsed into a flat list of elements. A template runs from
 // its "(" to the matching ")"; blanks outside apostrophes are ignored and
 // letters are case-insensitive. A group element is followed by its own
-// elements and records where they end, so a walk needs no tree. Parsed
-// templates are cached by their text, so a template is parsed once per run.
+// elements and records where they end, so a walk needs no tree.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +49,5 @@ struct ParsedTemplate {
 };
 
 ParsedTemplate parse_template(std::string_view text);
-
-/// The parse of `text`, from a cache that lives for the whole process.
-/// The result stays valid (and unchanged) for the rest of the process.
-const ParsedTemplate& cached_template(std::string_view text);
 
 }  // namespace console

@@ -112,15 +112,5 @@ TEST(TemplateParser, ReversionPoint) {
   }
 }
 
-TEST(TemplateParser, CacheGivesTheSameParse) {
-  std::string text = "(1X,F9.3)";
-  const ParsedTemplate& first = cached_template(text);
-  text[1] = '2';  // a different template text at the same address
-  const ParsedTemplate& second = cached_template(text);
-  EXPECT_EQ(describe(first.value, 0, first.value.elements.size()), "1X F9.3");
-  EXPECT_EQ(describe(second.value, 0, second.value.elements.size()), "2X F9.3");
-  EXPECT_EQ(&cached_template("(1X,F9.3)"), &first);
-}
-
 }  // namespace
 }  // namespace console

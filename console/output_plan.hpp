@@ -1,0 +1,70 @@
+// A template made ready for output statements: its elements in one flat
+// list of operations, neighbouring literals and blanks merged into one text
+// and empty groups left out, so that a statement walks it without looking
+// at a character of the template and without a call per element.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/items.hpp"
+#include "console/template_parser.hpp"
+
+namespace console {
+
+struct PlanStep {
+  enum class Kind : std::uint8_t {
+    Text,     ///< `length` characters of the plan's text from `offset`
+    Slash,    ///< ends the record
+    Real,     ///< Fw.d, `repeat` copies
+    Integer,  ///< Iw, `repeat` copies
+    Chars,    ///< A (`width` 0) or Aw, `repeat` copies
+    Group,    ///< `repeat` passes over steps [index + 1, `end`)
+  };
+  Kind kind = Kind::Text;
+  std::int32_t repeat = 1;
+  std::int32_t width = 0;
+  std::int32_t decimals = 0;
+  std::uint32_t offset = 0;  ///< Text: where its characters start
+  std::uint32_t length = 0;  ///< Text: how many
+  std::uint32_t end = 0;     ///< Group: one past its last step
+};
+
+/// Receives each finished record of a statement.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void record(std::string_view record) = 0;
+};
+
+class OutputPlan {
+ public:
+  explicit OutputPlan(const Template& t);
+
+  enum class Outcome {
+    Written,     ///< every record written, the last one included
+    Mismatch,    ///< a data descriptor met an item it cannot lay out
+    Endless,     ///< items remain that no descriptor after the reversion point can take
+  };
+
+  /// Lays out `items` into records, each handed to `sink` (the last one as
+  /// well, even when empty). `record` is the buffer the records are built in.
+  Outcome run(std::span<const OutputItem> items, std::string& record, RecordSink& sink) const;
+
+  const std::vector<PlanStep>& steps() const { return steps_; }
+  std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
+
+ private:
+  void add_range(const Template& t, std::size_t begin, std::size_t end);
+  void add_text(std::string_view text);
+
+  std::vector<PlanStep> steps_;
+  std::string text_;
+  std::size_t reversion_ = 0;
+  bool data_after_reversion_ = false;
+  bool text_may_grow_ = false;  ///< the last step is text of the range being added
+};
+
+}  // namespace console
