@@ -30,6 +30,12 @@ void append_real(std::string& out, double x, int w, int d);
 void append_integer(std::string& out, std::int32_t value, int w);
 void append_chars(std::string& out, std::string_view text, int w);
 
+// The number layouts into exactly `w` characters at `out` (nothing when w
+// is not above zero): the building blocks of output statements.
+void put_real(char* out, float x, int w, int d);
+void put_real(char* out, double x, int w, int d);
+void put_integer(char* out, std::int32_t value, int w);
+
 /// The Fw.d layout from the exact decimal expansion of the value: slow, but
 /// plainly right for every value. The fast float layout is checked against it.
 void append_real_reference(std::string& out, float x, int w, int d);

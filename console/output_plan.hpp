@@ -1,7 +1,8 @@
 // A template made ready for output statements: its elements in one flat
-// list of operations, neighbouring literals and blanks merged into one text
-// and empty groups left out, so that a statement walks it without looking
-// at a character of the template and without a call per element.
+// list of steps, neighbouring literals and blanks merged into one text that
+// rides on the descriptor after it, empty groups left out and small groups
+// written out pass by pass, so that a statement walks it without looking at
+// a character of the template and without a call per element.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,11 @@
 
 namespace console {
 
+/// One step of a plan: its text (`length` characters of the plan's text
+/// from `offset`, often none) and then its action.
 struct PlanStep {
   enum class Kind : std::uint8_t {
-    Text,     ///< `length` characters of the plan's text from `offset`
+    Text,     ///< the text alone
     Slash,    ///< ends the record
     Real,     ///< Fw.d, `repeat` copies
     Integer,  ///< Iw, `repeat` copies
@@ -27,8 +30,8 @@ struct PlanStep {
   std::int32_t repeat = 1;
   std::int32_t width = 0;
   std::int32_t decimals = 0;
-  std::uint32_t offset = 0;  ///< Text: where its characters start
-  std::uint32_t length = 0;  ///< Text: how many
+  std::uint32_t offset = 0;  ///< where the step's text starts
+  std::uint32_t length = 0;  ///< how many characters it has
   std::uint32_t end = 0;     ///< Group: one past its last step
 };
 
@@ -50,8 +53,9 @@ class OutputPlan {
   };
 
   /// Lays out `items` into records, each handed to `sink` (the last one as
-  /// well, even when empty). `record` is the buffer the records are built in.
-  Outcome run(std::span<const OutputItem> items, std::string& record, RecordSink& sink) const;
+  /// well, even when empty). `buffer` is where the records are built: its
+  /// size is the room it has, not a record's length.
+  Outcome run(std::span<const OutputItem> items, std::string& buffer, RecordSink& sink) const;
 
   const std::vector<PlanStep>& steps() const { return steps_; }
   std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
@@ -59,6 +63,11 @@ class OutputPlan {
  private:
   void add_range(const Template& t, std::size_t begin, std::size_t end);
   void add_text(std::string_view text);
+  std::size_t unrolled_size(std::size_t begin, std::size_t end) const;
+  void unroll_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end);
+  void unroll_groups();
+  void fuse_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end, std::size_t reversion);
+  void fuse_texts();
 
   std::vector<PlanStep> steps_;
   std::string text_;

@@ -119,6 +119,9 @@ TEST(OutputPlan, SameRecordsAsTheWalk) {
       {"(///)", {}},
       {"(3I2,2F5.1)", {1, 2, 3, 1.0f, 2.0f, 4, 5}},
       {"(A3,A,A1)", {"abcd", "ef", "gh"}},
+      {"('a',300('b',I2),'c')", {1, 2, 3}},               // too large to write out
+      {"('a',300('b',I2))", {}},
+      {"(I2,2(3X,300(I1,'e')))", {1, 2, 3}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.format);
@@ -127,16 +130,28 @@ TEST(OutputPlan, SameRecordsAsTheWalk) {
   }
 }
 
-TEST(OutputPlan, NeighbouringTextIsOneStep) {
+TEST(OutputPlan, NeighbouringTextRidesOnTheNextDescriptor) {
   OutputPlan plan(parsed("('a',2X,'b',I2,'c',1X)"));
-  ASSERT_EQ(plan.steps().size(), 3u);
+  ASSERT_EQ(plan.steps().size(), 2u);
+  EXPECT_EQ(plan.steps()[0].kind, PlanStep::Kind::Integer);
   EXPECT_EQ(plan.text(plan.steps()[0]), "a  b");
-  EXPECT_EQ(plan.text(plan.steps()[2]), "c ");
-  // A group keeps its own text; an empty group is gone.
-  OutputPlan grouped(parsed("('a',2('b'),3(),'c')"));
+  EXPECT_EQ(plan.steps()[1].kind, PlanStep::Kind::Text);
+  EXPECT_EQ(plan.text(plan.steps()[1]), "c ");
+  // Small groups are written out pass by pass, empty ones are gone; text
+  // before the point where the walk resumes stays a step of its own.
+  OutputPlan unrolled(parsed("('a',2('b'),3(),'c',2(I2,'d'))"));
+  ASSERT_EQ(unrolled.steps().size(), 4u);
+  EXPECT_EQ(unrolled.text(unrolled.steps()[0]), "abbc");
+  EXPECT_EQ(unrolled.steps()[1].kind, PlanStep::Kind::Integer);
+  EXPECT_EQ(unrolled.text(unrolled.steps()[1]), "");
+  EXPECT_EQ(unrolled.text(unrolled.steps()[2]), "d");
+  EXPECT_EQ(unrolled.text(unrolled.steps()[3]), "d");
+  // A large one stays a group and keeps its own text.
+  OutputPlan grouped(parsed("('a',600('b',I2),'c')"));
   ASSERT_EQ(grouped.steps().size(), 4u);
   EXPECT_EQ(grouped.text(grouped.steps()[0]), "a");
   EXPECT_EQ(grouped.steps()[1].kind, PlanStep::Kind::Group);
+  EXPECT_EQ(grouped.steps()[1].repeat, 600);
   EXPECT_EQ(grouped.text(grouped.steps()[2]), "b");
   EXPECT_EQ(grouped.text(grouped.steps()[3]), "c");
 }
@@ -154,7 +169,7 @@ std::string random_template(std::mt19937& random, int depth) {
       case 3: text += "F" + std::to_string(3 + random() % 8) + "." + std::to_string(random() % 4); break;
       case 4: text += (random() % 2 ? std::to_string(1 + random() % 3) : "") + "I" + std::to_string(1 + random() % 4); break;
       case 5: text += "A" + (random() % 2 ? std::to_string(1 + random() % 4) : std::string()); break;
-      default: text += std::to_string(random() % 4) + "(" + random_template(random, depth + 1) + ")"; break;
+      default: text += std::to_string(random() % 8 == 0 ? 100 + random() % 200 : random() % 4) + "(" + random_template(random, depth + 1) + ")"; break;
     }
   }
   return text;

@@ -1,0 +1,186 @@
+// The number fields of output statements, inline so that a statement lays
+// out its fields without a call: Iw, and the Fw.d layout of a float in
+// integer arithmetic. The float layout covers the values and fields programs
+// print; for the rest it declines and the exact-expansion layout of
+// field_layout.hpp takes over.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace console::detail {
+
+// The fast layout of a float works in integers. A float is m * 2^q with
+// m < 2^24; its seven significant digits rounded half-up are
+// N = floor(|x| * 10^(7-e) + 1/2), computed exactly in 128-bit integers, and
+// the field's second rounding then works on N alone. Values whose exact
+// products would not fit (the far ends of the float range) and fields of
+// more than 18 digits are declined.
+
+__extension__ typedef unsigned __int128 u128;
+
+inline constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+
+inline u128 power_of_ten(int n) {
+  return n <= 19 ? u128{kPowersOfTen[n]} : u128{kPowersOfTen[19]} * kPowersOfTen[n - 19];
+}
+
+/// |x| = 0.D1..D7 x 10^e with D = `digits` (10^6 <= digits < 10^7), both
+/// roundings of the exact binary value; false when the value is outside
+/// the range the 128-bit products cover.
+inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  const std::uint32_t fraction = bits & 0x7FFFFFu;
+  const std::uint32_t m = biased == 0 ? fraction : (fraction | 0x800000u);
+  const int q = biased == 0 ? -149 : biased - 150;
+  // |x| lies in [2^(k-1), 2^k): a first estimate of e that is never too high.
+  const int k = static_cast<int>(std::bit_width(m)) + q;
+  e = static_cast<int>(std::floor((k - 1) * 0.30102999566398120)) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = 7 - e;  // |x| * 10^s has seven digits before the point
+    u128 truncated = 0;
+    u128 rounded = 0;
+    if (q >= 0) {
+      // An integer of at most 124 bits; s <= 0 here since |x| >= 2^23.
+      if (q > 100 || s > 0) return false;
+      const u128 value = u128{m} << q;
+      const u128 divisor = power_of_ten(-s);
+      truncated = value / divisor;
+      rounded = s == 0 ? value : (value + divisor / 2) / divisor;
+    } else {
+      const int p = -q;
+      if (p > 120) return false;
+      if (s >= 0) {
+        if (s > 30) return false;
+        const u128 scaled = u128{m} * power_of_ten(s);
+        truncated = scaled >> p;
+        rounded = (scaled + (u128{1} << (p - 1))) >> p;
+      } else {
+        const u128 divisor = power_of_ten(-s) << p;
+        truncated = u128{m} / divisor;
+        rounded = (u128{m} + divisor / 2) / divisor;
+      }
+    }
+    if (truncated >= 10000000u) {
+      ++e;
+      continue;
+    }
+    if (rounded == 10000000u) {  // 9999999.5 rounds to 1000000 x 10
+      rounded = 1000000u;
+      ++e;
+    }
+    digits = static_cast<std::uint32_t>(rounded);
+    return true;
+  }
+  return false;
+}
+
+/// The float layout in integers, written into exactly `w` characters at
+/// `out`; false, with nothing written, when the value or the field is
+/// outside what it covers.
+inline bool fast_real(char* out, float x, int w, int d) {
+  if (!std::isfinite(x) || d < 0 || w <= 0) return false;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0;
+  // `units` is the field's value in units of 10^-d, after both roundings.
+  std::uint64_t units = 0;
+  if ((bits & 0x7FFFFFFFu) != 0) {
+    std::uint32_t digits = 0;
+    int e = 0;
+    if (!seven_digits(bits, digits, e)) return false;
+    const long long kept = static_cast<long long>(d) + e;  // significant digits the field keeps
+    if (kept > 18) {
+      // Too many digits for 64 bits; a field that cannot even hold the
+      // digits before the point is asterisks whatever the rounding gives.
+      if ((e > 0 ? e : 0) + 1LL + d > w) {
+        std::memset(out, '*', static_cast<std::size_t>(w));
+        return true;
+      }
+      return false;
+    }
+    if (kept >= 7) {
+      units = digits * kPowersOfTen[kept - 7];
+    } else if (kept >= 0) {
+      const std::uint64_t divisor = kPowersOfTen[7 - kept];
+      units = (digits + divisor / 2) / divisor;
+    }
+  }
+  // The digits of `units`, right to left.
+  char text[24];
+  char* first = text + sizeof text;
+  do {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  const auto length = static_cast<int>(text + sizeof text - first);
+  // Digits before the point: those of `units` above its last d; a lone "0"
+  // when there are none and no decimals either (units is then 0 or more).
+  const int integer_digits = length > d ? length - d : 0;
+  const bool sign = negative && !(length == 1 && *first == '0');
+  const long long field = (sign ? 1 : 0) + integer_digits + 1LL + d;
+  if (field > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return true;
+  }
+  char* at = out;
+  const auto pad = static_cast<std::size_t>(w - field);
+  std::memset(at, ' ', pad);
+  at += pad;
+  if (sign) *at++ = '-';
+  std::memcpy(at, first, static_cast<std::size_t>(integer_digits));
+  at += integer_digits;
+  *at++ = '.';
+  if (length < d) {
+    std::memset(at, '0', static_cast<std::size_t>(d - length));
+    at += d - length;
+  }
+  std::memcpy(at, first + integer_digits, static_cast<std::size_t>(length - integer_digits));
+  return true;
+}
+
+
+/// `value` in an Iw field: exactly `w` characters at `out` (w > 0).
+inline void integer_field(char* out, std::int32_t value, int w) {
+  // Digits right to left from the end of the field, then the sign.
+  auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  char* at = out + w;
+  do {
+    if (at == out) {
+      std::memset(out, '*', static_cast<std::size_t>(w));
+      return;
+    }
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) {
+    if (at == out) {
+      std::memset(out, '*', static_cast<std::size_t>(w));
+      return;
+    }
+    *--at = '-';
+  }
+  while (at > out) *--at = ' ';
+}
+
+}  // namespace console::detail
