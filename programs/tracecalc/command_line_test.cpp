@@ -1,0 +1,240 @@
+// tracecalc's command line run as a user runs it. Expected figures come
+// from an independent double-precision evaluation of the same formulas (the
+// dialogue's 32-bit results agree with it to a few parts in a million; the
+// published dialogue values for the same inputs are quoted beside them), from
+// the published check values of the double-precision models, and for the
+// synthesis from a bisection on that evaluation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/expected_fields.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using cli::testing::ExpectedField;
+using Json = nlohmann::ordered_json;
+
+cli::testing::ProgramRun tracecalc(std::vector<std::string> arguments) {
+  return cli::testing::run_program(PROGRAM_PATH, arguments);
+}
+
+struct RowCase {
+  std::vector<std::string> arguments;
+  std::vector<std::vector<ExpectedField>> rows;
+  int status;
+};
+
+const RowCase kCases[] = {
+    // The dialogue prints Zo= 102.82, Yo= 9.73, eff= 5.500.
+    {{"coplanar", "--wa", "1", "--wb", "1", "--s", "1", "--er", "10"},
+     {{{"Wa", 1}, {"Wb", 1}, {"S", 1}, {"er", 10}, {"Zo", 102.8197723}, {"Yo", 9.725757},
+       {"eff", 5.5}}}, 0},
+    // Zo= 115.63, eff= 2.500.
+    {{"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
+     {{{"Zo", 115.6329257}, {"eff", 2.5}}}, 0},
+    // Zo= 100.50, Yo= 9.95 and, with er 2.2, Zo= 67.76: a sweep of er.
+    {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2"},
+     {{{"W", 1}, {"H", 2}, {"er", 1}, {"Zo", 100.5014287}, {"Yo", 9.950106}},
+      {{"er", 2.2}, {"Zo", 67.75804939}}}, 0},
+    // Equal widths: Zoo= 83.58, Zoe= 114.85, Yoo= 11.96, Yoe= 8.71.
+    {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1"},
+     {{{"Zoo", 83.58011803}, {"Zoe", 114.8468872}, {"Yoo", 11.96456793}, {"Yoe", 8.70724513}}}, 0},
+    // Unequal widths, each line's own: line a Zoo= 56.20, Zoe= 77.43,
+    // line b Zoo= 38.94, Zoe= 48.08.
+    {{"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
+     {{{"Zooa", 56.19939600}, {"Zoea", 77.42975558}, {"Zoob", 38.94267491}, {"Zoeb", 48.07711655},
+       {"Yooa", 17.79378554}, {"Yoea", 12.91493164}, {"Yoob", 25.67877020}, {"Yoeb", 20.79991630}}}, 0},
+    // Zo= 48.74, Yo= 20.52, eff= 6.748.
+    {{"microstrip", "--w", "1", "--h", "1", "--er", "10"},
+     {{{"Zo", 48.74023527}, {"Yo", 20.51683}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
+    // Zoo= 42.68, Zoe= 55.78, efo= 6.074, efe= 7.288.
+    {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+     {{{"Zoo", 42.67778739}, {"Zoe", 55.78067413}, {"Yoo", 23.43115}, {"Yoe", 17.92733},
+       {"efo", 6.074180900}, {"efe", 7.287582817}, {"model", "classic"}}}, 0},
+    // Zpa= 40.65, Zca= 63.23, Zpb= 24.05, Zcb= 37.40, ep= 6.041, ec= 7.659,
+    // Rp= -0.497, Rc= 1.190.
+    {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "0.5", "--er", "10"},
+     {{{"Zpa", 40.65306957}, {"Zca", 63.22744687}, {"Zpb", 24.04804923}, {"Zcb", 37.40176992},
+       {"Ypa", 24.59834}, {"Yca", 15.81592}, {"Ypb", 41.58313}, {"Ycb", 26.73670},
+       {"ep", 6.040689044}, {"ec", 7.658726627}, {"Rp", -0.4970696009}, {"Rc", 1.190061225}}}, 0},
+    // A zero width fails its row with the model's fault; the next row comes.
+    {{"microstrip", "--w", "0,1", "--h", "1", "--er", "10"},
+     {{{"W", 0}, {"error", "REAL divide by zero"}}, {{"W", 1}, {"Zo", 48.74023527}}}, 1},
+
+    // The double-precision models: the published check values.
+    {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0"},
+     {{{"Zo", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"model", "hammerstad-jensen"}}}, 0},
+    {{"microstrip", "--w", "0.6", "--h", "0.635", "--er", "9.8", "--t", "0"},
+     {{{"Zo", 50.6637, 1e-5}, {"eff", 6.54839, 1e-5}}}, 0},
+    {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
+     {{{"t", 0.035}, {"Zo", 49.7944, 1e-5}, {"eff", 3.30671, 1e-5}, {"Yo", 20.08257}}}, 0},
+    {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10GHz"},
+     {{{"f", 10}, {"Zo", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"eff_f", 3.63019, 1e-5},
+       {"model", "hammerstad-jensen"}}}, 0},
+    // Sweeping f: eff against frequency; at 20 GHz f·H is 32 GHz·mm, beyond
+    // the dispersion model's range, and the row says so.
+    {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0.035", "--f", "1G,10G,20G"},
+     {{{"f", 1}, {"eff_f", 3.322478534}},
+      {{"f", 10}, {"eff_f", 3.615283805}},
+      {{"f", 20}, {"eff_f", 3.894766602},
+       {"note", "f*H above 25 GHz*mm, where the Kirschning-Jansen dispersion holds"}}}, 0},
+    // With --f, lengths carry their own units or are millimetres.
+    {{"microstrip", "--w", "3.06mm", "--h", "62mil", "--er", "4.4", "--f", "2.4G"},
+     {{{"W", 3.06}, {"H", 1.5748}, {"Zo", 49.54493077}, {"eff", 3.335626723}, {"eff_f", 3.385136059}}}, 0},
+    {{"microstrip", "--w", "0.00306m", "--h", "1600um", "--er", "4.4", "--f", "10000M"},
+     {{{"W", 3.06}, {"H", 1.6}, {"eff_f", 3.63019, 1e-5}}}, 0},
+    {{"microstrip", "--w", "0.005", "--h", "1", "--er", "4.4", "--t", "0"},
+     {{{"note", "W/H outside 0.01 to 100, where the Hammerstad-Jensen model holds"}}}, 0},
+    {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
+     {{{"Zo", 57.4300, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
+    {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--grounded"},
+     {{{"Zo", 54.3758, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
+    {{"cpw", "--w", "0.3", "--s", "0.15", "--h", "0.5", "--er", "3"},
+     {{{"Zo", 86.5007, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
+
+    // Synthesis: the geometry found and the achieved figures.
+    {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4"},
+     {{{"Zo_target", 50}, {"H", 1.6}, {"W", 3.067852686, 1e-4}, {"Zo", 50, 1e-4},
+       {"eff", 3.330996576, 1e-4}, {"model", "classic"}}}, 0},
+    {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2"},
+     {{{"W", 2.655963380, 1e-4}, {"Zo", 50, 1e-4}, {"Yo", 20, 1e-4}}}, 0},
+    {{"coplanar", "--zo", "100", "--wa", "1", "--er", "4.4"},
+     {{{"S", 0.2435458246, 1e-4}, {"Zo", 100, 5e-5}, {"eff", 2.7}}}, 0},
+    {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4"},
+     {{{"W", 2.995990341, 1e-4}, {"S", 0.7386565884, 1e-4}, {"Zoe", 60, 1.6e-4}, {"Zoo", 40, 2.5e-4},
+       {"efe", 3.569423812, 1e-4}, {"efo", 2.976428235, 1e-4}}}, 0},
+    {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2"},
+     {{{"W", 2.507094484, 1e-4}, {"S", 0.3887219698, 1e-4}, {"Zoe", 60, 1.6e-4}, {"Zoo", 40, 2.5e-4}}}, 0},
+    {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
+     {{{"W", 3.038946334, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 3.304648986, 1e-5},
+       {"model", "hammerstad-jensen"}}}, 0},
+    {{"cpw", "--zo", "50", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
+     {{{"W", 1.802671464, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 2.578625551, 1e-5}}}, 0},
+    {{"cpw", "--zo", "50", "--w", "1", "--h", "1.6", "--er", "4.4", "--grounded"},
+     {{{"S", 0.1410380775, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 2.747370014, 1e-5}}}, 0},
+    // Out of reach: W/H 0.01 gives 239.0 ohms and W/H 100 gives 1.738.
+    {{"microstrip", "--zo", "0.5,50", "--h", "1.6", "--er", "4.4"},
+     {{{"Zo_target", 0.5},
+       {"error", "no width from 0.016 to 160 gives 0.5 ohms on this substrate: that range gives 1.74 "
+                 "to 239 ohms"}},
+      {{"Zo_target", 50}, {"Zo", 50, 1e-4}}}, 1},
+};
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& w : words) line += w + " ";
+  return line;
+}
+
+TEST(TracecalcCommandLine, CsvAndJsonCarryTheFigures) {
+  for (const RowCase& c : kCases) {
+    SCOPED_TRACE(joined(c.arguments));
+    std::vector<std::string> json_arguments = c.arguments;
+    json_arguments.push_back("--json");
+    auto json_run = tracecalc(json_arguments);
+    EXPECT_EQ(json_run.status, c.status);
+    EXPECT_EQ(json_run.err, "");
+    Json rows = Json::parse(json_run.out, nullptr, false);
+    ASSERT_TRUE(rows.is_array()) << json_run.out;
+    ASSERT_EQ(rows.size(), c.rows.size());
+
+    std::vector<std::string> csv_arguments = c.arguments;
+    csv_arguments.push_back("--csv");
+    auto csv_run = tracecalc(csv_arguments);
+    EXPECT_EQ(csv_run.status, c.status);
+    auto records = cli::testing::read_csv_objects(csv_run.out);
+    ASSERT_TRUE(records) << csv_run.out;
+    ASSERT_EQ(records->size(), c.rows.size());
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      cli::testing::expect_json_row(rows[r], c.rows[r]);
+      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
+      cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+TEST(TracecalcCommandLine, RowsCarryOnlyTheirOwnFields) {
+  // A classic row has no eff_f or note; a double-precision row without --f
+  // has no eff_f; a symmetric pair has no per-line fields.
+  auto classic = Json::parse(tracecalc({"microstrip", "--w", "1", "--h", "1", "--er", "10", "--json"}).out);
+  EXPECT_FALSE(classic[0].contains("eff_f"));
+  EXPECT_FALSE(classic[0].contains("note"));
+  auto thick = Json::parse(
+      tracecalc({"microstrip", "--w", "1", "--h", "1", "--er", "10", "--t", "0.01", "--json"}).out);
+  EXPECT_FALSE(thick[0].contains("eff_f"));
+  EXPECT_FALSE(thick[0].contains("note"));
+  auto pair = Json::parse(
+      tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "1", "--er", "2", "--json"}).out);
+  EXPECT_TRUE(pair[0].contains("Zoo"));
+  EXPECT_FALSE(pair[0].contains("Zooa"));
+}
+
+TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
+  auto run = tracecalc({"microstrip", "--w", "1,0", "--h", "1", "--er", "10"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "W  H  er       Zo       Yo      eff  model    error\n"
+            "            ohms    mmhos\n"
+            "1  1  10  48.7402  20.5168  6.74808  classic\n"
+            "0  1  10                                      error: REAL divide by zero\n");
+  auto mm = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10G"});
+  EXPECT_EQ(mm.status, 0);
+  EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
+            "   W    H   er   f       Zo       Yo      eff    eff_f  model\n"
+            "  mm   mm      GHz     ohms    mmhos\n");
+}
+
+TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string first_line;
+  };
+  const UsageCase kUsage[] = {
+      {{"microstrip", "--w", "1", "--h", "1"},
+       "tracecalc microstrip: a single microstrip needs --er (--w --h --er [--t] [--f]); the forms are:"},
+      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
+       "tracecalc microstrip: --t does not go with --wa --wb --h --s --er (a coupled microstrip pair); "
+       "the forms are:"},
+      {{"coplanar", "--zo", "100", "--wa", "1", "--wb", "2", "--er", "4"},
+       "tracecalc coplanar: --zo does not go with --wa --wb --s --er (two coplanar strips); the forms are:"},
+      {{"stripline", "--w", "1", "--h", "2", "--er", "1", "--q", "2"}, "tracecalc stripline: unknown option --q"},
+      {{"cpw", "--w", "1", "--s", "1", "--h", "1", "--er", "5pF"},
+       "tracecalc cpw: --er takes a plain number, not F"},
+      {{"cpw", "--w", "1V", "--s", "1", "--h", "1", "--er", "5"}, "tracecalc cpw: --w takes a length (m), not V"},
+      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "2.4mm"},
+       "tracecalc microstrip: --f takes a frequency (Hz), not m"},
+      {{"slotline", "--w", "1"}, "tracecalc: 'slotline' is not a command; the commands are coplanar, stripline, "
+                                 "microstrip, cpw"},
+  };
+  for (const UsageCase& c : kUsage) {
+    SCOPED_TRACE(joined(c.arguments));
+    auto run = tracecalc(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line) << run.err;
+    EXPECT_NE(run.err.find("--help' for the options and an example.\n"), std::string::npos) << run.err;
+  }
+}
+
+TEST(TracecalcCommandLine, HelpAndVersion) {
+  auto help = tracecalc({"microstrip", "--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"--zoe VALUE", "tracecalc microstrip --zo 50 --h 1.6 --er 4.4",
+                           "With --f every length is in mm unless it carries its own unit",
+                           "Hammerstad-Jensen", "Kirschning"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+  }
+  auto top = tracecalc({"--help"});
+  EXPECT_EQ(top.status, 0);
+  EXPECT_NE(top.out.find("cpw"), std::string::npos) << top.out;
+  auto version = tracecalc({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("tracecalc (rfkit) ", 0), 0u) << version.out;
+}
+
+}  // namespace
