@@ -4,6 +4,7 @@
 #include "cli/quantity.hpp"
 
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
@@ -16,6 +17,7 @@ struct Unit {
   std::string_view spelling;
   std::string_view symbol;  ///< how a message writes it
   Dimension dimension;
+  double scale = 1;  ///< the unit in SI units, for units that are no power of ten
 };
 
 // Spellings are matched exactly; "S" (siemens) and "s" (second) differ only
@@ -37,6 +39,7 @@ constexpr std::array kUnits = {
     Unit{"DB", "dB", Dimension::Decibel},       Unit{"dBm", "dBm", Dimension::PowerLevel},
     Unit{"dbm", "dBm", Dimension::PowerLevel},  Unit{"DBM", "dBm", Dimension::PowerLevel},
     Unit{"m", "m", Dimension::Length},          Unit{"s", "s", Dimension::Time},
+    Unit{"mil", "mil", Dimension::Length, 25.4e-6},  Unit{"in", "in", Dimension::Length, 0.0254},
 };
 
 struct Prefix {
@@ -225,7 +228,10 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
     }
     exponent = negative ? -magnitude : magnitude;
   }
-  exponent += (suffix->prefix ? suffix->prefix->exponent : 0) - quantity.exponent;
+  const bool bare = !suffix->prefix && !suffix->unit;
+  if (!(bare && quantity.bare_in_unit)) {
+    exponent += (suffix->prefix ? suffix->prefix->exponent : 0) - quantity.exponent;
+  }
 
   std::string decimal = number->mantissa + "e" + std::to_string(exponent);
   Value value;
@@ -233,8 +239,12 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
   const char* last = first + decimal.size();
   auto single = std::from_chars(first, last, value.single);
   auto precise = std::from_chars(first, last, value.precise);
+  if (suffix->unit && suffix->unit->scale != 1 && precise.ec == std::errc()) {
+    value.precise *= suffix->unit->scale;
+    value.single = static_cast<float>(value.precise);
+  }
   bool too_large_or_small = single.ec != std::errc() || precise.ec != std::errc() ||
-                            (value.single == 0 && !number->all_zero);
+                            !std::isfinite(value.single) || (value.single == 0 && !number->all_zero);
   if (too_large_or_small) return failed(quoted(text) + " is out of the range of a 32-bit real");
   if (quantity.integer) {
     bool in_range = value.precise >= INT32_MIN && value.precise <= INT32_MAX;

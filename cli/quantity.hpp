@@ -39,6 +39,9 @@ struct Quantity {
   int exponent = 0;
   std::string unit;
   bool integer = false;  ///< the value must be a whole number
+  /// A number typed without prefix or unit is already in the routine's unit
+  /// (tracecalc's lengths: the user's own unit, any one will do).
+  bool bare_in_unit = false;
 };
 
 /// The quantities of this suite's routines.

@@ -51,6 +51,27 @@ TEST(ParseValue, PrefixesAndUnitsGiveTheRoutinesUnit) {
   }
 }
 
+TEST(ParseValue, LengthsInTheUsersOwnUnitAndInMilsAndInches) {
+  Quantity own = quantity::millimetres();
+  own.bare_in_unit = true;
+  const ValueCase kCases[] = {
+      {"1.6", own, 1.6f},                            // bare: as typed
+      {"1.6mm", own, 1.6f},
+      {"0.0016m", own, 1.6f},
+      {"1600um", own, 1.6f},
+      {"62mil", own, 1.5748f},                       // 62 x 0.0254 mm
+      {"0.5in", own, 12.7f},
+      {"62mil", quantity::millimetres(), 1.5748f},
+      {"1.6", quantity::millimetres(), 1600.0f},     // without it a bare length is metres
+  };
+  for (const ValueCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    ParsedValue parsed = parse_value(c.text, c.quantity);
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    EXPECT_FLOAT_EQ(parsed.value->single, c.expected);
+  }
+}
+
 TEST(ParseValue, MicroSignsArePrefixes) {
   for (const char* text : {"2.2\xC2\xB5H", "2.2\xCE\xBCH", "2.2uH"}) {
     SCOPED_TRACE(text);

@@ -35,14 +35,14 @@ using cli::Row;
 cli::Quantity length() {
   cli::Quantity q = cli::quantity::millimetres();
   q.unit = "";
+  q.bare_in_unit = true;
   return q;
 }
 
 cli::Quantity gigahertz() { return {cli::Dimension::Frequency, 9, "GHz", false}; }
 
 const char* const kLengthsNote =
-    "Lengths may be in any one unit; a length with a unit (1.6mm, 0.0016m) is taken in mm. "
-    "With --f every length is in mm unless it carries its own unit.";
+    "Lengths may be in any one unit; a length with a unit (1.6mm, 62mil, 0.0016m) is taken in mm.";
 
 cli::Option opt_w(const char* help) { return cli::number("w", "W", length(), help); }
 cli::Option opt_wa() { return cli::number("wa", "Wa", length(), "width of line a (strip a)"); }
@@ -446,7 +446,8 @@ cli::Program build_program() {
       "or --f (frequency) take the Hammerstad-Jensen model instead (model: hammerstad-jensen, "
       "about 0.01 <= W/H <= 100 and er up to 128), and --f adds eff_f, the effective "
       "permittivity at f after Kirschning and Jansen (f*H up to about 25 GHz*mm); a note says "
-      "when an input lies outside. ") + kLengthsNote;
+      "when an input lies outside. ") + kLengthsNote +
+      " With --f every length is in mm unless it carries its own unit.";
   microstrip.examples = {"tracecalc microstrip --w 3 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zo 50 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zoe 60 --zoo 40 --h 1.6 --er 4.4",

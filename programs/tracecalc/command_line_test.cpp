@@ -31,14 +31,14 @@ struct RowCase {
 const RowCase kCases[] = {
     // The dialogue prints Zo= 102.82, Yo= 9.73, eff= 5.500.
     {{"coplanar", "--wa", "1", "--wb", "1", "--s", "1", "--er", "10"},
-     {{{"Wa", 1}, {"Wb", 1}, {"S", 1}, {"er", 10}, {"Zo", 102.8197723}, {"Yo", 9.725757},
+     {{{"Wa", 1}, {"Wb", 1}, {"S", 1}, {"er", 10}, {"Zo", 102.8197723}, {"Yo", 9.725755834},
        {"eff", 5.5}}}, 0},
     // Zo= 115.63, eff= 2.500.
     {{"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
      {{{"Zo", 115.6329257}, {"eff", 2.5}}}, 0},
     // Zo= 100.50, Yo= 9.95 and, with er 2.2, Zo= 67.76: a sweep of er.
     {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2"},
-     {{{"W", 1}, {"H", 2}, {"er", 1}, {"Zo", 100.5014287}, {"Yo", 9.950106}},
+     {{{"W", 1}, {"H", 2}, {"er", 1}, {"Zo", 100.5014287}, {"Yo", 9.950107308}},
       {{"er", 2.2}, {"Zo", 67.75804939}}}, 0},
     // Equal widths: Zoo= 83.58, Zoe= 114.85, Yoo= 11.96, Yoe= 8.71.
     {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1"},
@@ -50,16 +50,16 @@ const RowCase kCases[] = {
        {"Yooa", 17.79378554}, {"Yoea", 12.91493164}, {"Yoob", 25.67877020}, {"Yoeb", 20.79991630}}}, 0},
     // Zo= 48.74, Yo= 20.52, eff= 6.748.
     {{"microstrip", "--w", "1", "--h", "1", "--er", "10"},
-     {{{"Zo", 48.74023527}, {"Yo", 20.51683}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
+     {{{"Zo", 48.74023527}, {"Yo", 20.51693010}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
     // Zoo= 42.68, Zoe= 55.78, efo= 6.074, efe= 7.288.
     {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
-     {{{"Zoo", 42.67778739}, {"Zoe", 55.78067413}, {"Yoo", 23.43115}, {"Yoe", 17.92733},
+     {{{"Zoo", 42.67778739}, {"Zoe", 55.78067413}, {"Yoo", 23.43139279}, {"Yoe", 17.92735595},
        {"efo", 6.074180900}, {"efe", 7.287582817}, {"model", "classic"}}}, 0},
     // Zpa= 40.65, Zca= 63.23, Zpb= 24.05, Zcb= 37.40, ep= 6.041, ec= 7.659,
     // Rp= -0.497, Rc= 1.190.
     {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "0.5", "--er", "10"},
      {{{"Zpa", 40.65306957}, {"Zca", 63.22744687}, {"Zpb", 24.04804923}, {"Zcb", 37.40176992},
-       {"Ypa", 24.59834}, {"Yca", 15.81592}, {"Ypb", 41.58313}, {"Ycb", 26.73670},
+       {"Ypa", 24.59838852}, {"Yca", 15.81591618}, {"Ypb", 41.58341454}, {"Ycb", 26.73670262},
        {"ep", 6.040689044}, {"ec", 7.658726627}, {"Rp", -0.4970696009}, {"Rc", 1.190061225}}}, 0},
     // A zero width fails its row with the model's fault; the next row comes.
     {{"microstrip", "--w", "0,1", "--h", "1", "--er", "10"},
@@ -179,14 +179,14 @@ TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "W  H  er       Zo       Yo      eff  model    error\n"
-            "            ohms    mmhos\n"
-            "1  1  10  48.7402  20.5168  6.74808  classic\n"
+            "             ohms    mmhos\n"
+            "1  1  10  48.7402  20.5169  6.74808  classic\n"
             "0  1  10                                      error: REAL divide by zero\n");
   auto mm = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10G"});
   EXPECT_EQ(mm.status, 0);
   EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
-            "   W    H   er   f       Zo       Yo      eff    eff_f  model\n"
-            "  mm   mm      GHz     ohms    mmhos\n");
+            "   W    H   er    f       Zo       Yo      eff    eff_f  model\n"
+            "  mm   mm       GHz     ohms    mmhos\n");
 }
 
 TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
@@ -201,7 +201,8 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
        "tracecalc microstrip: --t does not go with --wa --wb --h --s --er (a coupled microstrip pair); "
        "the forms are:"},
       {{"coplanar", "--zo", "100", "--wa", "1", "--wb", "2", "--er", "4"},
-       "tracecalc coplanar: --zo does not go with --wa --wb --s --er (two coplanar strips); the forms are:"},
+       "tracecalc coplanar: --wb does not go with --zo --wa --er (the gap of two equal strips for --zo); "
+       "the forms are:"},
       {{"stripline", "--w", "1", "--h", "2", "--er", "1", "--q", "2"}, "tracecalc stripline: unknown option --q"},
       {{"cpw", "--w", "1", "--s", "1", "--h", "1", "--er", "5pF"},
        "tracecalc cpw: --er takes a plain number, not F"},

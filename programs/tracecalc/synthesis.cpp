@@ -31,13 +31,13 @@ std::string length_text(double length) {
   return text;
 }
 
-/// Three significant digits, without an exponent for the usual magnitudes.
-std::string ohms_text(double ohms) {
+/// `digits` significant digits, without an exponent for the usual magnitudes.
+std::string ohms_text(double ohms, int digits = 3) {
   char text[32];
-  if (std::fabs(ohms) >= 1000)
+  if (std::fabs(ohms) >= std::pow(10.0, digits))
     std::snprintf(text, sizeof text, "%.0f", ohms);
   else
-    std::snprintf(text, sizeof text, "%.3g", ohms);
+    std::snprintf(text, sizeof text, "%.*g", digits, ohms);
   return text;
 }
 
@@ -82,11 +82,14 @@ double solve_single(const char* what, double target, double tolerance, const Imp
       message += ", and the model fails above about " + length_text(length_of(search.defined_hi));
     throw Unreachable(message);
   }
-  if (std::fabs(search.value - target) > tolerance)
+  if (std::fabs(search.value - target) > tolerance) {
+    const double low = std::fmin(search.value, search.other_value);
+    const double high = std::fmax(search.value, search.other_value);
     throw Unreachable(std::string("no ") + what + " gives " + length_text(target) +
-                      " ohms on this substrate: the model's impedance jumps from " +
-                      ohms_text(search.other_value) + " to " + ohms_text(search.value) + " ohms at a " +
-                      what + " of " + length_text(length_of(search.x)));
+                      " ohms on this substrate: the model's impedance jumps between " +
+                      ohms_text(low, 5) + " and " + ohms_text(high, 5) + " ohms at a " + what + " of " +
+                      length_text(length_of(search.x)));
+  }
   return search.x;
 }
 

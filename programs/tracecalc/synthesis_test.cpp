@@ -158,9 +158,9 @@ TEST(Synthesis, UnreachableTargetsSayWhatTheRangeGives) {
             "239 ohms");
   // In air the air impedance drops from 126.61 (u = 1, narrow-strip form)
   // to 125.75 just above: nothing in between is reached.
-  EXPECT_EQ(unreachable_message([] { synthesize_microstrip(126.2f, 1.0f, 1.0f); }).rfind(
-                "no width gives 126.2 ohms on this substrate: the model's impedance jumps from ", 0),
-            0u);
+  EXPECT_EQ(unreachable_message([] { synthesize_microstrip(126.2f, 1.0f, 1.0f); }),
+            "no width gives 126.2 ohms on this substrate: the model's impedance jumps between 125.75 "
+            "and 126.61 ohms at a width of 1");
   // Stripline's 32-bit modulus reaches 1 above W/H of about 5.7.
   const std::string wide = unreachable_message([] { synthesize_stripline(1.0f, 1.0f, 2.2f); });
   EXPECT_EQ(wide.rfind("no width from 0.01 to 100 gives 1 ohms on this substrate: that range gives ", 0), 0u)
