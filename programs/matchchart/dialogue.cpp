@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -63,8 +64,11 @@ DesignRecord file_record(display::FrontEnd& front_end) {
   std::_Exit(128 + signal);
 }
 
-int run_headless(display::Screen& screen, display::Printer& printer) {
-  display::Headless front_end(screen, stdin, stdout);
+int run_headless(display::Screen& screen, display::Printer& printer, const std::vector<TypedAnswer>& answers) {
+  display::Headless headless(screen, stdin, stdout);
+  std::optional<AnsweringFrontEnd> answering;
+  if (!answers.empty()) answering.emplace(headless, answers, std::chrono::milliseconds(0));
+  display::FrontEnd& front_end = answering ? static_cast<display::FrontEnd&>(*answering) : headless;
   Program program(front_end, printer);
   program.record = file_record(front_end);
   const Outcome outcome = run_to_end(program);
@@ -72,7 +76,7 @@ int run_headless(display::Screen& screen, display::Printer& printer) {
   return outcome.exit_status;
 }
 
-int run_on_terminal(display::Screen& screen, display::Printer& printer) {
+int run_on_terminal(display::Screen& screen, display::Printer& printer, const std::vector<TypedAnswer>& answers) {
   std::optional<display::Terminal> terminal;
   try {
     terminal.emplace(screen);
@@ -85,8 +89,12 @@ int run_on_terminal(display::Screen& screen, display::Printer& printer) {
   std::string record;
   std::vector<std::string> told;
   {
-    Program program(*terminal, printer);
-    program.record = file_record(*terminal);
+    // Answers typed for the user stay on the screen a moment, to be seen.
+    std::optional<AnsweringFrontEnd> answering;
+    if (!answers.empty()) answering.emplace(*terminal, answers, std::chrono::milliseconds(250));
+    display::FrontEnd& front_end = answering ? static_cast<display::FrontEnd&>(*answering) : *terminal;
+    Program program(front_end, printer);
+    program.record = file_record(front_end);
     outcome = run_to_end(program);
     record = program.record.text();
     told = terminal->told();
@@ -107,7 +115,9 @@ int run_on_terminal(display::Screen& screen, display::Printer& printer) {
 
 }  // namespace
 
-int run_dialogue() {
+int run_dialogue() { return run_dialogue({}); }
+
+int run_dialogue(const std::vector<TypedAnswer>& answers) {
   if (!standard_streams_usable()) {
     tell_output_failure(EBADF);
     return 1;
@@ -125,7 +135,7 @@ int run_dialogue() {
   display::Screen screen;
   display::Printer printer;
   try {
-    return on_terminal ? run_on_terminal(screen, printer) : run_headless(screen, printer);
+    return on_terminal ? run_on_terminal(screen, printer, answers) : run_headless(screen, printer, answers);
   } catch (const std::exception& e) {
     // Caught here, outside the front end, so that the terminal is given
     // back before the message.

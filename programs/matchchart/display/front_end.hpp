@@ -39,8 +39,9 @@ class FrontEnd {
   const Screen& screen() const { return screen_; }
 
   /// Writes the prompt and, when asked, "? "; reads one line (at most 255
-  /// printable characters, echoed at the cursor), then a new line.
-  TypedLine input_line(std::string_view prompt, bool question_mark);
+  /// printable characters, echoed at the cursor), then a new line. Virtual
+  /// so that a front end can answer some questions for the user.
+  virtual TypedLine input_line(std::string_view prompt, bool question_mark);
   /// A waiting key, or nothing at once; keys typed earlier stay waiting.
   virtual std::optional<int> poll_key() = 0;
   /// Waits until a key is pressed and returns it.
