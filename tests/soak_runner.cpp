@@ -7,23 +7,20 @@
 //
 // usage: soak_runner <program> <kind> [runs] [seed]
 //   kind: lossnet qpoint twotone lumpcalc carmix tracecalc matchchart
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/process_runner.hpp"
+
 namespace fs = std::filesystem;
+using rfkit_tests::read_file;
 
 namespace {
 
@@ -119,13 +116,6 @@ class ScriptMaker {
   std::mt19937 random_;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct RunResult {
   bool timed_out = false;
   bool exited = false;
@@ -135,41 +125,15 @@ struct RunResult {
 };
 
 RunResult run(const fs::path& program, const fs::path& dir, const std::string& input, int seconds) {
-  {
-    std::ofstream(dir / ".stdin", std::ios::binary) << input;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    int in = open(".stdin", O_RDONLY);
-    int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    setenv("LANG", "C", 1);
-    setenv("LC_ALL", "C", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  RunResult result;
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  result.exited = WIFEXITED(status);
-  result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
-  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  result.output = read_file(dir / ".stdout");
-  return result;
+  rfkit_tests::ProcessRun process;
+  process.program = program;
+  process.folder = dir;
+  process.input = input;
+  process.output_file = dir / ".stdout";
+  process.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
+  process.timeout_seconds = seconds;
+  rfkit_tests::ProcessResult ended = rfkit_tests::run_process(process);
+  return {ended.timed_out, ended.exited, ended.exit_status, ended.signal, read_file(dir / ".stdout")};
 }
 
 }  // namespace

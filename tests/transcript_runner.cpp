@@ -16,27 +16,21 @@
 // Lines before the first section and lines starting with "#!" are comments.
 // Escapes in every section: \r \n \t \e (ESC) \\ \xHH; "\" at a line end
 // inside a line-based section drops that line's line feed.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/process_runner.hpp"
+
 namespace fs = std::filesystem;
+using rfkit_tests::read_file;
 
 namespace {
 
@@ -117,13 +111,6 @@ bool compare(const std::string& what, const std::string& expected, const std::st
   return false;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -182,44 +169,27 @@ int main(int argc, char** argv) {
       }
     }
 
-    write_file(dir / ".stdin", input);
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      int in = open(".stdin", O_RDONLY);
-      int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || out < 0 || err < 0) _exit(127);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      setenv("LANG", "C", 1);
-      setenv("LC_ALL", "C", 1);
-      setenv("TERM", "dumb", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (true) {
-      pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid) break;
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        std::cerr << "TIMEOUT: the program did not end within 60 seconds\n";
-        return 1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    rfkit_tests::ProcessRun run;
+    run.program = program;
+    run.folder = dir;
+    run.input = input;
+    run.output_file = dir / ".stdout";
+    run.error_file = dir / ".stderr";
+    run.environment = {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", "dumb"}};
+    run.timeout_seconds = 60;
+    rfkit_tests::ProcessResult result = rfkit_tests::run_process(run);
+    if (result.timed_out) {
+      std::cerr << "TIMEOUT: the program did not end within 60 seconds\n";
+      return 1;
     }
 
     bool ok = true;
     std::string errors = read_file(dir / ".stderr");
-    if (!WIFEXITED(status)) {
-      std::cerr << "the program ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1) << "\n";
+    if (!result.exited) {
+      std::cerr << "the program ended by signal " << result.signal << "\n";
       ok = false;
-    } else if (WEXITSTATUS(status) != expected_exit) {
-      std::cerr << "exit status " << WEXITSTATUS(status) << ", expected " << expected_exit << "\n";
+    } else if (result.exit_status != expected_exit) {
+      std::cerr << "exit status " << result.exit_status << ", expected " << expected_exit << "\n";
       ok = false;
     }
     if (check_output) ok = compare("standard output", expected_output, read_file(dir / ".stdout")) && ok;
