@@ -5,79 +5,36 @@
 # terminal too small) the terminal must be as it was: same stty settings,
 # the program's screen gone. In display mode 2 a plot must show as braille
 # cells with the chart's labels as text, and Ctrl-P must write a dump while
-# the plot goes on waiting. Passes with a message when tmux is missing.
+# the plot goes on waiting. Exits 77 (a skip) when tmux is missing.
 program=$1
-if ! command -v tmux >/dev/null 2>&1; then
+. "$(dirname "$0")/../../tests/terminal/tmux.sh"
+if ! tmux_available; then
   echo "tmux is not installed: the real-terminal check of matchchart is skipped"
-  exit 0
+  exit 77
 fi
-work=$(mktemp -d)
-runs=0
-socket="$work/tmux.0"
+tmux_begin
 session=matchchart
-fail() {
-  echo "FAILED: $*"
-  echo "--- screen:"
-  tmux -S "$socket" capture-pane -p -t "$session" 2>/dev/null
-  tmux -S "$socket" kill-server 2>/dev/null
-  rm -rf "$work"
-  exit 1
-}
-t() { tmux -S "$socket" "$@"; }
 
-# start WIDTH HEIGHT [ENV]: the program in a fresh session (with the
+# start WIDTH HEIGHT [ENV]: the program in a fresh pane (with the
 # environment settings ENV, such as LC_ALL=C.UTF-8), with the terminal
 # settings saved before and after and its exit status; the shell around it
 # catches SIGINT so that a Ctrl-C ends only the program.
-# Each start has a server of its own, so that no start meets a server that
-# is still shutting down.
 start() {
-  t kill-server 2>/dev/null
-  runs=$((runs + 1))
-  socket="$work/tmux.$runs"
   rm -f "$work"/before "$work"/after "$work"/status
-  # The status line is off from the first moment, so the program sees the
-  # whole pane when it measures the terminal at start.
-  printf 'set -g status off\n' > "$work/tmux.conf"
-  t -f "$work/tmux.conf" new-session -d -s "$session" -x "$1" -y "$2" \
-    "trap : INT; cd '$work'; stty -g > before; env $3 '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60" ||
-    fail "tmux could not start"
-}
-# wait_for TEXT: until the screen shows TEXT (10 seconds at most)
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    if t capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "the screen never showed: $1"
-}
-# wait_gone TEXT: until the screen no longer shows TEXT (10 seconds at most)
-wait_gone() {
-  i=0
-  while [ $i -lt 100 ]; do
-    if ! t capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "the screen kept showing: $1"
+  tmux_start "$1" "$2" \
+    "trap : INT; cd '$work'; stty -g > before; env $3 '$program'; echo \$? > status; stty -g > after; echo TERMINAL-BACK; sleep 60"
 }
 # The pane with every braille character (U+2800 ... U+28FF) shown as "#".
 braille_as_hash() {
-  t capture-pane -p -t "$session" | LC_ALL=C sed 's/\xe2[\xa0-\xa3][\x80-\xbf]/#/g'
+  screen | LC_ALL=C sed 's/\xe2[\xa0-\xa3][\x80-\xbf]/#/g'
 }
-keys() { t send-keys -t "$session" "$@"; }
-type_line() { keys -l "$1"; keys Enter; }
 wait_end() {
-  i=0
-  while [ ! -s "$work/status" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  [ -s "$work/status" ] || fail "the program did not end"
+  tmux_wait '[ -s "$work/status" ]' "the program did not end"
   wait_for TERMINAL-BACK
 }
 check_restored() {
   cmp -s "$work/before" "$work/after" || fail "the terminal settings were not restored"
-  if t capture-pane -p -t "$session" | grep -qF -- "$1"; then
+  if screen | grep -qF -- "$1"; then
     fail "the program's screen is still shown after its end"
   fi
 }
@@ -112,7 +69,7 @@ printf '%s\n' \
   "" "" "" "" "" "" "" "" "" "" \
   "ARE YOU SATISFIED (Y=YES)?" \
   "" "" "" "" "" "" "" > "$work/expected"
-t capture-pane -p -t "$session" | sed 's/ *$//' > "$work/shown"
+screen | sed 's/ *$//' > "$work/shown"
 while [ "$(wc -l < "$work/shown")" -lt 25 ]; do echo >> "$work/shown"; done
 if ! cmp -s "$work/expected" "$work/shown"; then
   diff "$work/expected" "$work/shown"
@@ -173,9 +130,7 @@ if ! cmp -s "$work/expected" "$work/shown"; then
 fi
 # Ctrl-P writes a dump and the plot goes on waiting; Enter ends the plot.
 keys C-p
-i=0
-while [ ! -s "$work/MATCHCHART-001.png" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/MATCHCHART-001.png" ] || fail "Ctrl-P wrote no MATCHCHART-001.png"
+wait_file "$work/MATCHCHART-001.png"
 sleep 0.3
 braille_as_hash > "$work/chart-after-dump"
 cmp -s "$work/chart" "$work/chart-after-dump" || fail "the plot did not go on waiting after Ctrl-P"
@@ -201,10 +156,9 @@ check_restored "SELECT YOUR HARDWARE"
 start 79 25
 wait_end
 [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") on a 79 x 25 terminal"
-t capture-pane -p -t "$session" | grep -qF "at least 80 columns and 25 rows" ||
+screen | grep -qF "at least 80 columns and 25 rows" ||
   fail "no message about the terminal size"
 cmp -s "$work/before" "$work/after" || fail "the terminal settings changed on a small terminal"
 
-t kill-server 2>/dev/null
-rm -rf "$work"
+tmux_end
 echo "the terminal check of matchchart passed"

@@ -18,44 +18,20 @@ case "$program" in
   /*) ;;
   *) program="$(pwd)/$program" ;;
 esac
-if ! command -v tmux >/dev/null 2>&1; then
+. "$(dirname "$0")/tmux.sh"
+if ! tmux_available; then
   echo "tmux is not installed: the terminal check is skipped"
   exit 77
 fi
 
-work=$(mktemp -d)
-socket="$work/tmux"
-session=check
-t() { tmux -S "$socket" "$@"; }
-finish() {
-  t kill-server 2>/dev/null
-  rm -rf "$work"
-}
-fail() {
-  echo "FAILED ($how): $*"
-  echo "--- pane:"
-  t capture-pane -p -t "$session" 2>/dev/null
-  finish
-  exit 1
-}
+tmux_begin
+fail_label=$how
 pane() { t display-message -p -t "$session" "$1"; }
-# wait_for TEXT: until the pane shows TEXT (10 seconds at most)
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    if t capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "the pane never showed: $1"
-}
 
-# The status line is off from the start, so the program sees all 25 rows at
-# once. The shell in the pane notes the terminal settings, runs the program
+# The shell in the pane notes the terminal settings, runs the program
 # under its own pid (written to a file, for kill), notes its exit status and
 # the settings after it, and stays. It ignores SIGINT itself, so that a Ctrl-C
 # ends only the program.
-printf 'set -g status off\n' > "$work/tmux.conf"
 cat > "$work/pane.sh" <<EOF
 trap : INT
 cd '$work'
@@ -68,29 +44,25 @@ stty -a > stty.after
 echo TERMINAL-BACK
 exec sleep 120
 EOF
-t -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 "sh '$work/pane.sh'" ||
-  fail "tmux could not start"
+tmux_start 80 25 "sh '$work/pane.sh'"
 
 # A question, with part of an answer typed.
 wait_for "SELECT YOUR HARDWARE CONFIGURATION"
-t send-keys -t "$session" -l 1
-t send-keys -t "$session" Enter
+type_line 1
 wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
-t send-keys -t "$session" -l 5
+keys -l 5
 wait_for "(IN OHMS)? 5"
 [ -s "$work/pid" ] || fail "the program's pid was not noted"
 pid=$(cat "$work/pid")
 shown_on=$(pane '#{alternate_on}')
 
 case "$how" in
-  ctrl-c) t send-keys -t "$session" C-c ;;
+  ctrl-c) keys C-c ;;
   sigterm) kill -TERM "$pid" ;;
   sighup) kill -HUP "$pid" ;;
 esac
 
-i=0
-while [ ! -s "$work/status" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/status" ] || fail "the program did not end"
+tmux_wait '[ -s "$work/status" ]' "the program did not end"
 wait_for TERMINAL-BACK
 
 status=$(cat "$work/status")
@@ -99,7 +71,7 @@ status=$(cat "$work/status")
 [ "$(pane '#{alternate_on}')" = 0 ] ||
   fail "the pane is still on the alternate screen (it was $shown_on while the program ran)"
 [ "$(pane '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
-if t capture-pane -p -t "$session" | grep -qF "CHARACTERISTIC IMPEDANCE"; then
+if screen | grep -qF "CHARACTERISTIC IMPEDANCE"; then
   fail "the program's screen is still shown"
 fi
 for flag in echo icanon; do
@@ -111,5 +83,5 @@ cmp -s "$work/settings.before" "$work/settings.after" ||
 before: $(cat "$work/stty.before")
 after:  $(cat "$work/stty.after")"
 
-finish
+tmux_end
 echo "terminal restored after $how (alternate screen while running: $shown_on)"
