@@ -17,7 +17,7 @@ struct RealCase {
 
 TEST(FieldLayout, RealFields) {
   const RealCase kCases[] = {
-      // The reference table.
+      // The fixed-point layouts every program uses.
       {3.9769f, 8, 1, "     4.0"},
       {-12.34f, 8, 1, "   -12.3"},
       {123.4567f, 8, 3, " 123.457"},

@@ -32,7 +32,7 @@ TEST(FreeInput, Forms) {
   const std::string kManyBlanks = std::string(100000, ' ') + "5";
   const std::string kTinyDigits = "0." + std::string(200, '0') + "1e201";
   const FreeCase kCases[] = {
-      // The reference table.
+      // The answer forms users type every day.
       {"comma and blank", {"1,10 1"}, "rrr", {1, 10, 1}, 0, 1},
       {"blanks", {"1 10 1"}, "rrr", {1, 10, 1}, 0, 1},
       {"blanks around commas", {"1 , 10 , 1"}, "rrr", {1, 10, 1}, 0, 1},

@@ -1,7 +1,8 @@
 // The pi pad between two unequal terminations: its minimum loss and the
-// three resistors for one loss. Every formula runs in checked 32-bit reals
-// in the stated order, so a zero impedance, a zero step or a loss of 0 dB
-// raises its arithmetic failure instead of printing an infinity.
+// three resistors for one loss. Every formula runs in checked 32-bit reals,
+// one rounded operation after another in the order written, so a zero
+// impedance, a zero step or a loss of 0 dB raises its arithmetic failure
+// instead of printing an infinity.
 #pragma once
 
 #include <cstdint>
