@@ -23,6 +23,10 @@ BUILD ?= build-sanitize
 else
 BUILD ?= build
 endif
+# Leaks that belong to system libraries, not to the suite (see the file).
+ifeq ($(SANITIZE),1)
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0
+endif
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 CMAKE_FLAGS := $(GENERATOR) -DRFKIT_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) \
