@@ -16,22 +16,31 @@ namespace {
 
 std::string option_flag(const Option& option) { return "--" + option.name; }
 
-/// "[inductance: 100n, 100nH; nH in results]"-style hint after an option's help.
+/// " (H; results in nH)" after an option's help: what it takes, where it goes.
 std::string value_hint(const Option& option) {
   if (option.kind == OptionKind::Flag || option.kind == OptionKind::Text) return "";
   const Quantity& q = option.quantity;
-  std::string hint = " [" + dimension_text(q.dimension);
-  if (!q.unit.empty()) hint += ", results in " + q.unit;
-  if (option.kind == OptionKind::Number) hint += "; a list a,b,c or a range start:stop:step sweeps";
-  else hint += "; a comma-separated list";
-  if (!option.default_text.empty()) hint += "; default " + option.default_text;
-  return hint + "]";
+  std::vector<std::string> parts;
+  std::string symbol = dimension_symbol(q.dimension);
+  // "ohm" and "ohms" name one unit: the hint says it once.
+  bool same_unit = q.unit.starts_with(symbol) && q.unit.size() <= symbol.size() + 1;
+  if (!symbol.empty()) parts.push_back(same_unit ? q.unit : symbol + ", results in " + q.unit);
+  if (q.integer) parts.push_back("a whole number");
+  if (option.kind == OptionKind::List) parts.push_back("a list a,b,c");
+  if (!option.default_text.empty()) parts.push_back("default " + option.default_text);
+  if (parts.empty()) return "";
+  std::string hint;
+  for (const std::string& part : parts) hint += (hint.empty() ? " (" : "; ") + part;
+  return hint + ")";
 }
 
 std::string help_footer(const Command& command) {
   std::string footer =
       "Values take an SI prefix and a unit: 100n, 100nH, 3.3pF, 435MHz, 1.6k, 0.5m (milli).\n"
-      "Results come as a table; --csv and --json give CSV and a JSON array of objects.\n";
+      "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
+      "combination, the first option's values slowest. Results come as a table;\n"
+      "--csv and --json give CSV and a JSON array of objects. Exit status 1 when a\n"
+      "case has no answer (its row says why), 2 for a command line in error.\n";
   if (!command.examples.empty()) {
     footer += command.examples.size() == 1 ? "Example:\n" : "Examples:\n";
     for (const std::string& example : command.examples) footer += "  " + example + "\n";
@@ -135,14 +144,14 @@ int compute_rows(const Command& command, const std::vector<Case>& cases, Format 
                  std::ostream& out) {
   Results results;
   for (const Case& c : cases) {
-    Row& row = results.add_row();
-    add_inputs(command, c, row);
+    CaseRows rows(results, [&](Row& row) { add_inputs(command, c, row); });
     try {
-      command.compute(c, row);
+      if (command.compute_rows) command.compute_rows(c, rows);
+      else command.compute(c, rows.add());
     } catch (const UsageError&) {
       throw;
     } catch (const std::exception& fault) {
-      row.fail(fault.what());
+      rows.last().fail(fault.what());
     }
   }
   write_results(out, results, format);
@@ -209,13 +218,30 @@ Option text(std::string name, std::string help) {
   return option;
 }
 
+Row& CaseRows::add() {
+  Row& row = results_.add_row();
+  fill_(row);
+  ++added_;
+  return row;
+}
+
+Row& CaseRows::last() {
+  if (added_ == 0) return add();
+  return results_.last_row();
+}
+
 const Case::Given& Case::given(std::string_view option) const {
   auto found = options_.find(option);
   if (found == options_.end()) throw std::logic_error("no option --" + std::string(option));
   return found->second;
 }
 
-bool Case::has(std::string_view option) const { return given(option).present; }
+bool Case::has(std::string_view option) const {
+  // An option the command does not have is never given, so that checks
+  // can be shared between commands with different options.
+  auto found = options_.find(option);
+  return found != options_.end() && found->second.present;
+}
 
 float Case::real(std::string_view option) const {
   const Given& g = given(option);
@@ -265,7 +291,10 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     target->allow_extras();
     declare(*target, command, *storages.back());
   }
-  if (!single) {
+  if (single) {
+    app.footer(help_footer(program.commands.front()) + "Without arguments " + program.name +
+               " starts its dialogue.\n");
+  } else {
     app.require_subcommand(1);
     std::string footer = "Run '" + program.name + " COMMAND --help' for a command's options.\n";
     app.footer(footer + "Without arguments " + program.name + " starts its dialogue.\n");
@@ -290,11 +319,8 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
-    CLI::App* shown = &app;
-    for (const auto& storage : storages) {
-      if (!single && storage->app->parsed()) shown = storage->app;
-    }
-    out << shown->help();
+    // The help of the command picked, if any, under "program command".
+    out << app.help();
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All);

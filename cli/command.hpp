@@ -68,6 +68,7 @@ Option text(std::string name, std::string help);
 /// The options of one case: each swept option holds one of its values.
 class Case {
  public:
+  /// False for an option not given (and for one the command does not have).
   bool has(std::string_view option) const;
   /// The value as the routine's 32-bit real, in the routine's unit.
   float real(std::string_view option) const;
@@ -101,6 +102,21 @@ struct Invocation {
   std::ostream& err;
 };
 
+/// The rows of one case for Command::compute_rows: each row added starts
+/// with the case's inputs.
+class CaseRows {
+ public:
+  CaseRows(Results& results, std::function<void(Row&)> fill) : results_(results), fill_(std::move(fill)) {}
+  Row& add();
+  /// The row a fault belongs to: the last one added, or a new one.
+  Row& last();
+
+ private:
+  Results& results_;
+  std::function<void(Row&)> fill_;
+  std::size_t added_ = 0;
+};
+
 struct Command {
   std::string name;  ///< the subcommand's name; "" for a program's only command
   std::string summary;
@@ -110,6 +126,9 @@ struct Command {
   std::function<void(const Case&)> check;
   /// Fills one row per case; the row already holds the case's inputs.
   std::function<void(const Case&, Row&)> compute;
+  /// Instead of compute: several rows per case (one per question asked). A
+  /// fault fails the last row added, the rows before it stand.
+  std::function<void(const Case&, CaseRows&)> compute_rows;
   /// Instead of compute: writes its own output and returns the exit status
   /// (a JSON document of its own, several rows per case).
   std::function<int(const Invocation&)> run;

@@ -176,6 +176,25 @@ std::string dimension_text(Dimension dimension) {
   return "a number";
 }
 
+std::string dimension_symbol(Dimension dimension) {
+  switch (dimension) {
+    case Dimension::Plain: return "";
+    case Dimension::Frequency: return "Hz";
+    case Dimension::Inductance: return "H";
+    case Dimension::Capacitance: return "F";
+    case Dimension::Resistance: return "ohm";
+    case Dimension::Conductance: return "S";
+    case Dimension::Voltage: return "V";
+    case Dimension::Current: return "A";
+    case Dimension::Power: return "W";
+    case Dimension::Decibel: return "dB";
+    case Dimension::PowerLevel: return "dBm";
+    case Dimension::Length: return "m";
+    case Dimension::Time: return "s";
+  }
+  return "";
+}
+
 namespace quantity {
 Quantity plain() { return {Dimension::Plain, 0, "", false}; }
 Quantity whole_number() { return {Dimension::Plain, 0, "", true}; }

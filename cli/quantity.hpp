@@ -30,6 +30,8 @@ enum class Dimension {
 
 /// "an inductance (H)", "a plain number": how a message names the dimension.
 std::string dimension_text(Dimension dimension);
+/// "H", "Hz", "ohm"; "" for a plain number.
+std::string dimension_symbol(Dimension dimension);
 
 /// What an option accepts and which unit its routine takes. `exponent` is
 /// the routine's unit as a power of ten of the SI unit (nH: -9, MHz: 6);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,15 +52,16 @@ struct Column {
 
 class Results {
  public:
-  /// A new row at the end. The reference stays valid until the next call.
+  /// A new row at the end; references to rows stay valid as rows are added.
   Row& add_row();
-  const std::vector<Row>& rows() const { return rows_; }
+  const std::deque<Row>& rows() const { return rows_; }
+  Row& last_row() { return rows_.back(); }
   bool any_failed() const;
   /// Every field name in first-appearance order (without "error").
   std::vector<Column> columns() const;
 
  private:
-  std::vector<Row> rows_;
+  std::deque<Row> rows_;
 };
 
 }  // namespace cli
