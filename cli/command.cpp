@@ -143,6 +143,7 @@ std::vector<Case> build_cases(const Storage& storage) {
 int compute_rows(const Command& command, const std::vector<Case>& cases, Format format,
                  std::ostream& out) {
   Results results;
+  results.set_column_order(command.columns);
   for (const Case& c : cases) {
     CaseRows rows(results, [&](Row& row) { add_inputs(command, c, row); });
     try {

@@ -122,6 +122,9 @@ struct Command {
   std::string summary;
   std::vector<std::string> examples;  ///< shown in --help, e.g. "lossnet --z1 75 --z2 50"
   std::vector<Option> options;
+  /// Fields that come first in the table and CSV, in this order, whichever
+  /// row has them first (others follow in order of appearance).
+  std::vector<std::string> columns;
   /// Checks which options were given (two of three, say); throws UsageError.
   std::function<void(const Case&)> check;
   /// Fills one row per case; the row already holds the case's inputs.

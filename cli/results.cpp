@@ -45,6 +45,12 @@ std::vector<Column> Results::columns() const {
       if (!known) columns.push_back(Column{field.name, field.unit});
     }
   }
+  auto rank = [&](const Column& column) {
+    auto found = std::find(order_.begin(), order_.end(), column.name);
+    return static_cast<std::size_t>(found - order_.begin());
+  };
+  std::stable_sort(columns.begin(), columns.end(),
+                   [&](const Column& a, const Column& b) { return rank(a) < rank(b); });
   return columns;
 }
 

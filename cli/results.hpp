@@ -57,11 +57,15 @@ class Results {
   const std::deque<Row>& rows() const { return rows_; }
   Row& last_row() { return rows_.back(); }
   bool any_failed() const;
-  /// Every field name in first-appearance order (without "error").
+  /// Every field name (without "error"): those named by set_column_order
+  /// first, in that order, then the others in first-appearance order.
   std::vector<Column> columns() const;
+  /// Columns that should come in this order whichever row has them first.
+  void set_column_order(std::vector<std::string> names) { order_ = std::move(names); }
 
  private:
   std::deque<Row> rows_;
+  std::vector<std::string> order_;
 };
 
 }  // namespace cli

@@ -99,6 +99,12 @@ TEST(Writers, DocumentsKeepMemberOrderAndTakeExtraFields) {
   EXPECT_EQ(parsed["rows"][2]["error"], "REAL divide by zero");
 }
 
+TEST(Writers, AColumnOrderGoesBeforeFirstAppearance) {
+  Results results = sample();
+  results.set_column_order({"Z", "Note", "absent"});
+  EXPECT_EQ(written(write_csv, results).substr(0, 18), "Z,Note,F,L,error\r\n");
+}
+
 TEST(Writers, CsvFieldQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(csv_field("plain"), "plain");
   EXPECT_EQ(csv_field(""), "");

@@ -1,6 +1,8 @@
 // qpoint: the operating point of an RF NPN stage biased by an active PNP
-// device, recomputed for other RF gains and resistors on request.
+// device, recomputed for other RF gains and resistors on request; with
+// arguments, the command line computes it for the values given.
 #include "console/console.hpp"
+#include "programs/qpoint/command_line.hpp"
 #include "programs/qpoint/dialogue.hpp"
 
-int main() { return console::run_program(qpoint::run_dialogue); }
+int main(int argc, char** argv) { return argc > 1 ? qpoint::run_command_line(argc, argv) : console::run_program(qpoint::run_dialogue); }

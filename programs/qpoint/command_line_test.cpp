@@ -1,0 +1,139 @@
+// qpoint's command line run as a user runs it. The first case is the one
+// whose dialogue row reads 10.000, 2.000, 100.00, 10.730, 12.704 (V = 1.3,
+// Rth = 1666.667, Req = 102.3333); the others are the same formulas worked
+// in double precision.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/expected_fields.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using cli::testing::ExpectedField;
+using Json = nlohmann::ordered_json;
+
+cli::testing::ProgramRun qpoint(std::vector<std::string> arguments) {
+  return cli::testing::run_program(PROGRAM_PATH, arguments);
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& a : arguments) line += a + " ";
+  return line;
+}
+
+/// The reference circuit with some values replaced.
+std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>> changes = {}) {
+  std::vector<std::pair<std::string, std::string>> values = {
+      {"--vcc", "12"}, {"--vbe", "0.7"}, {"--bb", "100"}, {"--brf", "50"},
+      {"--r1", "10k"}, {"--r2", "2000"}, {"--r3", "100"}};
+  for (auto& [option, value] : values) {
+    for (const auto& [changed, to] : changes) {
+      if (changed == option) value = to;
+    }
+  }
+  std::vector<std::string> arguments;
+  for (const auto& [option, value] : values) {
+    arguments.push_back(option);
+    arguments.push_back(value);
+  }
+  return arguments;
+}
+
+struct RowCase {
+  std::vector<std::string> arguments;
+  std::vector<std::vector<ExpectedField>> rows;
+  int status;
+};
+
+const RowCase kCases[] = {
+    {circuit(),
+     {{{"VCC", 12}, {"VBE", 0.7}, {"Bb", 100}, {"Brf", 50}, {"R1", 10000}, {"R2", 2000}, {"R3", 100},
+       {"V", 1.3}, {"Rth", 1666.666667}, {"Req", 102.3333333}, {"Vce", 10.72964169}, {"Ic", 12.70358306}}}, 0},
+    {circuit({{"--brf", "50,100"}, {"--r3", "100,200"}}),
+     {{{"Brf", 50}, {"R3", 100}, {"Ic", 12.70358306}},
+      {{"Brf", 50}, {"R3", 200}, {"Req", 204.3333333}, {"Vce", 10.72756933}, {"Ic", 6.362153344}},
+      {{"Brf", 100}, {"R3", 100}, {"Req", 101.1666667}, {"Vce", 10.71499176}, {"Ic", 12.85008237}},
+      {{"Brf", 100}, {"R3", 200}}}, 0},
+    {circuit({{"--vcc", "5V"}, {"--r1", "1k"}, {"--r2", "1kohm"}}),
+     {{{"V", 1.8}, {"Rth", 500}, {"Req", 102.1}, {"Vce", 3.237022527}, {"Ic", 17.62977473}}}, 0},
+    {circuit({{"--r3", "0"}}), {{{"R3", 0}, {"error", "R3 is 0: a zero resistor has no operating point"}}}, 1},
+    {circuit({{"--r1", "0"}}), {{{"error", "R1 is 0: a zero resistor has no operating point"}}}, 1},
+    {circuit({{"--brf", "0"}}), {{{"Brf", 0}, {"error", "REAL divide by zero"}}}, 1},
+    {circuit({{"--r2", "-10k"}}), {{{"error", "REAL divide by zero"}}}, 1},
+};
+
+TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
+  for (const RowCase& c : kCases) {
+    SCOPED_TRACE(joined(c.arguments));
+    std::vector<std::string> json_arguments = c.arguments;
+    json_arguments.push_back("--json");
+    auto json_run = qpoint(json_arguments);
+    EXPECT_EQ(json_run.status, c.status);
+    EXPECT_EQ(json_run.err, "");
+    Json rows = Json::parse(json_run.out);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    std::vector<std::string> csv_arguments = c.arguments;
+    csv_arguments.push_back("--csv");
+    auto csv_run = qpoint(csv_arguments);
+    EXPECT_EQ(csv_run.status, c.status);
+    auto records = cli::testing::read_csv_objects(csv_run.out);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), c.rows.size());
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      cli::testing::expect_json_row(rows[r], c.rows[r]);
+      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
+      cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+TEST(QpointCommandLine, TableRoundsToSixDigits) {
+  auto run = qpoint(circuit());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "VCC  VBE   Bb  Brf     R1    R2    R3    V      Rth      Req      Vce       Ic\n"
+            "  V    V             ohms  ohms  ohms    V     ohms     ohms        V       mA\n"
+            " 12  0.7  100   50  10000  2000   100  1.3  1666.67  102.333  10.7296  12.7036\n");
+}
+
+TEST(QpointCommandLine, UsageErrorsExitTwoWithAHint) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  std::vector<std::string> no_r3 = circuit();
+  no_r3.resize(no_r3.size() - 2);
+  const UsageCase kUsage[] = {
+      {no_r3, "qpoint: --r3 is required\n"},
+      {circuit({{"--vcc", "12A"}}), "qpoint: --vcc takes a voltage (V), not A\n"},
+      {circuit({{"--bb", "100ohm"}}), "qpoint: --bb takes a plain number, not ohm\n"},
+      {circuit({{"--r1", "10k:1k:1k"}}),
+       "qpoint: --r1 range '10k:1k:1k' steps away from its stop; give the step the other sign\n"},
+  };
+  for (const UsageCase& c : kUsage) {
+    SCOPED_TRACE(c.message);
+    auto run = qpoint(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message + "Run 'qpoint --help' for the options and an example.\n");
+  }
+}
+
+TEST(QpointCommandLine, HelpAndVersion) {
+  auto help = qpoint({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 50 --r1 10k --r2 2k --r3 100"),
+            std::string::npos)
+      << help.out;
+  auto version = qpoint({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("qpoint (rfkit) ", 0), 0u) << version.out;
+}
+
+}  // namespace

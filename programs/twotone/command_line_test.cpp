@@ -1,0 +1,158 @@
+// twotone's command line run as a user runs it. The expected figures are
+// the dialogue's printed values for the same inputs (intercept 30.00,
+// compression 15.60, input level -20.00; 10.00 and -10.00 for 40 dB
+// down; 50.00 and -15.00 at 5 dBm) and the same relations by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/expected_fields.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using cli::testing::ExpectedField;
+using Json = nlohmann::ordered_json;
+
+cli::testing::ProgramRun twotone(std::vector<std::string> arguments) {
+  return cli::testing::run_program(PROGRAM_PATH, arguments);
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& a : arguments) line += a + " ";
+  return line;
+}
+
+struct RowCase {
+  std::vector<std::string> arguments;
+  std::vector<std::vector<ExpectedField>> rows;
+  int status;
+};
+
+const char kNoInput[] = "not clearly below compression: no input level";
+const char kUndefined[] = "at or beyond the intercept point: condition undefined";
+
+std::vector<std::string> measured(std::vector<std::string> more) {
+  std::vector<std::string> arguments = {"--gain", "20", "--products-down", "60", "--tone-level", "0"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+const std::vector<ExpectedField> kMeasurement = {
+    {"question", "measurement"}, {"gain", 20},        {"products_down", 60}, {"tone_level", 0},
+    {"intercept", 30},           {"compression", 15.6}, {"input_level", -20}};
+
+const RowCase kCases[] = {
+    {measured({}), {kMeasurement}, 0},
+    // A negative products-down figure counts as its magnitude.
+    {{"--gain", "20", "--products-down", "-60", "--tone-level", "0"}, {kMeasurement}, 0},
+    {measured({"--required-down", "40", "--required-level", "5"}),
+     {kMeasurement,
+      {{"question", "required products down"}, {"products_down", 40}, {"tone_level", 10},
+       {"intercept", 30}, {"input_level", -10}},
+      {{"question", "required level"}, {"required_level", 5}, {"products_down", 50},
+       {"input_level", -15}}},
+     0},
+    // At the intercept the products-down figure is undefined, and 30 dBm is
+    // not below 14.6 dBm, so no input level either.
+    {measured({"--required-level", "30"}),
+     {kMeasurement, {{"required_level", 30}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
+    {measured({"--required-level", "35"}),
+     {kMeasurement, {{"required_level", 35}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
+    {measured({"--required-level", "14"}), {kMeasurement, {{"products_down", 32}, {"input_level", -6}}}, 0},
+    // With 20 dB down the tone lies 4.4 dB above the compression estimate.
+    {{"--gain", "10", "--products-down", "20", "--tone-level", "5"},
+     {{{"intercept", 15}, {"compression", 0.6}, {"note", kNoInput}}}, 0},
+    {{"--gain", "20", "--products-down", "60", "--tone-level", "-10:10:10"},
+     {{{"tone_level", -10}, {"intercept", 20}, {"compression", 5.6}, {"input_level", -30}},
+      {{"tone_level", 0}, {"intercept", 30}},
+      {{"tone_level", 10}, {"intercept", 40}, {"input_level", -10}}}, 0},
+    {{"--gain", "20", "--products-down", "60", "--tone-level", "3e38", "--required-down", "40"},
+     {{{"tone_level", 3e38}, {"error", "REAL math overflow"}}}, 1},
+};
+
+TEST(TwotoneCommandLine, CsvAndJsonCarryTheFigures) {
+  for (const RowCase& c : kCases) {
+    SCOPED_TRACE(joined(c.arguments));
+    std::vector<std::string> json_arguments = c.arguments;
+    json_arguments.push_back("--json");
+    auto json_run = twotone(json_arguments);
+    EXPECT_EQ(json_run.status, c.status);
+    EXPECT_EQ(json_run.err, "");
+    Json rows = Json::parse(json_run.out);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    std::vector<std::string> csv_arguments = c.arguments;
+    csv_arguments.push_back("--csv");
+    auto csv_run = twotone(csv_arguments);
+    EXPECT_EQ(csv_run.status, c.status);
+    auto records = cli::testing::read_csv_objects(csv_run.out);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), c.rows.size());
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      cli::testing::expect_json_row(rows[r], c.rows[r]);
+      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
+      cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+TEST(TwotoneCommandLine, LeftOutFiguresAreAbsentNotZero) {
+  auto run = twotone(measured({"--required-level", "30", "--json"}));
+  Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[1].contains("products_down"));
+  EXPECT_FALSE(rows[1].contains("input_level"));
+}
+
+TEST(TwotoneCommandLine, Table) {
+  auto run = twotone(measured({"--required-down", "40"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "question                gain  products_down  tone_level  intercept  compression  input_level\n"
+            "                          dB             dB         dBm        dBm          dBm          dBm\n"
+            "measurement               20             60           0         30         15.6          -20\n"
+            "required products down    20             40          10         30         15.6          -10\n");
+}
+
+TEST(TwotoneCommandLine, UsageErrorsExitTwoWithAHint) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const UsageCase kUsage[] = {
+      {{"--gain", "20", "--products-down", "60"}, "twotone: --tone-level is required\n"},
+      {{"--gain", "20dBm", "--products-down", "60", "--tone-level", "0"},
+       "twotone: --gain takes a ratio in dB, not dBm\n"},
+      {{"--gain", "20", "--products-down", "60", "--tone-level", "1mW"},
+       "twotone: --tone-level takes a power level (dBm), not W\n"},
+      {{"--gain", "20", "--products-down", "sixty", "--tone-level", "0"},
+       "twotone: --products-down 'sixty' is not a number: write digits with an optional SI "
+       "prefix and unit, such as 50, 100n or 3.3pF\n"},
+      {{"--gain", "20", "--products-down", "60", "--tone-level", "0", "--down", "4"},
+       "twotone: unknown option --down\n"},
+  };
+  for (const UsageCase& c : kUsage) {
+    SCOPED_TRACE(c.message);
+    auto run = twotone(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message + "Run 'twotone --help' for the options and an example.\n");
+  }
+}
+
+TEST(TwotoneCommandLine, HelpAndVersion) {
+  auto help = twotone({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("twotone --gain 20 --products-down 60 --tone-level 0"), std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("--required-level VALUE"), std::string::npos) << help.out;
+  auto version = twotone({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("twotone (rfkit) ", 0), 0u) << version.out;
+}
+
+}  // namespace
