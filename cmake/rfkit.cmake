@@ -8,7 +8,8 @@
 #     SOURCES options.cpp numbers.cpp        # compiled once, into the library
 #     PUBLIC_HEADERS options.hpp numbers.hpp # what other targets may include
 #     LIBRARIES console CLI11::CLI11 nlohmann_json::nlohmann_json
-#     TESTS options_test.cpp numbers_test.cpp)  # one GoogleTest program, cli_test
+#     TESTS options_test.cpp numbers_test.cpp  # one GoogleTest program, cli_test
+#     TEST_HEADERS usage_matchers.hpp)         # helpers every unit test may use
 #
 #   A package the library needs is found in that folder's CMakeLists.txt
 #   (find_package(CLI11 REQUIRED CONFIG)) before the call. LIBRARIES are
@@ -34,8 +35,10 @@
 # their root-relative paths, in two trees:
 #   include/<library>/          its PUBLIC_HEADERS, exported to its users
 #   include-private/<library>/  all its HEADERS, seen by its own sources and tests
-# HEADERS defaults to the .hpp files beside the library's sources, and
-# PUBLIC_HEADERS to HEADERS. So a file reaches only its own library's headers
+# HEADERS defaults to x.hpp of each source x.cpp and the header-only files
+# beside them, and PUBLIC_HEADERS to HEADERS. TEST_HEADERS (helpers for tests, such as a
+# failure matcher or a picture decoder) are seen by every unit test, in
+# include-tests/<library>/, and by no library. So a file reaches only its own library's headers
 # and the public headers of the libraries it links: an upward include, or
 # one into another library's internals, fails to compile (tests/layering
 # checks that). A test or fuzz target of a library's internals says so with
@@ -66,28 +69,51 @@ function(rfkit_internals target library)
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include-private/${library})
 endfunction()
 
+# Every unit test links this; libraries add their TEST_HEADERS to it.
+add_library(rfkit_test_support INTERFACE)
+
 # rfkit_library(<name> SOURCES <files...>
-#               [HEADERS <files...>] [PUBLIC_HEADERS <files...>]
+#               [HEADERS <files...>] [PUBLIC_HEADERS <files...>] [TEST_HEADERS <files...>]
 #               [LIBRARIES <targets...>] [PRIVATE_LIBRARIES <targets...>]
 #               [TESTS <files...>] [TEST_LIBRARIES <targets...>])
 function(rfkit_library name)
   cmake_parse_arguments(ARG "" ""
-    "SOURCES;HEADERS;PUBLIC_HEADERS;LIBRARIES;PRIVATE_LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
+    "SOURCES;HEADERS;PUBLIC_HEADERS;TEST_HEADERS;LIBRARIES;PRIVATE_LIBRARIES;TESTS;TEST_LIBRARIES" ${ARGN})
   if(NOT ARG_HEADERS)
+    # x.hpp of each source x.cpp, and the header-only files beside them; a
+    # header whose x.cpp is not among the sources belongs to another library.
+    set(own_sources)
     foreach(source IN LISTS ARG_SOURCES)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
                  OUTPUT_VARIABLE absolute)
-      cmake_path(GET absolute PARENT_PATH folder)
+      list(APPEND own_sources ${absolute})
+    endforeach()
+    foreach(source IN LISTS own_sources)
+      cmake_path(GET source PARENT_PATH folder)
       file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.hpp)
-      list(APPEND ARG_HEADERS ${headers})
+      foreach(header IN LISTS headers)
+        cmake_path(REPLACE_EXTENSION header .cpp OUTPUT_VARIABLE its_source)
+        if(NOT EXISTS ${its_source} OR its_source IN_LIST own_sources)
+          list(APPEND ARG_HEADERS ${header})
+        endif()
+      endforeach()
     endforeach()
     list(REMOVE_DUPLICATES ARG_HEADERS)
+    foreach(header IN LISTS ARG_TEST_HEADERS)
+      cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+                 OUTPUT_VARIABLE absolute)
+      list(REMOVE_ITEM ARG_HEADERS ${absolute})
+    endforeach()
   endif()
   if(NOT ARG_PUBLIC_HEADERS)
     set(ARG_PUBLIC_HEADERS ${ARG_HEADERS})
   endif()
   rfkit_stage_headers(${CMAKE_BINARY_DIR}/include/${name} ${ARG_PUBLIC_HEADERS})
   rfkit_stage_headers(${CMAKE_BINARY_DIR}/include-private/${name} ${ARG_HEADERS})
+  if(ARG_TEST_HEADERS)
+    rfkit_stage_headers(${CMAKE_BINARY_DIR}/include-tests/${name} ${ARG_TEST_HEADERS})
+    target_include_directories(rfkit_test_support INTERFACE ${CMAKE_BINARY_DIR}/include-tests/${name})
+  endif()
 
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name}
@@ -139,7 +165,7 @@ function(rfkit_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} rfkit_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
 endfunction()
 
