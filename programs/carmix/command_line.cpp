@@ -36,12 +36,9 @@ struct Window {
 /// is the float nearest 450.35); a prefix or unit says otherwise ("2.4G",
 /// "450350kHz"), and the value is moved to MHz.
 cli::ParsedValue parse_frequency(std::string_view text) {
-  const bool bare = !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
-  if (!bare) return cli::parse_value(text, cli::quantity::megahertz());
-  cli::ParsedValue parsed = cli::parse_value(std::string(text) + "M", cli::quantity::megahertz());
-  // A message quotes the text as typed.
-  if (!parsed.value) parsed = cli::parse_value(text, cli::quantity::megahertz());
-  return parsed;
+  cli::Quantity megahertz = cli::quantity::megahertz();
+  megahertz.bare_in_unit = true;
+  return cli::parse_value(text, megahertz);
 }
 
 /// "449:451": the two edges, each a frequency.
@@ -215,7 +212,8 @@ cli::Program program() {
                 "449MHz:451MHz, 0.449G:0.451G)")
           .needed(),
       cli::number("order", "Order", cli::quantity::whole_number(),
-                  "the upper order: the most that the sizes of a product's coefficients add up to")
+                  "the upper order: the most that the sizes of a product's coefficients add up to; with --hits a "
+                  "list or range of them")
           .needed(),
       cli::text("carriers",
                 "FA,FB,FC,FD,FE,FO1,FO2 in that order, one to seven, in MHz like the window; a carrier not "
