@@ -13,6 +13,7 @@
 //   setup-file NAME  a file placed in the folder before the run (as output)
 //   setup-dir NAME   a folder placed there before the run
 //   exit             the expected exit status (default 0)
+//   args             the program's arguments, one a line (none by default)
 // Lines before the first section and lines starting with "#!" are comments.
 // Escapes in every section: \r \n \t \e (ESC) \\ \xHH; "\" at a line end
 // inside a line-based section drops that line's line feed.
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     std::string expected_output;
     bool check_output = false;
     int expected_exit = 0;
+    std::vector<std::string> arguments;
     fs::path dir = fs::temp_directory_path() /
                    ("rfkit-transcript-" + std::to_string(getpid()) + "-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -161,6 +163,9 @@ int main(int argc, char** argv) {
       else if (s.kind == "output-text") { expected_output += joined(s, true); check_output = true; }
       else if (s.kind == "setup-file") write_file(dir / s.name, joined(s, false));
       else if (s.kind == "setup-dir") fs::create_directories(dir / s.name);
+      else if (s.kind == "args") {
+        for (const std::string& l : s.lines) arguments.push_back(unescape(l, nullptr));
+      }
       else if (s.kind == "exit") {
         for (const std::string& l : s.lines)
           if (!l.empty()) expected_exit = std::stoi(l);
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
 
     rfkit_tests::ProcessRun run;
     run.program = program;
+    run.arguments = arguments;
     run.folder = dir;
     run.input = input;
     run.output_file = dir / ".stdout";

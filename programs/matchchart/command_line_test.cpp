@@ -1,0 +1,210 @@
+// matchchart's command line run as a user runs it. Expected figures are
+// worked by hand (in double precision, with the exact pi): 25 + j15 ohms at
+// 435 MHz matched by series L then shunt C needs XL = 10 ohms and B = 0.02 S,
+// L = 3.65873 nH and C = 7.31747 pF; with E24 parts, 3.6 nH and 7.5 pF give
+// VSWR 1.02603, and with QL = 100, QC = 300 the impedance 49.4730 - j1.41621
+// ohms, VSWR 1.03085 and a loss of 0.0317773 dB.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+cli::testing::ProgramRun matchchart(std::vector<std::string> arguments, const std::string& input = "") {
+  return cli::testing::run_program(PROGRAM_PATH, arguments, input);
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) / name;
+}
+
+std::string write_file(const std::string& name, const std::string& text) {
+  std::filesystem::path path = scratch(name);
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+const std::vector<std::string> kHandFit = {"fit", "--point", "435:25,15", "--network", "series-L,shunt-C"};
+
+std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
+  arguments.insert(arguments.end(), more);
+  return arguments;
+}
+
+TEST(MatchchartCommandLine, FitsTheHandCalculatedLNetwork) {
+  auto run = matchchart(with(kHandFit, {"--json", "--series", "E24", "--q-l", "100", "--q-c", "300"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  Json answer = Json::parse(run.out);
+  EXPECT_EQ(answer["Z0"], 50);
+  ASSERT_EQ(answer["network"].size(), 2u);
+  EXPECT_EQ(answer["network"][0]["section"], "series-L");
+  EXPECT_NEAR(answer["network"][0]["L"].get<double>(), 0.00365873, 0.00365873 * 2e-4);
+  EXPECT_EQ(answer["network"][1]["section"], "shunt-C");
+  EXPECT_NEAR(answer["network"][1]["C"].get<double>(), 7.31747, 7.31747 * 2e-4);
+  ASSERT_EQ(answer["points"].size(), 1u);
+  EXPECT_EQ(answer["points"][0]["F"], 435);
+  EXPECT_NEAR(answer["points"][0]["R"].get<double>(), 50, 0.05);
+  EXPECT_NEAR(answer["points"][0]["X"].get<double>(), 0, 0.05);
+  EXPECT_LT(answer["worstVSWR"].get<double>(), 1.001);
+
+  const Json& standard = answer["standard"];
+  EXPECT_EQ(standard["series"], "E24");
+  EXPECT_EQ(standard["network"][0]["L"].get<double>(), 0.0036);
+  EXPECT_EQ(standard["network"][1]["C"].get<double>(), 7.5);
+  EXPECT_NEAR(standard["worstVSWR"].get<double>(), 1.026033, 2e-5);
+
+  const Json& lossy = answer["lossy"];
+  EXPECT_EQ(lossy["QL"], 100);
+  EXPECT_EQ(lossy["QC"], 300);
+  EXPECT_NEAR(lossy["points"][0]["R"].get<double>(), 49.47298, 1e-3);
+  EXPECT_NEAR(lossy["points"][0]["X"].get<double>(), -1.416208, 1e-3);
+  EXPECT_NEAR(lossy["worstVSWR"].get<double>(), 1.030847, 2e-5);
+  EXPECT_NEAR(lossy["worstLoss"].get<double>(), 0.0317773, 1e-6);
+}
+
+TEST(MatchchartCommandLine, TableAndCsvOfTheSameFit) {
+  auto table = matchchart(with(kHandFit, {"--series", "E24"}));
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("series-L  L = 0.00365873 uH = 3.65873 nH"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("shunt-C  C = 7.3174"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("E24 standard parts"), std::string::npos);
+  EXPECT_NE(table.out.find("L = 0.0036 uH = 3.6 nH"), std::string::npos);
+  EXPECT_NE(table.out.find("worst VSWR 1.02603"), std::string::npos);
+
+  auto csv = matchchart(with(kHandFit, {"--point", "470:30,-5", "--csv", "--series", "E24"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  auto rows = cli::testing::read_csv_objects(csv.out);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[0].at("F"), "435");
+  EXPECT_EQ((*rows)[1].at("F"), "470");
+  for (const char* column : {"L1", "C2", "R", "X", "VSWR", "E24 L1", "E24 C2", "E24 VSWR"})
+    EXPECT_TRUE((*rows)[0].count(column)) << column;
+  EXPECT_EQ((*rows)[0].at("L1"), (*rows)[1].at("L1"));  // one network for every point
+}
+
+TEST(MatchchartCommandLine, RepeatedRunsGiveTheSameOutput) {
+  std::string file = write_file("repeat.s1p", "# MHz Z RI R 1\n400 20 -30\n420 25 -5\n440 35 20\n460 60 35\n");
+  std::vector<std::string> arguments = {"fit", "--load", file, "--points", "7", "--network",
+                                        "shunt-L,series-C,shunt-C", "--series", "E12"};
+  auto first = matchchart(arguments);
+  auto second = matchchart(arguments);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST(MatchchartCommandLine, DrawsTheChartAsSvgAndPng) {
+  for (const char* name : {"fit_chart.svg", "fit_chart.png"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::path path = scratch(name);
+    std::filesystem::remove(path);
+    auto run = matchchart(with(kHandFit, {"--plot", path.string()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (path.extension() == ".svg") {
+      EXPECT_EQ(bytes.rfind("<?xml", 0), 0u);
+      EXPECT_NE(bytes.find("after series-L 3.65873 nH"), std::string::npos);
+    } else {
+      ASSERT_GT(bytes.size(), 24u);
+      EXPECT_EQ(bytes.substr(1, 3), "PNG");
+      // IHDR: width and height, big-endian, from byte 16.
+      auto word = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+      };
+      EXPECT_EQ(word(16), 1200);
+      EXPECT_EQ(word(20), 1200);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(MatchchartCommandLine, HelpAndVersion) {
+  auto help = matchchart({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--load"), std::string::npos);
+  EXPECT_NE(help.out.find("matchchart fit --help"), std::string::npos);
+  auto fit_help = matchchart({"fit", "--help"});
+  EXPECT_EQ(fit_help.status, 0);
+  EXPECT_NE(fit_help.out.find("series-tank"), std::string::npos);
+  EXPECT_NE(fit_help.out.find("Example"), std::string::npos);
+  auto version = matchchart({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("matchchart (rfkit) ", 0), 0u);
+}
+
+TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{"fit", "--point", "435:25,15", "--network", "series-X"},
+       "matchchart fit: --network: 'series-X' is not a section; the sections are series-C, series-L, series-LC, "
+       "series-tank, series-line, shunt-C, shunt-L, shunt-LC, shunt-tank, shunt-line, transformer, series-R, shunt-R\n"},
+      {{"fit", "--network", "series-L"}, "matchchart fit: give the load with --load FILE or with --point F:R,X (once per frequency)\n"},
+      {{"fit", "--point", "435:25", "--network", "series-L"},
+       "matchchart fit: --point 435:25: a point is F:R,X (MHz and ohms), as in --point 435:25,15\n"},
+      {{"fit", "--point", "435pF:25,15", "--network", "series-L"}, ""},
+      {{"fit", "--point", "435:25,15", "--network", "series-L,series-L,series-L,series-L,series-L"},
+       "matchchart fit: --network takes 1 to 4 sections, listed from the load toward the source\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--series", "E6"},
+       "matchchart fit: --series takes E12, E24, E48 or E96, not 'E6'\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--plot", "chart.pdf"},
+       "matchchart fit: --plot writes FILE.svg or FILE.png, not 'chart.pdf'\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--z0", "0"}, "matchchart fit: --z0 must be above 0\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--l-min", "1u", "--l-max", "1n"},
+       "matchchart fit: the bounds of L must be a range above 0\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--colour"}, ""},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--at", "435"},
+       "matchchart fit: --at and --points choose from a --load file\n"},
+      {{"--load", "x.s1p", "--points", "11"}, "matchchart: --points takes 1 to 10\n"},
+      {{"--load", "x.s1p", "--csv"}, "matchchart: --csv and --json belong to 'matchchart fit'\n"},
+      {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
+      {{"--frobnicate"}, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    auto run = matchchart(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    if (!c.message.empty()) {
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+    }
+    EXPECT_NE(run.err.find("--help"), std::string::npos);
+  }
+}
+
+TEST(MatchchartCommandLine, ABrokenFileStartsNothing) {
+  std::string file = write_file("broken.s1p", "# MHz S RI\n435 0 0\n433 0 0\n");
+  const std::string message = file + ":3: frequency 433.0 MHz not above the previous 435.0 MHz\n";
+  auto fit = matchchart({"fit", "--load", file, "--network", "series-L"});
+  EXPECT_EQ(fit.status, 1);
+  EXPECT_EQ(fit.out, "");
+  EXPECT_EQ(fit.err, "matchchart fit: " + message);
+  // The dialogue does not start: not even its first frame is written.
+  auto dialogue = matchchart({"--load", file}, "1\n");
+  EXPECT_EQ(dialogue.status, 1);
+  EXPECT_EQ(dialogue.out, "");
+  EXPECT_EQ(dialogue.err, "matchchart: " + message);
+  auto outside = matchchart({"--load", write_file("good.s1p", "# MHz S RI\n400 0 0\n500 0 0\n"), "--at", "600"});
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_NE(outside.err.find("600.0 MHz is outside the file's range, 400.0 to 500.0 MHz"), std::string::npos);
+  auto missing = matchchart({"fit", "--load", scratch("none.s1p").string(), "--network", "series-L"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("none.s1p: cannot be opened for reading"), std::string::npos);
+}
+
+}  // namespace
