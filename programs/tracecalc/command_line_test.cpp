@@ -6,6 +6,8 @@
 // synthesis from a bisection on that evaluation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,67 @@ TEST(TracecalcCommandLine, CsvAndJsonCarryTheFigures) {
       cli::testing::expect_json_row(rows[r], c.rows[r]);
       cli::testing::expect_csv_row((*records)[r], c.rows[r]);
       cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+// The command line's classic figures are the dialogue's own 32-bit values:
+// the same inputs typed into the dialogue print them rounded, field by field.
+TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
+  struct Printed {
+    const char* label;  ///< the dialogue's name of the value, before "="
+    const char* field;
+    int decimals;
+    const char* after = "";  ///< the text of its line before it, where names repeat
+  };
+  struct AgreementCase {
+    std::string typed;  ///< the dialogue's answers
+    std::vector<std::string> arguments;
+    std::vector<Printed> printed;
+  };
+  const AgreementCase kAgreement[] = {
+      {"c\n1 2 .5 4\n", {"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
+       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}, {"eff", "eff", 3}}},
+      {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10"},
+       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}}},
+      {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2"},
+       {{"Zoo", "Zoo", 2}, {"Zoe", "Zoe", 2}, {"Yoo", "Yoo", 2}, {"Yoe", "Yoe", 2}}},
+      {"s\nc\n1 2 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
+       {{"Zoo", "Zooa", 2, "Line a: "}, {"Zoe", "Zoea", 2, "Line a: "},
+        {"Zoo", "Zoob", 2, "Line b: "}, {"Zoe", "Zoeb", 2, "Line b: "},
+        {"Yoo", "Yooa", 2, "Line a: Y"}, {"Yoe", "Yoea", 2, "Line a: Y"},
+        {"Yoo", "Yoob", 2, "Line b: Y"}, {"Yoe", "Yoeb", 2, "Line b: Y"}}},
+      {"m\ns\n3 1 9.8\n", {"microstrip", "--w", "3", "--h", "1", "--er", "9.8"},
+       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}, {"eff", "eff", 3}}},
+      {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+       {{"Zoo", "Zoo", 2}, {"Zoe", "Zoe", 2}, {"Yoo", "Yoo", 2}, {"Yoe", "Yoe", 2}, {"efo", "efo", 3},
+        {"efe", "efe", 3}}},
+      {"m\nc\n2 1 1 .5 10\n", {"microstrip", "--wa", "2", "--wb", "1", "--h", "1", "--s", "0.5", "--er", "10"},
+       {{"Zpa", "Zpa", 2}, {"Zca", "Zca", 2}, {"Zpb", "Zpb", 2}, {"Zcb", "Zcb", 2}, {"Ypa", "Ypa", 2},
+        {"Yca", "Yca", 2}, {"Ypb", "Ypb", 2}, {"Ycb", "Ycb", 2}, {"ep", "ep", 3}, {"ec", "ec", 3},
+        {"Rp", "Rp", 3}, {"Rc", "Rc", 3}}},
+  };
+  for (const AgreementCase& c : kAgreement) {
+    SCOPED_TRACE(joined(c.arguments));
+    auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, c.typed + "x\nE\n");
+    ASSERT_EQ(dialogue.status, 0) << dialogue.out;
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json row = Json::parse(run.out)[0];
+    for (const Printed& p : c.printed) {
+      SCOPED_TRACE(p.label);
+      const std::string label = std::string(p.label) + "=";
+      const std::size_t line = dialogue.out.find(p.after);
+      ASSERT_NE(line, std::string::npos) << dialogue.out;
+      const std::size_t at = dialogue.out.find(label, line);
+      ASSERT_NE(at, std::string::npos) << dialogue.out;
+      const double shown = std::strtod(dialogue.out.c_str() + at + label.size(), nullptr);
+      ASSERT_TRUE(row.contains(p.field)) << row.dump();
+      char rounded[32];
+      std::snprintf(rounded, sizeof rounded, "%.*f", p.decimals, row[p.field].get<double>());
+      EXPECT_EQ(std::strtod(rounded, nullptr), shown) << rounded;
     }
   }
 }
