@@ -1,12 +1,14 @@
 // Number texts built on the exact decimal expansion of a float: every float
 // is a finite binary fraction, so printing it through a double with enough
 // fractional digits gives all its digits, and rounding is done on those
-// digits here, half away from zero.
+// digits here, half away from zero. The digits come from std::to_chars, which
+// never looks at the locale, so a user's LC_NUMERIC cannot change a digit or
+// the decimal point.
 #include "programs/matchchart/display/number_format.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace matchchart::display {
@@ -19,11 +21,14 @@ struct Decimal {
 };
 
 Decimal exact_magnitude(float value) {
-  // 2^-149, the smallest float, has 149 fractional digits.
+  // 2^-149, the smallest float, has 149 fractional digits; the largest has
+  // 39 whole digits.
   char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "%.150f", std::fabs(static_cast<double>(value)));
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer,
+                                          std::fabs(static_cast<double>(value)),
+                                          std::chars_format::fixed, 150);
   Decimal d;
-  std::string text = buffer;
+  std::string text(buffer, error == std::errc() ? end : buffer);
   std::size_t dot = text.find('.');
   d.digits = text.substr(0, dot) + text.substr(dot + 1);
   d.point = static_cast<int>(dot);
@@ -146,8 +151,9 @@ std::string format_number(float value) {
   int scientific = exponent - 1;
   std::string mantissa = d.digits.substr(0, 1);
   if (count > 1) mantissa += "." + d.digits.substr(1);
-  char power[16];
-  std::snprintf(power, sizeof power, "E%c%02d", scientific < 0 ? '-' : '+', std::abs(scientific));
+  const int magnitude = std::abs(scientific);
+  std::string power = std::string("E") + (scientific < 0 ? '-' : '+') + (magnitude < 10 ? "0" : "") +
+                      std::to_string(magnitude);
   return sign + mantissa + power + " ";
 }
 

@@ -1,9 +1,17 @@
-// print_number's classic forms and print_using's pictures, by hand.
+// print_number's classic forms and print_using's pictures, by hand; and
+// both unchanged under a locale whose decimal point is a comma.
 #include "programs/matchchart/display/number_format.hpp"
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 namespace matchchart::display {
 namespace {
@@ -89,6 +97,49 @@ TEST(FormatUsing, InfinitiesAndNaNsFitNoField) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(format_using(c.picture, c.value), c.text);
   }
+}
+
+/// Switches LC_NUMERIC to a locale with a decimal comma for the test's
+/// length: one the system has, else one built with localedef in a
+/// temporary folder (LOCPATH) from a definition of LC_NUMERIC alone.
+class CommaLocale : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr) return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "comma_locale.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::ofstream(folder_ / "comma.def") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\n"
+                                            "thousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+    const std::string command = "localedef -c -i '" + (folder_ / "comma.def").string() +
+                                "' -f UTF-8 '" + (folder_ / "comma.UTF-8").string() +
+                                "' >/dev/null 2>&1";
+    (void)std::system(command.c_str());  // warns of the categories left out
+    setenv("LOCPATH", folder_.c_str(), 1);
+    if (std::setlocale(LC_NUMERIC, "comma.UTF-8") == nullptr)
+      GTEST_SKIP() << "no locale with a decimal comma is installed and localedef could not build one";
+  }
+  void TearDown() override {
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(CommaLocale, DigitsAndPointStayAsTheScreenShowsThem) {
+  char c_library[16];
+  std::snprintf(c_library, sizeof c_library, "%.2f", 1.5);
+  ASSERT_STREQ(c_library, "1,50");  // the locale is in force for the C library
+  EXPECT_EQ(format_number(0.5f), " .5 ");
+  EXPECT_EQ(format_number(-12.25f), "-12.25 ");
+  EXPECT_EQ(format_number(1.5e8f), " 1.5E+08 ");
+  EXPECT_EQ(format_using("    #####.###", 435.5f), "      435.500");
+  EXPECT_EQ(format_using("##.##", 0.375f), " 0.38");  // 0.375 exactly, half away from zero
+  EXPECT_EQ(format_using("#.#", 1234.5f), "%1234.5");
 }
 
 }  // namespace
