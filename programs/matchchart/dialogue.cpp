@@ -28,7 +28,7 @@ namespace matchchart {
 namespace {
 
 constexpr const char* kHeadlessHint =
-    "to run matchchart without a terminal, give it its answers from a file: matchchart < script";
+    "to run without a terminal, give matchchart its answers: matchchart < script";
 
 void tell_output_failure(int error) {
   std::fprintf(stderr, "matchchart: cannot write the output: %s\n", std::strerror(error));
@@ -81,7 +81,7 @@ int run_on_terminal(display::Screen& screen, display::Printer& printer, const st
   try {
     terminal.emplace(screen);
   } catch (const display::TerminalUnavailable& unavailable) {
-    std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?): %s\n%s\n",
+    std::fprintf(stderr, "matchchart cannot use this terminal (is TERM set right?):\n%s\n%s\n",
                  unavailable.reason.c_str(), kHeadlessHint);
     return 1;
   }

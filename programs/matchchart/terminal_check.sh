@@ -3,9 +3,13 @@
 # typed with send-keys (Backspace included), the screen is compared with the
 # expected one, and after the program ends (normally, by Ctrl-C, and on a
 # terminal too small) the terminal must be as it was: same stty settings,
-# the program's screen gone. In display mode 2 a plot must show as braille
-# cells with the chart's labels as text, and Ctrl-P must write a dump while
-# the plot goes on waiting. Exits 77 (a skip) when tmux is missing.
+# the program's screen gone, and the design record of the network kept shown
+# in its place. In display mode 2 a plot must show as braille cells with the
+# chart's labels as text, and Ctrl-P must write a dump while the plot goes on
+# waiting. A terminal that cannot move the cursor (TERM=dumb) is refused with
+# a hint at headless runs; Ctrl-\ ends the program like SIGTERM; a terminal
+# that goes away without a hangup ends it within a second. Exits 77 (a skip)
+# when tmux is missing.
 program=$1
 . "$(dirname "$0")/../../tests/terminal/tmux.sh"
 if ! tmux_available; then
@@ -86,6 +90,14 @@ type_line N
 wait_end
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after GOOD-BY"
 check_restored "WANT TO RUN ANOTHER ONE"
+# The network kept so far stays in the scroll-back, as the record has it.
+t capture-pane -p -t "$session" | sed 's/ *$//' > "$work/shown"
+for line in "LOAD" "       10.000          50.000           0.000" \
+  "       20.000          25.000         -10.000" "END OF DESIGN, 0 SECTIONS KEPT"; do
+  grep -qxF -- "$line" "$work/shown" || fail "the design record is not shown after the end: $line"
+done
+grep -qE '^MATCHCHART DESIGN, .*, Z0 = 50 OHMS$' "$work/shown" ||
+  fail "the design record's header is not shown after the end"
 
 # Display mode 2: the load plotted on the chart. Once the note is gone and
 # the plot waits for its key, the chart's lines stand as braille cells and
@@ -151,6 +163,47 @@ keys C-c
 wait_end
 [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
 check_restored "SELECT YOUR HARDWARE"
+
+# Ctrl-\ (SIGQUIT) ends the program like SIGTERM: the terminal restored.
+start 80 25
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+keys 'C-\'
+wait_end
+[ "$(cat "$work/status")" = 131 ] || fail "exit status $(cat "$work/status") after Ctrl-\\"
+check_restored "SELECT YOUR HARDWARE"
+
+# A terminal that cannot move the cursor or clear the screen is refused, with
+# the way to run without a terminal.
+start 80 25 TERM=dumb
+wait_end
+[ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") with TERM=dumb"
+t capture-pane -p -t "$session" | grep -qF "it cannot move the cursor or clear the screen" ||
+  fail "no message about a terminal that cannot move the cursor"
+t capture-pane -p -t "$session" | grep -qF "matchchart < script" ||
+  fail "no hint at running without a terminal"
+cmp -s "$work/before" "$work/after" || fail "the terminal settings changed with TERM=dumb"
+
+# Started under setsid, the program gets no hangup when its terminal goes
+# away; the tmux server is killed with it waiting at a question, and within a
+# second no process is left (a zombie has ended; it only waits for a parent).
+t kill-server 2>/dev/null
+runs=$((runs + 1))
+socket="$work/tmux.$runs"
+rm -f "$work/pid"
+t -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 \
+  "cd '$work'; setsid sh -c 'echo \$\$ > pid; exec \"\$0\"' '$program'; sleep 60" ||
+  fail "tmux could not start"
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+pid=$(cat "$work/pid")
+t kill-server
+i=0
+while [ $i -lt 10 ]; do
+  state=$(ps -o stat= -p "$pid" 2>/dev/null)
+  case $state in "" | Z*) break ;; esac
+  sleep 0.1
+  i=$((i + 1))
+done
+case $state in "" | Z*) ;; *) kill "$pid"; fail "matchchart (state $state) still runs a second after its terminal went away" ;; esac
 
 # A terminal smaller than 80 x 25 is refused before anything else.
 start 79 25
