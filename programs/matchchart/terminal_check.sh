@@ -186,13 +186,8 @@ cmp -s "$work/before" "$work/after" || fail "the terminal settings changed with 
 # Started under setsid, the program gets no hangup when its terminal goes
 # away; the tmux server is killed with it waiting at a question, and within a
 # second no process is left (a zombie has ended; it only waits for a parent).
-t kill-server 2>/dev/null
-runs=$((runs + 1))
-socket="$work/tmux.$runs"
 rm -f "$work/pid"
-t -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$work'; setsid sh -c 'echo \$\$ > pid; exec \"\$0\"' '$program'; sleep 60" ||
-  fail "tmux could not start"
+tmux_start 80 25 "cd '$work'; setsid sh -c 'echo \$\$ > pid; exec \"\$0\"' '$program'; sleep 60"
 wait_for "SELECT YOUR HARDWARE CONFIGURATION"
 pid=$(cat "$work/pid")
 t kill-server
