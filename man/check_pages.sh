@@ -1,6 +1,6 @@
 #!/bin/bash
 # Checks the manual pages: every program has one, with the sections a user
-# looks for (INPUT, EXIT STATUS with each status the program can end with,
+# looks for (INPUT, EXIT STATUS with each status the dialogue can end with,
 # SEE ALSO naming the six other programs and not the page itself), and the
 # page renders without a warning where groff is installed.
 # usage: check_pages.sh <man folder>
@@ -32,10 +32,13 @@ for program in "${programs[@]}"; do
     grep -qxF ".SH $name" "$page" || fail "$page" "no $name section"
   done
 
-  # The statuses as .TP items: a bold number alone on its line.
-  statuses=$(section "$page" "EXIT STATUS" | sed -n 's/^\.B \([0-9][0-9]*\)$/\1/p' | tr '\n' ' ')
-  if [[ $program == matchchart ]]; then expected="0 1 130 "; else expected="0 1 "; fi
-  [[ $statuses == "$expected" ]] || fail "$page" "EXIT STATUS lists '${statuses}', expected '${expected}'"
+  # The statuses as .TP items: a bold number alone on its line. Each status
+  # the dialogue can end with must be there; a command line may add others.
+  statuses=" $(section "$page" "EXIT STATUS" | sed -n 's/^\.B \([0-9][0-9]*\)$/\1/p' | tr '\n' ' ')"
+  if [[ $program == matchchart ]]; then expected="0 1 130"; else expected="0 1"; fi
+  for status in $expected; do
+    [[ $statuses == *" $status "* ]] || fail "$page" "EXIT STATUS does not list status $status (it lists${statuses})"
+  done
 
   see_also=$(section "$page" "SEE ALSO")
   for other in "${programs[@]}"; do
