@@ -382,8 +382,10 @@ int run_fit(const cli::Invocation& run) {
         trace.F.push_back(input.points[i].F);
         trace.Z.emplace_back(standard->trace.back()[i].R, standard->trace.back()[i].X);
       }
-      // Beneath the fitted result, which stays on top with its VSWR circle.
-      chart.traces.insert(chart.traces.end() - 1, std::move(trace));
+      // On top, so that it shows where it lies on the fitted result; the
+      // fitted result keeps its weight, its frequencies and the VSWR circle.
+      chart.result = chart.traces.size() - 1;
+      chart.traces.push_back(std::move(trace));
     }
     if (std::isfinite(drawn.worst_vswr)) {
       chart.worst_vswr = drawn.worst_vswr;

@@ -234,7 +234,7 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
   for (std::size_t t = 0; t < content.traces.size(); ++t) {
     const ChartTrace& trace = content.traces[t];
     std::size_t style = std::min(t, std::size(kTraceColours) - 1);
-    bool last = t + 1 == content.traces.size();
+    bool last = t == content.result.value_or(content.traces.size() - 1);
     std::vector<std::size_t> order(trace.F.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return trace.F[a] < trace.F[b]; });

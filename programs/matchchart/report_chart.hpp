@@ -98,7 +98,10 @@ struct ChartTrace {
 struct ChartContent {
   std::string title;
   double Z0 = 50;
-  std::vector<ChartTrace> traces;  ///< the load first, the last is the network's result
+  std::vector<ChartTrace> traces;  ///< the load first, drawn in this order
+  /// The network's result, drawn heavier with its end frequencies named;
+  /// when not given, the last trace.
+  std::optional<std::size_t> result;
   std::optional<double> worst_vswr;  ///< the circle, when finite
   std::string worst_label;           ///< its legend entry
 };

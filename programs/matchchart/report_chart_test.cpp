@@ -104,6 +104,15 @@ TEST(ReportChart, TracesAreJoinedInFrequencyOrder) {
   expect_at(load->points[2], g.at_impedance(30, 20, 50).x, g.at_impedance(30, 20, 50).y);  // 470 MHz
   // One marker per point, plus one for each legend entry.
   EXPECT_EQ(d.markers.size(), 4u + 2u);
+  // The result is drawn heavier: the last trace, unless another is named.
+  EXPECT_LT(load->style.width, 2.0);
+  ChartContent named = example();
+  named.result = 0;
+  ChartDrawing heavy = draw_report_chart(named);
+  for (const PolylineShape& l : heavy.lines)
+    if (l.points.size() == 3) {
+      EXPECT_GT(l.style.width, 2.0);
+    }
 }
 
 TEST(ReportChart, SvgHoldsTheShapesAndEscapesText) {
