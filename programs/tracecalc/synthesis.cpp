@@ -34,7 +34,7 @@ std::string length_text(double length) {
 /// `digits` significant digits, without an exponent for the usual magnitudes.
 std::string ohms_text(double ohms, int digits = 3) {
   char text[32];
-  if (std::fabs(ohms) >= std::pow(10.0, digits))
+  if (std::fabs(ohms) >= std::pow(10.0, digits) && std::fabs(ohms) < 1e9)
     std::snprintf(text, sizeof text, "%.0f", ohms);
   else
     std::snprintf(text, sizeof text, "%.*g", digits, ohms);
@@ -63,7 +63,8 @@ float classic_length(double reference, double x) {
 using ImpedanceOfLength = std::function<std::optional<double>(double x)>;
 
 /// The x at which `Zo_of` gives `target` within `tolerance`, or Unreachable.
-/// `what` names the unknown ("width", "gap"); `length_of` turns x back into it.
+/// `what` names the unknown ("width", "gap"); `length_of` turns x back into
+/// it for the messages.
 double solve_single(const char* what, double target, double tolerance, const ImpedanceOfLength& Zo_of,
                     const std::function<double(double)>& length_of) {
   RootSearch search = find_root(Zo_of, target, kLowX, kHighX, kScanPoints, tolerance / 50, kXTolerance);
@@ -168,7 +169,7 @@ MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er) {
     return evaluate([&] { return (1.0f / microstrip_single(classic_length(h, x), H, er).Y).value(); });
   };
   double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return classic_length(h, x); });
+                          [&](double x) { return h * std::exp(x); });
   MicrostripDesign design;
   design.W = classic_length(h, x);
   design.line = microstrip_single(design.W, H, er);
@@ -185,7 +186,7 @@ StriplineDesign synthesize_stripline(Real Zo, Real H, Real er) {
     return evaluate([&] { return (1.0f / stripline_single(classic_length(h, x), Hg, er)).value(); });
   };
   double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return classic_length(h, x); });
+                          [&](double x) { return h * std::exp(x); });
   StriplineDesign design;
   design.W = classic_length(h, x);
   design.Y = stripline_single(design.W, Hg, er);
@@ -201,7 +202,7 @@ CoplanarDesign synthesize_coplanar_gap(Real Zo, Real Wa, Real er) {
     return evaluate([&] { return (1.0f / coplanar_line(Wa, Wa, classic_length(w, x), er).Y).value(); });
   };
   double x = solve_single("gap", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return classic_length(w, x); });
+                          [&](double x) { return w * std::exp(x); });
   CoplanarDesign design;
   design.S = classic_length(w, x);
   design.line = coplanar_line(Wa, Wa, design.S, er);
@@ -230,7 +231,7 @@ MicrostripPairDesign synthesize_microstrip_pair(Real Zoe, Real Zoo, Real H, Real
     });
   };
   PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
-                                  [&](double x) { return classic_length(h, x); });
+                                  [&](double x) { return h * std::exp(x); });
   MicrostripPairDesign design;
   design.W = classic_length(h, found.x_W);
   design.S = classic_length(h, found.x_S);
@@ -252,7 +253,7 @@ StriplinePairDesign synthesize_stripline_pair(Real Zoe, Real Zoo, Real H, Real e
     });
   };
   PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
-                                  [&](double x) { return classic_length(h, x); });
+                                  [&](double x) { return h * std::exp(x); });
   StriplinePairDesign design;
   design.W = classic_length(h, found.x_W);
   design.S = classic_length(h, found.x_S);
