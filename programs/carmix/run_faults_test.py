@@ -202,6 +202,16 @@ def memory():
         check(read(report) == OLD_REPORT, "the old report is untouched")
         check(leftovers(folder) == [], f"files left {leftovers(folder)}")
 
+        # The command line's listing of the same products: a message, exit 1.
+        arguments = ["--window", "0.5:1.5", "--order", "100", "--carriers", "1,0,0,0,0,0,0"]
+        done = subprocess.run([CARMIX, *arguments], cwd=folder, env=ENV, capture_output=True,
+                              preexec_fn=limit_memory, timeout=60)
+        err = done.stderr.decode()
+        check(done.returncode == 1, f"command line: exit status 1 (status {done.returncode})")
+        check(err.startswith("carmix: not enough memory for the product table after ") and err.count("\n") == 1,
+              f"command line: one message on standard error: {err!r}")
+        check(done.stdout == b"", "command line: nothing on standard output")
+
 
 {"kills": kills, "progress": progress, "memory": memory}[sys.argv[2]]()
 sys.exit(1 if failures else 0)
