@@ -164,6 +164,43 @@ wait_end
 [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
 check_restored "SELECT YOUR HARDWARE"
 
+# Ctrl-C in the middle of a design: the network kept so far (here the load
+# and one kept section) is shown once the terminal is restored.
+start 80 25
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+type_line 1
+wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
+type_line 50
+wait_for "HOW MANY FREQUENCIES (1-10)?"
+type_line 1
+wait_for "IN MHZ?"
+type_line 10
+wait_for "OF LOAD AT  10 MHZ?"
+type_line "50,0"
+wait_for "ARE YOU SATISFIED"
+type_line Y
+wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
+type_line N
+wait_for "WHAT IS YOUR CHOICE (1-15)?"
+type_line 12
+wait_for "WHAT VALUE OF R?"
+type_line 10
+wait_for "1 --> GOOD VALUE"
+type_line 1
+wait_for "WHAT IS YOUR CHOICE (1-15)?"
+keys C-c
+wait_end
+[ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C in a design"
+check_restored "CHOOSE TYPE OF MATCHING SECTION"
+screen | sed 's/ *$//' > "$work/shown"
+for line in "SECTION 1 KEPT: SERIES RESISTOR, R = 10 OHMS" \
+  "       10.000          60.000           0.000"; do
+  grep -qxF -- "$line" "$work/shown" || fail "the network kept is not shown after Ctrl-C: $line"
+done
+grep -qF "END OF DESIGN" "$work/shown" && fail "a design ended by Ctrl-C is shown as complete"
+grep -qxF "SECTION 1 KEPT: SERIES RESISTOR, R = 10 OHMS" "$work/MATCHCHART.LOG" ||
+  fail "the kept section is not in MATCHCHART.LOG after Ctrl-C"
+
 # Ctrl-\ (SIGQUIT) ends the program like SIGTERM: the terminal restored.
 start 80 25
 wait_for "SELECT YOUR HARDWARE CONFIGURATION"
