@@ -175,6 +175,9 @@ std::string parse_error_text(const Program& program, const std::vector<std::stri
   if (kind == "ArgumentMismatch" && text.find(" missing") != std::string::npos) {
     return text.substr(0, text.find(':')) + " needs a value";
   }
+  if (kind == "ArgumentMismatch" && text.find("At Most 1") != std::string::npos) {
+    return text.substr(0, text.find(':')) + " is given more than once";
+  }
   if (!single && kind == "RequiredError" && text.find("subcommand") != std::string::npos) {
     for (const std::string& argument : arguments) {
       if (!argument.starts_with("-")) {

@@ -35,7 +35,18 @@ Program divider() {
                 (c.has("z") ? c.real("z") : 0);
     row.set("S", c.flag("twice") ? 2 * sum : sum);
   };
-  return Program{"calc", "a test calculator", {divide, pick}};
+  Command steps;
+  steps.name = "steps";
+  steps.summary = "n, n/2 and n/(n-2) as three rows";
+  steps.options = {number("n", "N", quantity::plain(), "n").needed()};
+  steps.compute_rows = [](const Case& c, CaseRows& rows) {
+    float n = c.real("n");
+    rows.add().set("value", n);
+    rows.add().set("value", n / 2);
+    if (n == 2) throw std::domain_error("REAL divide by zero");
+    rows.add().set("value", n / (n - 2));
+  };
+  return Program{"calc", "a test calculator", {divide, pick, steps}};
 }
 
 struct Outcome {
@@ -71,6 +82,16 @@ TEST(RunCommandLine, AFaultFailsItsRowOnly) {
   EXPECT_EQ(rows[2]["Q"], 2.0);
 }
 
+TEST(RunCommandLine, SeveralRowsPerCaseEachWithTheInputs) {
+  Outcome o = run({"steps", "--n", "4,2,6", "--csv"});
+  EXPECT_EQ(o.status, 1);
+  // The fault fails the last row the case added; the next case still runs.
+  EXPECT_EQ(o.out,
+            "N,value,error\r\n4,4,\r\n4,2,\r\n4,2,\r\n"
+            "2,2,\r\n2,1,REAL divide by zero\r\n"
+            "6,6,\r\n6,3,\r\n6,1.5,\r\n");
+}
+
 TEST(RunCommandLine, DefaultsFillUngivenOptions) {
   Outcome o = run({"divide", "--a", "5"});
   EXPECT_EQ(o.status, 0);
@@ -90,16 +111,19 @@ TEST(RunCommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
        "calc divide: --a takes a resistance (ohm), not F\n"
        "Run 'calc divide --help' for the options and an example.\n"},
       {{"multiply"},
-       "calc: 'multiply' is not a command; the commands are divide, pick\n"
+       "calc: 'multiply' is not a command; the commands are divide, pick, steps\n"
        "Run 'calc --help' for the options and an example.\n"},
       {{"--csv"},
-       "calc: a command comes first, one of divide, pick\n"
+       "calc: a command comes first, one of divide, pick, steps\n"
        "Run 'calc --help' for the options and an example.\n"},
       {{"divide", "--a", "1", "--c", "2"},
        "calc divide: unknown option --c\n"
        "Run 'calc divide --help' for the options and an example.\n"},
       {{"divide", "--a", "1", "7"},
        "calc divide: unexpected argument '7'\n"
+       "Run 'calc divide --help' for the options and an example.\n"},
+      {{"divide", "--a", "1", "--a", "2"},
+       "calc divide: --a is given more than once\n"
        "Run 'calc divide --help' for the options and an example.\n"},
       {{"divide", "--a"},
        "calc divide: --a needs a value\n"
@@ -131,6 +155,7 @@ TEST(RunCommandLine, HelpOfACommandShowsItsExampleAndVersionTheProject) {
   Outcome top = run({"--help"});
   EXPECT_NE(top.out.find("divide"), std::string::npos);
   EXPECT_NE(top.out.find("pick"), std::string::npos);
+  EXPECT_NE(top.out.find("steps"), std::string::npos);
   Outcome version = run({"--version"});
   EXPECT_EQ(version.out, "calc (rfkit) " + std::string(project_version()) + "\n");
   EXPECT_FALSE(project_version().empty());
