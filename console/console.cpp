@@ -4,7 +4,14 @@
 // status; arithmetic failures are never caught here.
 #include "console/console.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
 
 #include "console/formatted_input.hpp"
 #include "console/free_input.hpp"
@@ -117,23 +124,58 @@ void stop_run() {
   throw detail::StopRequest{};
 }
 
-int run_program(const std::function<void()>& dialogue, std::istream& in, std::ostream& out) {
-  Session session(in, out);
-  bool failure_reported = false;
-  try {
-    dialogue();
-  } catch (const FailureError& error) {
-    session.write_failure_report(error.failure());
-    failure_reported = true;
-  } catch (const detail::StopRequest&) {
-    session.write_stop_message();
-  }
-  session.end_run(failure_reported);
-  // A script must be able to tell a run that ended in a failure report from
-  // one that ended normally or at the exit command.
-  return failure_reported ? 1 : 0;
+namespace {
+
+/// The name the program was started by, for messages on standard error.
+const char* program_name() {
+  const char* name = program_invocation_short_name;
+  return name != nullptr && *name != '\0' ? name : "program";
 }
 
-int run_program(const std::function<void()>& dialogue) { return run_program(dialogue, std::cin, std::cout); }
+/// One line on standard error: the console output could not be written.
+void tell_output_lost(int error) {
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", program_name(),
+               error != 0 ? std::strerror(error) : "the output stream failed");
+}
+
+}  // namespace
+
+int run_program(const std::function<void()>& dialogue, std::istream& in, std::ostream& out) {
+  Session session(in, out);
+  try {
+    bool failure_reported = false;
+    try {
+      dialogue();
+    } catch (const FailureError& error) {
+      session.write_failure_report(error.failure());
+      failure_reported = true;
+    } catch (const detail::StopRequest&) {
+      session.write_stop_message();
+    } catch (const std::bad_alloc&) {
+      // Memory ran out somewhere in the dialogue; what it held is released
+      // by now, so the report itself has room.
+      session.write_failure_report(memory_failure());
+      failure_reported = true;
+    }
+    // A script must be able to tell a run that ended in a failure report
+    // from one that ended normally or at the exit command.
+    return session.end_run(failure_reported) ? 1 : 0;
+  } catch (const detail::OutputLost& lost) {
+    session.end_run_without_output();
+    tell_output_lost(lost.error);
+    return 1;
+  }
+}
+
+int run_program(const std::function<void()>& dialogue) {
+  // With standard output closed nothing of the dialogue could be seen, and
+  // the first file the run opened would take over its descriptor, so the
+  // console output would land in that file: the run does not start.
+  if (::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF) {
+    tell_output_lost(EBADF);
+    return 1;
+  }
+  return run_program(dialogue, std::cin, std::cout);
+}
 
 }  // namespace console

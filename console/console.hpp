@@ -57,8 +57,11 @@ void read_formatted(int unit, std::string_view format, std::initializer_list<Cha
 
 /// Runs a program's dialogue on the given streams and ends the run:
 /// end_run after a normal return, the failure report and end_run after a
-/// failure, the stop message and end_run after stop_run. Returns the exit
-/// status: 1 after a failure report, else 0.
+/// failure (memory that ran out included: "not enough memory"), the stop
+/// message and end_run after stop_run. Console output that cannot be
+/// written ends the run with one line on standard error ("<program>: cannot
+/// write the output: <reason>"). Returns the exit status: 1 after a failure
+/// report or lost output, else 0.
 int run_program(const std::function<void()>& dialogue, std::istream& in, std::ostream& out);
 int run_program(const std::function<void()>& dialogue);  ///< on standard input and output
 

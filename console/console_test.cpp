@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -448,7 +450,7 @@ TEST(Input, EachStatementStartsOnANewLine) {
         read_formatted(5, "(A2)", {CharItem(answer)});
         read_free(5, {b});
       },
-      "1 2 3\nyes\n" + std::string(1 << 20, ' ') + "4\n");
+      "1 2 3\nyes\n" + std::string((1 << 20) - 1, ' ') + "4\n");
   EXPECT_EQ(a, 1.0f);
   EXPECT_EQ(std::string(answer, 2), "ye");
   EXPECT_EQ(b, 4.0f);
@@ -503,6 +505,110 @@ TEST(Input, TerminalLineIsEndedBeforeTheProgramWaits) {
       },
       in, out);
   EXPECT_EQ(probe.seen, "x = _\r\n");
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+TEST(Input, ALineBeyondTheLongestIsReadToItsEndAndFails) {
+  // The longest line that is read is 1 MiB; one character more fails the
+  // statement, with a recovery label too, and the next line is read anew.
+  float a = 0;
+  float b = 0;
+  Status first = -1;
+  Status second = -1;
+  std::string bytes = run(
+      [&] {
+        open_console();
+        first = read_free(5, {a}, recovery);
+        second = read_free(5, {b}, recovery);
+        read_free(5, {a});
+      },
+      std::string(1 << 20, ' ') + "7\n5\n" + std::string((1 << 20) - 1, '6') + "66\r\n");
+  EXPECT_EQ(first, 15);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(b, 5.0f);
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(bytes, "\r\n? Error: Line too long error in file CON\r\n  Error Code 1215, Status  000F\r\n");
+}
+
+TEST(RunProgram, MemoryThatRunsOutIsAFailureReport) {
+  std::istringstream in;
+  std::ostringstream out;
+  int status = run_program(
+      [] {
+        open_console();
+        write_formatted(6, "(' before')");
+        throw std::bad_alloc();
+      },
+      in, out);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(), "\r\nbefore\r\n? Error: not enough memory\r\n  Error Code 2002\r\n\r\n");
+}
+
+/// An output that takes `room` bytes and then fails as a full disk does.
+class FullOutput final : public std::streambuf {
+ public:
+  explicit FullOutput(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize n) override {
+    auto size = static_cast<std::size_t>(n);
+    if (taken.size() + size > room_) {
+      errno = ENOSPC;
+      return 0;
+    }
+    taken.append(bytes, size);
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(RunProgram, OutputThatCannotBeWrittenEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::size_t room;
+    const char* typed;
+  };
+  const Case kCases[] = {
+      {"the first prompt", 0, "1\n"},
+      {"the end of the run", 12, "1\n"},
+      {"the failure report", 12, "x\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FullOutput full(c.room);
+    std::ostream out(&full);
+    std::istringstream in(c.typed);
+    bool read = false;
+    testing::internal::CaptureStderr();
+    int status = run_program(
+        [&] {
+          open_console();
+          write_formatted(6, "(' x = _')");
+          float x = 0;
+          read_free(5, {x});
+          read = true;
+          write_formatted(6, "(' and more')");
+        },
+        in, out);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read, c.room > 0 && c.typed[0] == '1');
+    EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot write the output: No space left on device\n");
+    // Nothing past the room was taken, and what was taken is whole.
+    EXPECT_EQ(full.taken, c.room == 0 ? "" : "\r\nx = _");
+  }
 }
 
 }  // namespace

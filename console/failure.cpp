@@ -74,6 +74,13 @@ Failure arithmetic_failure(ArithmeticFault fault) {
   return failure;
 }
 
+Failure memory_failure() {
+  Failure failure;
+  failure.message = "not enough memory";
+  failure.code = error_code::kNoMemory;
+  return failure;
+}
+
 std::string failure_report(const Failure& failure) {
   char code[32];
   std::snprintf(code, sizeof code, "%5d", failure.code);

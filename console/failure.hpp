@@ -64,8 +64,10 @@ inline constexpr int kOpenFailed = 1211;       ///< a file could not be opened
 inline constexpr int kWriteFailed = 1212;      ///< a file's records could not be written
 inline constexpr int kNotADevice = 1213;       ///< the console mode given a name other than CON
 inline constexpr int kWrongDirection = 1214;   ///< reading from a file unit, which is output only
+inline constexpr int kLineTooLong = 1215;      ///< an input line beyond the longest one read
 inline constexpr int kBrokenTemplate = 1240;   ///< a text that is no template
 inline constexpr int kDescriptorMismatch = 1241;  ///< a data descriptor that does not fit its item
+inline constexpr int kNoMemory = 2002;         ///< memory ran out
 }  // namespace error_code
 
 struct Failure {
@@ -80,6 +82,8 @@ struct Failure {
 /// "<kind text> error in file <unit name>", status = kind number.
 Failure io_failure(IoKind kind, int code, std::string_view unit_name);
 Failure arithmetic_failure(ArithmeticFault fault);
+/// "not enough memory": an allocation failed somewhere in the run.
+Failure memory_failure();
 
 /// The exact bytes of the failure report (without the end of the run).
 std::string failure_report(const Failure& failure);

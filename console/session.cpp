@@ -1,6 +1,7 @@
 // One run's channels, terminal state, input lines and output buffer.
 #include "console/session.hpp"
 
+#include <cerrno>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -37,7 +38,11 @@ Session::Session(std::istream& in, std::ostream& out) : in_(in), out_(out), prev
 }
 
 Session::~Session() {
-  flush_output();
+  try {
+    flush_output();
+  } catch (const OutputLost&) {
+    // run_program has already told, or is telling, that the output is lost.
+  }
   current_session = previous_;
 }
 
@@ -102,7 +107,7 @@ void Session::write_record(Channel& channel, std::string_view record) {
       break;
   }
   if (output_.size() >= kOutputLimit) {
-    out_.write(output_.data(), static_cast<std::streamsize>(output_.size()));
+    write_out(output_.data(), output_.size());
     output_.clear();
   }
 }
@@ -110,6 +115,7 @@ void Session::write_record(Channel& channel, std::string_view record) {
 LineSource& Session::begin_input(Channel& channel) {
   if (channel.kind() == Channel::Kind::File)
     raise(io_failure(IoKind::Operation, error_code::kWrongDirection, channel.name()));
+  input_name_ = channel.name();
   if (channel.kind() == Channel::Kind::Terminal) {
     if (terminal_output_last_) channel.end_line_for_input(output_);
     terminal_output_last_ = false;
@@ -131,23 +137,49 @@ bool Session::next_line(std::string& line) {
   if (skip_line_feed_ && c == '\n') c = buffer->sbumpc();
   skip_line_feed_ = false;
   if (Traits::eq_int_type(c, Traits::eof())) return false;
+  bool too_long = false;
   while (!Traits::eq_int_type(c, Traits::eof())) {
     char ch = Traits::to_char_type(c);
-    if (ch == '\n') return true;
+    if (ch == '\n') break;
     if (ch == '\r') {
       skip_line_feed_ = true;
-      return true;
+      break;
     }
-    line += ch;
+    // Past the bound the rest of the line is read and dropped.
+    if (line.size() < kLongestInputLine) line += ch;
+    else too_long = true;
     c = buffer->sbumpc();
   }
-  return true;  // the last line had no line end
+  if (too_long) {
+    line.clear();
+    line.shrink_to_fit();
+    raise(io_failure(IoKind::LineTooLong, error_code::kLineTooLong, input_name_));
+  }
+  return true;  // the last line may have had no line end
+}
+
+void Session::write_out(const char* bytes, std::size_t size) {
+  if (output_lost_) throw OutputLost{EBADF};
+  errno = 0;
+  out_.write(bytes, static_cast<std::streamsize>(size));
+  if (!out_) {
+    output_lost_ = true;
+    throw OutputLost{errno};
+  }
 }
 
 void Session::flush_output() {
-  if (!output_.empty()) out_.write(output_.data(), static_cast<std::streamsize>(output_.size()));
-  output_.clear();
+  if (!output_.empty()) {
+    write_out(output_.data(), output_.size());
+    output_.clear();
+  }
+  if (output_lost_) throw OutputLost{EBADF};
+  errno = 0;
   out_.flush();
+  if (!out_) {
+    output_lost_ = true;
+    throw OutputLost{errno};
+  }
 }
 
 void Session::write_failure_report(const Failure& failure) { output_ += failure_report(failure); }
@@ -159,7 +191,7 @@ void Session::write_stop_message() {
   output_ += "Stop - Program terminated.\r\n";
 }
 
-void Session::end_run(bool failure_reported) {
+bool Session::end_run(bool failure_reported) {
   for (auto& [unit, channel] : channels_) {
     if (channel.kind() != Channel::Kind::File) continue;
     try {
@@ -172,6 +204,21 @@ void Session::end_run(bool failure_reported) {
   for (auto& [unit, channel] : channels_) channel.end_pending_line(output_);
   channels_.clear();
   flush_output();
+  return failure_reported;
+}
+
+void Session::end_run_without_output() noexcept {
+  output_lost_ = true;
+  output_.clear();
+  for (auto& [unit, channel] : channels_) {
+    if (channel.kind() != Channel::Kind::File) continue;
+    try {
+      channel.close();
+    } catch (...) {
+      // Nothing can be reported any more.
+    }
+  }
+  channels_.clear();
 }
 
 }  // namespace console::detail

@@ -5,6 +5,7 @@
 // current while run_program runs a dialogue.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -18,6 +19,17 @@ namespace console::detail {
 
 /// What stop_run raises; run_program ends the run on it.
 struct StopRequest {};
+
+/// Raised when the console output cannot be written (a full disk, a closed
+/// standard output): the run cannot go on, and not even its failure report
+/// could be shown. `error` is the system's error number (0 when unknown).
+struct OutputLost {
+  int error = 0;
+};
+
+/// Input lines longer than this are read to their end and discarded, and
+/// the statement fails ("Line too long"), so no line can exhaust memory.
+inline constexpr std::size_t kLongestInputLine = std::size_t{1} << 20;
 
 class Session final : private LineSource {
  public:
@@ -49,12 +61,20 @@ class Session final : private LineSource {
   void write_stop_message();
   /// Closes every channel: files are cut after their last record, pending
   /// console lines are ended. A file that fails to close is reported, unless
-  /// the run has already reported a failure. All output is then flushed.
-  void end_run(bool failure_reported);
+  /// the run has already reported a failure. All output is then flushed
+  /// (OutputLost when it cannot be written). Returns whether a failure was
+  /// reported.
+  bool end_run(bool failure_reported);
+  /// Ends the run once the console output is lost: files are closed as at
+  /// the end of a run, nothing more is written to the console.
+  void end_run_without_output() noexcept;
 
  private:
   bool next_line(std::string& line) override;
+  /// Writes the buffered console output and flushes the stream; a write
+  /// that fails raises OutputLost, and so does every later one.
   void flush_output();
+  void write_out(const char* bytes, std::size_t size);
 
   std::istream& in_;
   std::ostream& out_;
@@ -65,6 +85,8 @@ class Session final : private LineSource {
   bool terminal_output_last_ = false;
   bool terminal_has_read_ = false;
   bool skip_line_feed_ = false;  ///< the last line ended at a CR
+  bool output_lost_ = false;
+  std::string input_name_;  ///< the channel of the input statement running
 };
 
 }  // namespace console::detail
