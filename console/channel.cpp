@@ -64,7 +64,6 @@ Channel Channel::file(std::string name, OpenMode mode) {
 Channel::Channel(Channel&& other) noexcept
     : kind_(other.kind_),
       name_(std::move(other.name_)),
-      control_active_(other.control_active_),
       line_pending_(other.line_pending_),
       fd_(other.fd_),
       file_buffer_(std::move(other.file_buffer_)) {
@@ -76,7 +75,6 @@ Channel& Channel::operator=(Channel&& other) noexcept {
     release();
     kind_ = other.kind_;
     name_ = std::move(other.name_);
-    control_active_ = other.control_active_;
     line_pending_ = other.line_pending_;
     fd_ = other.fd_;
     file_buffer_ = std::move(other.file_buffer_);
@@ -94,32 +92,28 @@ void Channel::release() noexcept {
 
 void Channel::write_console_record(std::string& out, std::string_view record, bool first_after_read) {
   if (record.empty()) record = " ";  // an empty record is one blank
-  if (control_active_) {
-    char control = record.front();
-    record.remove_prefix(1);
-    if (first_after_read && control == ' ') {
-      // The line end the user typed already moved the cursor.
-    } else if (first_after_read && control == '0') {
-      out += "\r\n";
-    } else if (control == '+') {
-      out += '\r';
-    } else if (control == '0') {
-      out += "\r\n\n";
-    } else if (control == '1') {
-      out += "\r\n\f\b \r";
-    } else {
-      out += "\r\n";
-    }
-    control_active_ = false;
-    line_pending_ = false;
+  // Every record starts with its control character: records never share a
+  // line position, so each one's line advance is chosen afresh.
+  char control = record.front();
+  record.remove_prefix(1);
+  if (first_after_read && control == ' ') {
+    // The line end the user typed already moved the cursor.
+  } else if (first_after_read && control == '0') {
+    out += "\r\n";
+  } else if (control == '+') {
+    out += '\r';
+  } else if (control == '0') {
+    out += "\r\n\n";
+  } else if (control == '1') {
+    out += "\r\n\f\b \r";
+  } else {
+    out += "\r\n";
   }
   out += record;
   line_pending_ = true;
-  control_active_ = true;
 }
 
 void Channel::end_line_for_input(std::string& out) {
-  if (!control_active_) return;
   out += "\r\n";
   line_pending_ = false;
 }

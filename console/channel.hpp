@@ -33,7 +33,6 @@ class Channel {
   /// The name the channel was connected with, as failures show it.
   const std::string& name() const { return name_; }
   bool line_pending() const { return line_pending_; }
-  bool control_active() const { return control_active_; }
 
   /// Writes a console record's bytes to `out`. `first_after_read` is the
   /// terminal's first record after a line was read from it (or of the run):
@@ -61,7 +60,6 @@ class Channel {
 
   Kind kind_;
   std::string name_;
-  bool control_active_ = true;
   bool line_pending_ = false;
   int fd_ = -1;
   std::string file_buffer_;

@@ -6,17 +6,10 @@
 #include <functional>
 #include <limits>
 
+#include "console/expect_failure.hpp"
+
 namespace console {
 namespace {
-
-int code_of(const std::function<void()>& formula) {
-  try {
-    formula();
-  } catch (const FailureError& e) {
-    return e.failure().code;
-  }
-  return 0;
-}
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -57,7 +50,7 @@ TEST(CheckedArithmetic, FaultCodes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(code_of(c.formula), c.code);
+    EXPECT_FAILURE(c.formula(), c.code);
   }
 }
 
@@ -68,6 +61,49 @@ TEST(CheckedArithmetic, Values) {
   EXPECT_EQ(int_divide(-7, 2), -3);  // truncated toward zero
   EXPECT_EQ(int_multiply(-46341, 46340), -2147441940);
   EXPECT_EQ(to_int32(Real(-2147483648.0f)), kMin);
+}
+
+TEST(CheckedReal, FaultsRaiseTheirCodes) {
+  struct Case {
+    const char* what;
+    std::function<void()> formula;
+    int code;
+  };
+  const Case kCases[] = {
+      {"x/0", [] { (void)(Real(1.0f) / Real(0.0f)); }, 2100},
+      {"0/0", [] { (void)(Real(0.0f) / Real(0.0f)); }, 2100},
+      {"overflow", [] { (void)(Real(3e38f) * Real(10.0f)); }, 2101},
+      {"sqrt(-1)", [] { (void)sqrt(Real(-1.0f)); }, 2104},
+      {"log10(0)", [] { (void)log10(Real(0.0f)); }, 2105},
+      {"ln(-1)", [] { (void)log(Real(-1.0f)); }, 2105},
+      {"(-2)**2.0", [] { (void)pow(Real(-2.0f), Real(2.0f)); }, 2133},
+      {"0**-1.0", [] { (void)pow(Real(0.0f), Real(-1.0f)); }, 2134},
+      {"exp(100)", [] { (void)exp(Real(100.0f)); }, 2103},
+      {"trunc 3e9", [] { (void)to_int32(Real(3e9f)); }, 2101},
+      {"narrow 1e300", [] { (void)narrow(Real64(1e300)); }, 2101},
+      {"fine", [] { (void)(Real(1.0f) / Real(3.0f)); }, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FAILURE(c.formula(), c.code);
+  }
+}
+
+TEST(CheckedReal, PowerRules) {
+  EXPECT_EQ(pow(Real(-2.0f), Real(0.0f)).value(), 1.0f);
+  EXPECT_EQ(pow(Real(0.0f), Real(0.0f)).value(), 1.0f);
+  EXPECT_EQ(pow(Real(0.0f), Real(2.5f)).value(), 0.0f);
+  EXPECT_EQ(pow(Real(3.0f), 2).value(), 9.0f);
+}
+
+TEST(CheckedReal, SinglePrecisionRounding) {
+  // Each operation rounds to 32 bits: 2^24 + 1 is 2^24 again, so adding 1
+  // twice leaves 16777216 (a sum kept in 64 bits would reach 16777218).
+  EXPECT_EQ(((Real(16777216.0f) + Real(1.0f)) + Real(1.0f)).value(), 16777216.0f);
+  // 0.1f + 0.2f is 0.300000011920928955078125, the float nearest 0.3.
+  EXPECT_EQ((Real(0.1f) + Real(0.2f)).value(), 0.3f);
+  EXPECT_EQ(to_int32(Real(2.99f)), 2);
+  EXPECT_EQ(to_int32(Real(-0.5f)), 0);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "console/expect_failure.hpp"
 
 namespace console {
 namespace {
@@ -533,6 +536,19 @@ TEST(Input, ALineBeyondTheLongestIsReadToItsEndAndFails) {
   EXPECT_EQ(b, 5.0f);
   EXPECT_EQ(a, 0.0f);
   EXPECT_EQ(bytes, "\r\n? Error: Line too long error in file CON\r\n  Error Code 1215, Status  000F\r\n");
+}
+
+TEST(WriteFormatted, ABrokenTemplateFailsWithTheParsersReason) {
+  // The report shows the kind; the failure keeps why for a developer.
+  std::optional<Failure> failure;
+  run([&] {
+    open_console();
+    failure = checks::failure_of([] { write_formatted(6, "(I3,'abc"); });
+  });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->code, 1240);
+  EXPECT_EQ(failure->message, "Data format error in file CON");
+  EXPECT_EQ(failure->detail, "literal not closed");
 }
 
 TEST(RunProgram, MemoryThatRunsOutIsAFailureReport) {

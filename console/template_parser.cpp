@@ -59,8 +59,7 @@ class Parser {
 
   ParsedTemplate run() {
     ParsedTemplate parsed;
-    bool ended_by_paren = parse_list(parsed.value.elements, /*nested=*/false);
-    if (error_.empty() && ended_by_paren) error_ = "unbalanced parentheses";
+    parse_list(parsed.value.elements);
     parsed.error = error_;
     if (!parsed.ok()) return parsed;
     Template& t = parsed.value;
@@ -101,24 +100,18 @@ class Parser {
     return static_cast<int>(value);
   }
 
-  /// Parses elements up to a ")" (returns true, the ")" consumed) or the
-  /// end of the text (returns false). Stops early on an error.
-  bool parse_list(std::vector<Element>& out, bool nested) {
-    while (error_.empty()) {
-      if (at_end()) return false;
+  /// Parses elements up to the ")" that closes the group (consumed) or
+  /// the end of the text; stops early on an error. The compacted text has
+  /// balanced parentheses, so a ")" always closes a group.
+  void parse_list(std::vector<Element>& out) {
+    while (error_.empty() && !at_end()) {
       char c = peek();
-      if (c == ',') {
-        ++pos_;
-        continue;
-      }
-      if (c == ')') {
-        ++pos_;
-        if (!nested) fail("unbalanced parentheses");
-        return true;
-      }
+      ++pos_;
+      if (c == ')') return;
+      if (c == ',') continue;
+      --pos_;
       parse_element(out);
     }
-    return false;
   }
 
   void parse_element(std::vector<Element>& out) {
@@ -152,10 +145,7 @@ class Parser {
         element.repeat = count > 0 ? count : 1;
         std::size_t index = out.size();
         out.push_back(std::move(element));
-        if (!parse_list(out, /*nested=*/true)) {
-          fail("unbalanced parentheses");
-          return;
-        }
+        parse_list(out);
         out[index].end = out.size();
         return;
       }

@@ -6,24 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "console/failure.hpp"
+#include "console/expect_failure.hpp"
 
 namespace lossnet {
 namespace {
-
-struct Raised {
-  int code = 0;
-  std::string message;
-};
-
-Raised raised_by(const std::function<void()>& formula) {
-  try {
-    formula();
-  } catch (const console::FailureError& e) {
-    return {e.failure().code, e.failure().message};
-  }
-  return {};
-}
 
 TEST(LossnetMinimumLoss, HandWorkedValues) {
   struct Case {
@@ -57,9 +43,7 @@ TEST(LossnetMinimumLoss, FaultsOfTheImpedances) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.Z1 << " / " << c.Z2);
-    Raised r = raised_by([&] { (void)minimum_loss(c.Z1, c.Z2); });
-    EXPECT_EQ(r.code, c.code);
-    EXPECT_EQ(r.message, c.message);
+    EXPECT_FAILURE(minimum_loss(c.Z1, c.Z2), c.code, c.message);
   }
 }
 
@@ -100,12 +84,8 @@ TEST(LossnetRowCount, TruncatesTowardZero) {
 }
 
 TEST(LossnetRowCount, FaultsOfTheRange) {
-  Raised zero_step = raised_by([] { (void)row_count(0.0f, 10.0f, 0.0f); });
-  EXPECT_EQ(zero_step.code, 2100);
-  EXPECT_EQ(zero_step.message, "REAL divide by zero");
-  Raised too_many = raised_by([] { (void)row_count(0.0f, 1e10f, 1.0f); });
-  EXPECT_EQ(too_many.code, 2101);
-  EXPECT_EQ(too_many.message, "REAL math overflow");
+  EXPECT_FAILURE(row_count(0.0f, 10.0f, 0.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(row_count(0.0f, 1e10f, 1.0f), 2101, "REAL math overflow");
 }
 
 TEST(LossnetPadRow, HandWorkedRows) {
@@ -128,9 +108,7 @@ TEST(LossnetPadRow, HandWorkedRows) {
 }
 
 TEST(LossnetPadRow, ZeroLossIsADivisionByZero) {
-  Raised r = raised_by([] { (void)pad_row(50.0f, 50.0f, 0.0f); });
-  EXPECT_EQ(r.code, 2100);
-  EXPECT_EQ(r.message, "REAL divide by zero");
+  EXPECT_FAILURE(pad_row(50.0f, 50.0f, 0.0f), 2100, "REAL divide by zero");
 }
 
 }  // namespace

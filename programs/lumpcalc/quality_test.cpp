@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/lumpcalc/fault_expectation.hpp"
+#include "console/expect_failure.hpp"
 
 namespace lumpcalc {
 namespace {
@@ -44,7 +44,7 @@ TEST(Quality, LossResistances) {
 }
 
 TEST(Quality, HugeQOverflowsInItsSquare) {
-  test_support::expect_fault([] { return loss_resistances(50.0f, 1.0e20f); }, "REAL math overflow", 2101);
+  EXPECT_FAILURE(loss_resistances(50.0f, 1.0e20f), 2101, "REAL math overflow");
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/lumpcalc/fault_expectation.hpp"
+#include "console/expect_failure.hpp"
 
 namespace lumpcalc {
 namespace {
 
-using test_support::expect_fault;
 
 TEST(Reactance, TwopiIsTwoTimesTheStoredConstant) {
   // 2.0f x 3.1416f, not 2 pi: 6.28319979 against 6.28318548.
@@ -49,16 +48,16 @@ TEST(Reactance, Capacitive) {
 
 TEST(Reactance, ZeroDenominatorIsADivisionByZero) {
   const Real twopi = make_twopi();
-  expect_fault([&] { return inductance_for_reactance(twopi, 50.0f, 0.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return frequency_for_inductive_reactance(twopi, 50.0f, 0.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return capacitive_reactance(twopi, 100.0f, 0.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return capacitance_for_reactance(twopi, 0.0f, 100.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return frequency_for_capacitive_reactance(twopi, 0.0f, 0.0f); }, "REAL divide by zero", 2100);
+  EXPECT_FAILURE(inductance_for_reactance(twopi, 50.0f, 0.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(frequency_for_inductive_reactance(twopi, 50.0f, 0.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(capacitive_reactance(twopi, 100.0f, 0.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(capacitance_for_reactance(twopi, 0.0f, 100.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(frequency_for_capacitive_reactance(twopi, 0.0f, 0.0f), 2100, "REAL divide by zero");
 }
 
 TEST(Reactance, ResultBeyondTheRangeIsAnOverflow) {
   const Real twopi = make_twopi();
-  expect_fault([&] { return inductive_reactance(twopi, 1.0e30f, 1.0e30f); }, "REAL math overflow", 2101);
+  EXPECT_FAILURE(inductive_reactance(twopi, 1.0e30f, 1.0e30f), 2101, "REAL math overflow");
 }
 
 }  // namespace

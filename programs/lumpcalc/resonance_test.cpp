@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/lumpcalc/fault_expectation.hpp"
+#include "console/expect_failure.hpp"
 #include "programs/lumpcalc/reactance.hpp"
 
 namespace lumpcalc {
 namespace {
 
-using test_support::expect_fault;
 
 TEST(Resonance, FrequencyAndElementsBack) {
   const Real twopi = make_twopi();
@@ -23,10 +22,10 @@ TEST(Resonance, FrequencyAndElementsBack) {
 
 TEST(Resonance, Faults) {
   const Real twopi = make_twopi();
-  expect_fault([&] { return resonant_frequency(twopi, 0.0f, 100.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return resonant_frequency(twopi, -100.0f, 100.0f); }, "SQRT of negative argument", 2104);
-  expect_fault([&] { return resonant_inductance(twopi, 0.0f, 50.0f); }, "REAL divide by zero", 2100);
-  expect_fault([&] { return resonant_capacitance(twopi, 100.0f, 0.0f); }, "REAL divide by zero", 2100);
+  EXPECT_FAILURE(resonant_frequency(twopi, 0.0f, 100.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(resonant_frequency(twopi, -100.0f, 100.0f), 2104, "SQRT of negative argument");
+  EXPECT_FAILURE(resonant_inductance(twopi, 0.0f, 50.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(resonant_capacitance(twopi, 100.0f, 0.0f), 2100, "REAL divide by zero");
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/lumpcalc/fault_expectation.hpp"
+#include "console/expect_failure.hpp"
 
 namespace lumpcalc {
 namespace {
 
-using test_support::expect_fault;
 
 TEST(SeriesParallel, SeriesToParallel) {
   struct Case {
@@ -47,9 +46,9 @@ TEST(SeriesParallel, ParallelToSeries) {
 }
 
 TEST(SeriesParallel, ZeroDenominators) {
-  expect_fault([] { return series_to_parallel(0.0f, 4.0f); }, "REAL divide by zero", 2100);
-  expect_fault([] { return series_to_parallel(3.0f, 0.0f); }, "REAL divide by zero", 2100);
-  expect_fault([] { return parallel_to_series(0.0f, 0.0f); }, "REAL divide by zero", 2100);
+  EXPECT_FAILURE(series_to_parallel(0.0f, 4.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(series_to_parallel(3.0f, 0.0f), 2100, "REAL divide by zero");
+  EXPECT_FAILURE(parallel_to_series(0.0f, 0.0f), 2100, "REAL divide by zero");
 }
 
 }  // namespace

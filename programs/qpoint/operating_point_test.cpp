@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/failure.hpp"
+#include "console/expect_failure.hpp"
 
 namespace qpoint {
 namespace {
@@ -50,16 +50,7 @@ TEST(QpointOperatingPoint, DivisionsByZero) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    int code = 0;
-    std::string message;
-    try {
-      (void)operating_point(c.circuit);
-    } catch (const console::FailureError& e) {
-      code = e.failure().code;
-      message = e.failure().message;
-    }
-    EXPECT_EQ(code, 2100);
-    EXPECT_EQ(message, "REAL divide by zero");
+    EXPECT_FAILURE(operating_point(c.circuit), 2100, "REAL divide by zero");
   }
 }
 

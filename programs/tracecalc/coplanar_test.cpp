@@ -7,7 +7,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 using testing::prints_as;
 
 TEST(CoplanarLine, PublishedLines) {
@@ -43,7 +42,7 @@ TEST(CoplanarLine, FailsForDegenerateInput) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.Wa << " " << c.Wb << " " << c.S << " " << c.er);
-    EXPECT_EQ(failure_code([&] { (void)coplanar_line(c.Wa, c.Wb, c.S, c.er); }), c.code);
+    EXPECT_FAILURE(coplanar_line(c.Wa, c.Wb, c.S, c.er), c.code);
   }
 }
 

@@ -8,7 +8,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 using testing::prints_as;
 
 CoupledModes microstrip_pair(float Wa, float Wb, float H, float S, float er) {
@@ -69,7 +68,7 @@ TEST(CoupledModes, HomogeneousPairWithARoundedNegativeRadicandCoincides) {
   const float C22 = 0.00499074487015605f;
   const float C12 = 0.000645782332867384f;
   CoupledModes m{};
-  ASSERT_EQ(failure_code([&] { m = coupled_modes(C11, C22, C12, C11, C22, C12); }), 0);
+  ASSERT_TRUE(console::checks::raises_failure([&] { m = coupled_modes(C11, C22, C12, C11, C22, C12); }, 0));
   EXPECT_EQ(m.ec.value(), m.ep.value());
   EXPECT_TRUE(prints_as(m.ec.value(), 1.000, 3));
   EXPECT_FLOAT_EQ(m.Rc.value(), 1.0f);
@@ -95,8 +94,7 @@ TEST(CoupledModes, FailsForFiguresThatAreNoLine) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure_code([&] { (void)coupled_modes(c.C11, c.C22, c.C12, c.A11, c.A22, c.A12); }),
-              c.code);
+    EXPECT_FAILURE(coupled_modes(c.C11, c.C22, c.C12, c.A11, c.A22, c.A12), c.code);
   }
 }
 

@@ -10,7 +10,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 
 double ratio(double k) { return elliptic_ratio(k).value(); }
 
@@ -69,9 +68,9 @@ TEST(EllipticRatio, LogarithmicLimits) {
 TEST(EllipticRatio, ModulusOutsideTheOpenIntervalFails) {
   for (double k : {0.0, 1.0, -0.5, 1.5}) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(failure_code([&] { ratio(k); }), 2100);
+    EXPECT_FAILURE(ratio(k), 2100);
   }
-  EXPECT_EQ(failure_code([] { elliptic_ratio(0.5, 0.0); }), 2100);
+  EXPECT_FAILURE(elliptic_ratio(0.5, 0.0), 2100);
 }
 
 TEST(ArithmeticGeometricMean, GaussConstant) {

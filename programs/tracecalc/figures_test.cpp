@@ -9,7 +9,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 
 constexpr float kSwitch = 0.7f;
 const float kBelowSwitch = std::nextafter(kSwitch, 0.0f);
@@ -69,7 +68,7 @@ TEST(EllipticFigure, ModulusOutsideTheOpenIntervalFails) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.k);
-    EXPECT_EQ(failure_code([&] { (void)elliptic_figure(Real64(c.k), 1.0f); }), c.code);
+    EXPECT_FAILURE(elliptic_figure(Real64(c.k), 1.0f), c.code);
   }
 }
 
@@ -93,7 +92,9 @@ TEST(CoplanarStripFigure, EqualStripsHaveModulusWidthOverWidthPlusGap) {
 
 TEST(PlateFigure, IsPermittivityOverWaveImpedanceTimesAspect) {
   EXPECT_FLOAT_EQ(plate_figure(2.0f, 1.0f, 376.7f).value(), 2.0f);
-  EXPECT_FLOAT_EQ(plate_figure(1.0f, 4.0f, 10.0f).value(), 10.0f / 376.7f / 4.0f);
+  // 10 / 376.7 / 4 and 4.4 / 376.7 x 3 / 2, worked out by hand.
+  EXPECT_FLOAT_EQ(plate_figure(1.0f, 4.0f, 10.0f).value(), 0.0066365808f);
+  EXPECT_FLOAT_EQ(plate_figure(3.0f, 2.0f, 4.4f).value(), 0.0175205734f);
 }
 
 TEST(StripFigures, OddExceedsEvenAndBothApproachTheLoneStrip) {
@@ -129,7 +130,7 @@ TEST(Figures, DegenerateGeometriesFail) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure_code(c.formula), c.code);
+    EXPECT_FAILURE(c.formula(), c.code);
   }
 }
 

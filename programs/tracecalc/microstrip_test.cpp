@@ -7,7 +7,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 using testing::prints_as;
 
 TEST(MicrostripSingle, PublishedLines) {
@@ -87,7 +86,7 @@ TEST(Microstrip, FailsForDegenerateInput) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure_code(c.formula), c.code);
+    EXPECT_FAILURE(c.formula(), c.code);
   }
 }
 

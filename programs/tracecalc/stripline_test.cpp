@@ -7,7 +7,6 @@
 namespace tracecalc {
 namespace {
 
-using testing::failure_code;
 using testing::prints_as;
 
 // The program halves the entered ground-plane spacing H; these tables give
@@ -90,7 +89,7 @@ TEST(Stripline, FailsForDegenerateInput) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure_code(c.formula), c.code);
+    EXPECT_FAILURE(c.formula(), c.code);
   }
 }
 

@@ -1,5 +1,5 @@
-// Helpers shared by the line-model tests: the code of the failure a formula
-// raises, and a check that a value prints as the given fixed-point text.
+// Helpers shared by the line-model tests: a check that a value prints as
+// the given fixed-point text, and the console library's failure check.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,19 +8,9 @@
 #include <functional>
 
 #include "console/checked_real.hpp"
-#include "console/failure.hpp"
+#include "console/expect_failure.hpp"
 
 namespace tracecalc::testing {
-
-/// The error code of the failure `formula` raises, or 0 when it raises none.
-inline int failure_code(const std::function<void()>& formula) {
-  try {
-    formula();
-  } catch (const console::FailureError& e) {
-    return e.failure().code;
-  }
-  return 0;
-}
 
 /// True when `value`, printed with `decimals` decimals, shows `printed`.
 inline ::testing::AssertionResult prints_as(float value, double printed, int decimals) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/failure.hpp"
+#include "console/expect_failure.hpp"
 
 namespace twotone {
 namespace {
@@ -91,13 +91,7 @@ TEST(Intercept, BelowCompressionIsStrict) {
 
 TEST(Intercept, IntermediateOverflowIsRaised) {
   // 2.0 x 3e38 leaves the 32-bit range although the result would fit.
-  try {
-    (void)intercept_point(3.0e38f, 0.0f);
-    FAIL() << "no failure raised";
-  } catch (const console::FailureError& e) {
-    EXPECT_EQ(e.failure().message, "REAL math overflow");
-    EXPECT_EQ(e.failure().code, 2101);
-  }
+  EXPECT_FAILURE(intercept_point(3.0e38f, 0.0f), 2101, "REAL math overflow");
 }
 
 }  // namespace
