@@ -96,10 +96,11 @@ inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
   return false;
 }
 
-/// The float layout in integers, written into exactly `w` characters at
-/// `out`; false, with nothing written, when the value or the field is
-/// outside what it covers.
-inline bool fast_real(char* out, float x, int w, int d) {
+/// The float layout in integers, into the `w` characters at `out`, which
+/// the caller has already filled with blanks: only the sign, the digits and
+/// the point are written, right to left. False, with nothing written, when
+/// the value or the field is outside what it covers.
+inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
   if (!std::isfinite(x) || d < 0 || w <= 0) return false;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   const bool negative = (bits >> 31) != 0;
@@ -126,42 +127,42 @@ inline bool fast_real(char* out, float x, int w, int d) {
       units = (digits + divisor / 2) / divisor;
     }
   }
-  // The digits of `units`, right to left.
-  char text[24];
-  char* first = text + sizeof text;
-  do {
-    *--first = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
-  const auto length = static_cast<int>(text + sizeof text - first);
+  int length = 1;  // the digits of `units`
+  while (length < 19 && units >= kPowersOfTen[length]) ++length;
   // Digits before the point: those of `units` above its last d; a lone "0"
   // when there are none and no decimals either (units is then 0 or more).
   const int integer_digits = length > d ? length - d : 0;
-  const bool sign = negative && !(length == 1 && *first == '0');
+  const bool sign = negative && units != 0;
   const long long field = (sign ? 1 : 0) + integer_digits + 1LL + d;
   if (field > w) {
     std::memset(out, '*', static_cast<std::size_t>(w));
     return true;
   }
-  char* at = out;
-  const auto pad = static_cast<std::size_t>(w - field);
-  std::memset(at, ' ', pad);
-  at += pad;
-  if (sign) *at++ = '-';
-  std::memcpy(at, first, static_cast<std::size_t>(integer_digits));
-  at += integer_digits;
-  *at++ = '.';
-  if (length < d) {
-    std::memset(at, '0', static_cast<std::size_t>(d - length));
-    at += d - length;
+  char* at = out + w;
+  for (int i = 0; i < d; ++i) {  // the decimals, zeros once the digits run out
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
-  std::memcpy(at, first + integer_digits, static_cast<std::size_t>(length - integer_digits));
+  *--at = '.';
+  if (integer_digits == 0 && d == 0) *--at = '0';
+  for (int i = 0; i < integer_digits; ++i) {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (sign) *--at = '-';
   return true;
 }
 
+/// The same into exactly `w` characters at `out`, blanks included.
+inline bool fast_real(char* out, float x, int w, int d) {
+  if (!std::isfinite(x) || d < 0 || w <= 0) return false;
+  std::memset(out, ' ', static_cast<std::size_t>(w));
+  return fast_real_on_blanks(out, x, w, d);
+}
 
-/// `value` in an Iw field: exactly `w` characters at `out` (w > 0).
-inline void integer_field(char* out, std::int32_t value, int w) {
+/// `value` in an Iw field of `w` characters at `out` (w > 0) that the
+/// caller has already filled with blanks.
+inline void integer_on_blanks(char* out, std::int32_t value, int w) {
   // Digits right to left from the end of the field, then the sign.
   auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char* at = out + w;
@@ -180,7 +181,12 @@ inline void integer_field(char* out, std::int32_t value, int w) {
     }
     *--at = '-';
   }
-  while (at > out) *--at = ' ';
+}
+
+/// `value` in an Iw field: exactly `w` characters at `out` (w > 0).
+inline void integer_field(char* out, std::int32_t value, int w) {
+  std::memset(out, ' ', static_cast<std::size_t>(w));
+  integer_on_blanks(out, value, w);
 }
 
 }  // namespace console::detail

@@ -11,8 +11,12 @@ namespace console {
 
 namespace {
 
-// Texts up to this long are copied in one move of this size.
+// Texts up to this long are copied in one move of this size, and number
+// fields up to kShortField wide are blanked in one fill of that size; the
+// record keeps that much room spare beyond what it holds.
 constexpr std::size_t kShortText = 16;
+constexpr std::size_t kShortField = 32;
+constexpr std::size_t kSpare = 32;
 
 // A template whose groups, written out pass by pass, take no more steps than
 // this is walked as one flat list.
@@ -23,6 +27,13 @@ constexpr std::size_t kMostUnrolledSteps = 512;
 /// The record is built in `buffer`, kept at its full size: every step
 /// knows how many characters it writes, makes room for them once and
 /// writes them without further checks.
+/// Fills a number field of `width` with blanks; a short one in one fixed
+/// fill that also covers some of the spare room after it.
+inline void blank(char* at, std::size_t width) {
+  if (width <= kShortField) std::memset(at, ' ', kShortField);
+  else std::memset(at, ' ', width);
+}
+
 class PlanWalk {
  public:
   enum class Result { Completed, Stopped, Mismatch };
@@ -46,9 +57,9 @@ class PlanWalk {
     std::size_t capacity = buffer_.size();
     // Room for `n` more characters of the record, and a few more so that a
     // short text may be copied in one fixed-size move.
-    auto room = [&](std::size_t n) {
-      if (length + n + kShortText > capacity) [[unlikely]] {
-        buffer_.resize(std::max(2 * capacity, length + n + kShortText + 256));
+    auto room = [&](std::size_t n) __attribute__((always_inline)) {
+      if (length + n + kSpare > capacity) [[unlikely]] {
+        grow(length + n + kSpare);
         base = buffer_.data();
         capacity = buffer_.size();
       }
@@ -95,7 +106,8 @@ class PlanWalk {
             const OutputItem::Value& value = items[next++].value();
             char* at = room(width);
             if (const float* x = std::get_if<float>(&value)) {
-              if (!detail::fast_real(at, *x, step.width, step.decimals))
+              blank(at, width);
+              if (!detail::fast_real_on_blanks(at, *x, step.width, step.decimals))
                 detail::put_real(at, *x, step.width, step.decimals);
             } else if (const double* y = std::get_if<double>(&value)) {
               detail::put_real(at, *y, step.width, step.decimals);
@@ -110,7 +122,9 @@ class PlanWalk {
             if (next == count) return leave(Result::Stopped);
             const std::int32_t* n = std::get_if<std::int32_t>(&items[next++].value());
             if (n == nullptr) return leave(Result::Mismatch);
-            detail::integer_field(room(width), *n, step.width);
+            char* at = room(width);
+            blank(at, width);
+            detail::integer_on_blanks(at, *n, step.width);
             length += width;
           }
           break;
@@ -145,6 +159,8 @@ class PlanWalk {
   }
 
  private:
+  [[gnu::noinline]] void grow(std::size_t needed) { buffer_.resize(std::max(2 * buffer_.size(), needed + 256)); }
+
   const std::vector<PlanStep>& steps_;
   std::string_view text_;
   std::span<const OutputItem> items_;
