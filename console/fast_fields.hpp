@@ -56,7 +56,9 @@ inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
   const int q = biased == 0 ? -149 : biased - 150;
   // |x| lies in [2^(k-1), 2^k): a first estimate of e that is never too high.
   const int k = static_cast<int>(std::bit_width(m)) + q;
-  e = static_cast<int>(std::floor((k - 1) * 0.30102999566398120)) + 1;
+  // 78913 / 2^18 is just below log10(2), and the shift rounds down, also
+  // for negative products.
+  e = (((k - 1) * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = 7 - e;  // |x| * 10^s has seven digits before the point
     u128 truncated = 0;
@@ -165,6 +167,11 @@ inline bool fast_real(char* out, float x, int w, int d) {
 inline void integer_on_blanks(char* out, std::int32_t value, int w) {
   // Digits right to left from the end of the field, then the sign.
   auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (magnitude < 10 && w >= (value < 0 ? 2 : 1)) {  // most integers of the programs
+    out[w - 1] = static_cast<char>('0' + magnitude);
+    if (value < 0) out[w - 2] = '-';
+    return;
+  }
   char* at = out + w;
   do {
     if (at == out) {
