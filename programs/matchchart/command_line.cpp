@@ -136,7 +136,7 @@ cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality) {
   cli::Json rows = cli::Json::array();
   for (const LossyPoint& p : lossy.points) {
     cli::Json row;
-    row["F"] = p.F;
+    row["F"] = cli::json_number(static_cast<float>(p.F));
     row["R"] = finite_or_null(p.R);
     row["X"] = finite_or_null(p.X);
     row["VSWR"] = finite_or_null(p.vswr);
@@ -210,6 +210,7 @@ std::vector<cli::Option> load_options() {
 
 int run_load(const cli::Invocation& run) {
   if (run.format != cli::Format::Table) throw cli::UsageError("--csv and --json belong to 'matchchart fit'");
+  if (run.cases.size() != 1) throw cli::UsageError("--load starts one dialogue: give one value for each option");
   const cli::Case& c = run.cases.front();
   if (!c.has("load")) throw cli::UsageError("--load FILE names the load's Touchstone file; 'matchchart fit' fits a network");
   std::vector<LoadPoint> load;

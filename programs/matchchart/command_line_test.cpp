@@ -172,6 +172,9 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
        "matchchart fit: --at and --points choose from a --load file\n"},
       {{"--load", "x.s1p", "--points", "11"}, "matchchart: --points takes 1 to 10\n"},
       {{"--load", "x.s1p", "--csv"}, "matchchart: --csv and --json belong to 'matchchart fit'\n"},
+      {{"--load", "x.s1p", "--z0", "50,75"}, "matchchart: --load starts one dialogue: give one value for each option\n"},
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--z0", "50,75"},
+       "matchchart fit: fit takes one value for each option, not a sweep\n"},
       {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
       {{"--frobnicate"}, ""},
   };
