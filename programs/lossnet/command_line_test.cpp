@@ -3,6 +3,8 @@
 // precision; the 32-bit results agree with them to a few parts in a million.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,37 @@ TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
       cli::testing::expect_json_row(rows[r], c.rows[r]);
       cli::testing::expect_csv_row((*records)[r], c.rows[r]);
       cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+// The same inputs through the dialogue and the command line: each figure
+// the dialogue prints (F8.1 resistors, F8.3 losses) is the command line's
+// 32-bit value rounded to the printed decimals.
+TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
+  auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, "75\n50\n6,20,1\n");
+  ASSERT_EQ(dialogue.status, 0);
+  std::vector<std::vector<double>> printed;
+  std::istringstream lines(dialogue.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<double> numbers;
+    for (double number; fields >> number;) numbers.push_back(number);
+    if (numbers.size() == 6 && fields.eof()) printed.push_back(numbers);
+  }
+  ASSERT_EQ(printed.size(), 15u);
+
+  auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "6:20:1", "--json"});
+  ASSERT_EQ(run.status, 0);
+  Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), printed.size());
+  const char* kNames[] = {"Z1", "R1", "R2", "R3", "Z2", "L"};
+  const double kHalfDigit[] = {0.05, 0.05, 0.05, 0.05, 0.05, 0.0005};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    for (int f = 0; f < 6; ++f) {
+      double value = static_cast<float>(rows[r][kNames[f]].get<double>());
+      EXPECT_LE(std::fabs(value - printed[r][f]), kHalfDigit[f] * 1.0001) << kNames[f];
     }
   }
 }

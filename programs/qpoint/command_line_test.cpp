@@ -4,6 +4,8 @@
 // in double precision.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,42 @@ TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
       cli::testing::expect_json_row(rows[r], c.rows[r]);
       cli::testing::expect_csv_row((*records)[r], c.rows[r]);
       cli::testing::expect_same_floats(rows[r], (*records)[r]);
+    }
+  }
+}
+
+// The same circuits through the dialogue and the command line: each figure
+// the dialogue prints is the command line's 32-bit value rounded to the
+// printed decimals (R1 and R2 in kilohms, Ic in mA).
+TEST(QpointCommandLine, AgreesWithTheDialoguesRows) {
+  auto dialogue = cli::testing::run_program(
+      PROGRAM_PATH, {}, "12\n0.7\n100\n50\n10000,2000,100\nY\n60\n20000,2000,150\nN\n");
+  ASSERT_EQ(dialogue.status, 0);
+  std::vector<std::vector<double>> printed;
+  std::istringstream lines(dialogue.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<double> numbers;
+    for (double number; fields >> number;) numbers.push_back(number);
+    if (numbers.size() == 5 && fields.eof()) printed.push_back(numbers);
+  }
+  ASSERT_EQ(printed.size(), 2u);
+
+  const std::vector<std::string> kCircuits[] = {
+      circuit(), circuit({{"--brf", "60"}, {"--r1", "20000"}, {"--r3", "150"}})};
+  for (std::size_t r = 0; r < 2; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    std::vector<std::string> arguments = kCircuits[r];
+    arguments.push_back("--json");
+    auto run = qpoint(arguments);
+    ASSERT_EQ(run.status, 0);
+    Json row = Json::parse(run.out).at(0);
+    auto single = [&](const char* name) { return static_cast<float>(row[name].get<double>()); };
+    const double figures[] = {single("R1") / 1000.0f, single("R2") / 1000.0f, single("R3"),
+                              single("Vce"), single("Ic")};
+    const double kHalfDigit[] = {0.0005, 0.0005, 0.005, 0.0005, 0.0005};
+    for (int f = 0; f < 5; ++f) {
+      EXPECT_LE(std::fabs(figures[f] - printed[r][f]), kHalfDigit[f] * 1.0001) << "field " << f;
     }
   }
 }
