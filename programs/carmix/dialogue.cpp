@@ -28,8 +28,6 @@ constexpr int kInput = 5;
 constexpr int kOutput = 6;
 constexpr int kReport = 7;
 constexpr const char* kReportName = "CARMIX.OUT";
-// The error code of a failure report for memory that ran out.
-constexpr int kNoMemoryCode = 2002;
 
 constexpr const char* kTitle = "(//,' - - InterModulation of 7 carriers - -',//)";
 constexpr const char* kWindowsStart =
@@ -112,9 +110,8 @@ void search(const Values& v, std::vector<Product>& table, ProgressSink& progress
   } catch (const std::bad_alloc&) {
     const std::size_t found = table.size();
     std::vector<Product>().swap(table);
-    console::Failure failure;
+    console::Failure failure = console::memory_failure();
     failure.message = "not enough memory for the product table after " + std::to_string(found) + " products";
-    failure.code = kNoMemoryCode;
     console::raise(failure);
   }
 }
