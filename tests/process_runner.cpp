@@ -21,7 +21,7 @@ namespace rfkit_tests {
 namespace fs = std::filesystem;
 
 ProcessResult run_process(const ProcessRun& run) {
-  const fs::path input_file = run.folder / ".stdin";
+  const fs::path input_file = run.input_file.empty() ? run.folder / ".stdin" : run.input_file;
   {
     std::ofstream in(input_file, std::ios::binary);
     in << run.input;
@@ -46,7 +46,8 @@ ProcessResult run_process(const ProcessRun& run) {
     int in = open(input.c_str(), O_RDONLY);
     int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -76,6 +77,11 @@ ProcessResult run_process(const ProcessRun& run) {
   result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
+}
+
+int ProcessResult::shell_status() const {
+  if (timed_out) return 128 + SIGKILL;
+  return exited ? exit_status : 128 + signal;
 }
 
 std::string read_file(const fs::path& path) {

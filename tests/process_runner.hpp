@@ -1,7 +1,9 @@
 // Runs a built program as the test runners need it: in a folder of its own,
 // standard input from a file of given bytes, standard output (and error)
 // into files, a fixed environment, and a time limit after which it is
-// killed. Used by the transcript and soak runners alike.
+// killed. Used by the transcript and soak runners and by the command-line
+// tests alike. Files are used rather than pipes so that no stream can fill
+// up and stall the program, whatever it writes.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +16,9 @@ namespace rfkit_tests {
 struct ProcessRun {
   std::filesystem::path program;
   std::vector<std::string> arguments;  ///< after the program's own name
-  std::filesystem::path folder;        ///< where it runs; its files go there
+  std::filesystem::path folder;        ///< where it runs; empty: the caller's folder
   std::string input;                   ///< all of standard input
+  std::filesystem::path input_file;    ///< where the input is kept; empty: folder/.stdin
   std::filesystem::path output_file;   ///< standard output
   std::filesystem::path error_file;    ///< standard error; empty: discarded
   std::vector<std::pair<std::string, std::string>> environment;  ///< set on top of ours
@@ -27,6 +30,10 @@ struct ProcessResult {
   bool exited = false;     ///< ended by exit (not by a signal)
   int exit_status = -1;    ///< when exited
   int signal = 0;          ///< the signal that ended it, otherwise 0
+
+  /// The exit status as a shell shows it: 128 + the signal for a program
+  /// ended by one (SIGKILL at the time limit).
+  int shell_status() const;
 };
 
 /// Runs the program to its end or its time limit. A program that cannot be

@@ -1,6 +1,6 @@
 // Runs a built program with arguments, as a shell would without a shell,
 // and collects its standard output, standard error and exit status. For
-// end-to-end tests of the command lines; standard input is empty.
+// end-to-end tests of the command lines.
 #pragma once
 
 #include <string>
