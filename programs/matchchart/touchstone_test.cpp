@@ -237,3 +237,43 @@ TEST(Touchstone, ReadsAFileAndNamesOneThatCannotBeRead) {
 
 }  // namespace
 }  // namespace matchchart
+
+namespace matchchart {
+namespace {
+
+// Whatever the bytes, a file is read or refused with a TouchstoneError:
+// seeded random mixes of the syntax's own pieces and of binary bytes, and a
+// line of a million digits.
+TEST(Touchstone, AnyBytesAreReadOrRefused) {
+  const char* const kPieces[] = {"# MHz S RI R 50\n", "[Version] 2.0\n", "[Number of Ports] 1\n", "[Network Data]\n",
+                                 "[End]\n", "[Reference]\n", "! note\n", "100 ", "1e308 ", "-0 ", "0.5 ", "nan ",
+                                 "\n", "\r\n", "\t", "[", "]", "#", "!", "1", "e", "+", "-", ".", "\x00", "\xff"};
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int run = 0; run < 3000; ++run) {
+    std::string text;
+    int pieces = static_cast<int>(next() % 40);
+    for (int k = 0; k < pieces; ++k) {
+      if (next() % 5 == 0) text += static_cast<char>(next() & 0xff);
+      else text += kPieces[next() % std::size(kPieces)];
+    }
+    try {
+      TouchstoneData data = parse_touchstone(text, "random.s1p");
+      EXPECT_FALSE(data.samples.empty());
+      for (std::size_t i = 0; i < data.samples.size(); ++i) {
+        LoadPoint p = sample_impedance(data, i);
+        EXPECT_TRUE(std::isfinite(p.R) && std::isfinite(p.X));
+      }
+    } catch (const TouchstoneError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("random.s1p", 0), 0u);
+    }
+  }
+  std::string huge = "# MHz S RI\n" + std::string(1000000, '7') + " 0 0\n";
+  EXPECT_THROW(parse_touchstone(huge, "huge.s1p"), TouchstoneError);  // beyond any double
+}
+
+}  // namespace
+}  // namespace matchchart
