@@ -5,11 +5,11 @@
 # A folder with a library (console/, cli/, programs/matchchart/display/):
 #
 #   rfkit_library(cli
-#     SOURCES options.cpp numbers.cpp        # compiled once, into the library
-#     PUBLIC_HEADERS options.hpp numbers.hpp # what other targets may include
-#     LIBRARIES console CLI11::CLI11 nlohmann_json::nlohmann_json
-#     TESTS options_test.cpp numbers_test.cpp  # one GoogleTest program, cli_test
-#     TEST_HEADERS usage_matchers.hpp)         # helpers every unit test may use
+#     SOURCES quantity.cpp sweep.cpp            # compiled once, into the library
+#     PUBLIC_HEADERS quantity.hpp sweep.hpp     # what other targets may include
+#     LIBRARIES CLI11::CLI11 nlohmann_json::nlohmann_json
+#     TESTS quantity_test.cpp sweep_test.cpp    # one GoogleTest program, cli_test
+#     TEST_HEADERS testing/usage_matchers.hpp)  # helpers every unit test may use
 #
 #   A package the library needs is found in that folder's CMakeLists.txt
 #   (find_package(CLI11 REQUIRED CONFIG)) before the call. LIBRARIES are
@@ -36,12 +36,13 @@
 #   include/<library>/          its PUBLIC_HEADERS, exported to its users
 #   include-private/<library>/  all its HEADERS, seen by its own sources and tests
 # HEADERS defaults to x.hpp of each source x.cpp and the header-only files
-# beside them, and PUBLIC_HEADERS to HEADERS. TEST_HEADERS (helpers for tests, such as a
-# failure matcher or a picture decoder) are seen by every unit test, in
-# include-tests/<library>/, and by no library. So a file reaches only its own library's headers
-# and the public headers of the libraries it links: an upward include, or
-# one into another library's internals, fails to compile (tests/layering
-# checks that). A test or fuzz target of a library's internals says so with
+# beside them, and PUBLIC_HEADERS to HEADERS. TEST_HEADERS (helpers for
+# tests, such as a failure matcher or a picture decoder) are seen by every
+# unit test, in include-tests/<library>/, and by no library. So a file
+# reaches only its own library's headers and the public headers of the
+# libraries it links: an upward include, or one into another library's
+# internals, fails to compile (tests/layering checks that). A test or fuzz
+# target of a library's internals says so with
 # rfkit_internals(<target> <library>).
 #
 # Tests are built only with BUILD_TESTING (on by default, off by itself
