@@ -40,6 +40,9 @@ constexpr std::int64_t kReachTableLimit = 4096;
 constexpr std::int32_t kPairTableLimit = 64;
 // More pair candidates than this for one running sum: walk the two loops.
 constexpr std::size_t kMaxPairCandidates = 16;
+// Buckets of the index into the pair table, per pair: enough that a lookup
+// mostly lands on its entry or one before it.
+constexpr std::size_t kBucketsPerPair = 4;
 
 /// One FO1, FO2 coefficient pair with its exact contribution and its place
 /// in the discovery order of the two innermost loops.
@@ -147,6 +150,39 @@ class Search {
       pair_contributions_.push_back(contribution);
       pairs_.push_back(pair);
     }
+    prepare_buckets();
+  }
+
+  // The first pair of each bucket of contributions, so that a lookup costs
+  // a multiplication and a short step forward instead of a binary search
+  // (the FE loop asks once per running sum, the hottest place of the search).
+  void prepare_buckets() {
+    const double lowest = pair_contributions_.front();
+    const double span = pair_contributions_.back() - lowest;
+    const std::size_t buckets = kBucketsPerPair * pair_contributions_.size();
+    bucket_origin_ = lowest;
+    bucket_scale_ = span > 0 ? static_cast<double>(buckets) / span : 0.0;
+    bucket_last_ = static_cast<double>(buckets - 1);
+    bucket_first_.assign(buckets + 1, static_cast<std::uint32_t>(pair_contributions_.size()));
+    for (std::size_t i = pair_contributions_.size(); i-- > 0;)
+      bucket_first_[bucket_of(pair_contributions_[i])] = static_cast<std::uint32_t>(i);
+    // An empty bucket starts where the next one does.
+    for (std::size_t b = buckets; b-- > 0;) bucket_first_[b] = std::min(bucket_first_[b], bucket_first_[b + 1]);
+  }
+
+  // Nondecreasing in x, as the rounded subtraction and multiplication are
+  // monotonic: so a pair in an earlier bucket than x is smaller than x.
+  std::size_t bucket_of(double x) const {
+    return static_cast<std::size_t>(std::clamp((x - bucket_origin_) * bucket_scale_, 0.0, bucket_last_));
+  }
+
+  // The first pair whose contribution is at least `low` (the lower bound):
+  // every pair before its bucket's first is smaller than `low`, and the rest
+  // of the bucket is stepped over.
+  std::size_t first_pair_from(double low) const {
+    std::size_t i = bucket_first_[bucket_of(low)];
+    while (i < pair_contributions_.size() && pair_contributions_[i] < low) ++i;
+    return i;
   }
 
   // The coefficients c of level K (|c| <= limit) whose exact sum
@@ -230,8 +266,7 @@ class Search {
     const double widen = fo_widening(before);
     const double low = lowest_ - widen - before;
     const double high = FU_ + widen - before;
-    const auto begin = std::lower_bound(pair_contributions_.begin(), pair_contributions_.end(), low);
-    std::size_t first = static_cast<std::size_t>(begin - pair_contributions_.begin());
+    const std::size_t first = first_pair_from(low);
     std::size_t last = first;
     while (last < pair_contributions_.size() && pair_contributions_[last] <= high) {
       if (last - first == kMaxPairCandidates) {
@@ -330,6 +365,10 @@ class Search {
   double fo_reach_ = 0;
   std::vector<double> pair_contributions_;  // ascending
   std::vector<Pair> pairs_;                 // in the same order
+  std::vector<std::uint32_t> bucket_first_;  // per bucket, and the end after the last
+  double bucket_origin_ = 0;
+  double bucket_scale_ = 0;
+  double bucket_last_ = 0;
 };
 
 /// The search proper, storing the products in `table` unless it is nullptr.
