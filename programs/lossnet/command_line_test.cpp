@@ -8,24 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
 
 using cli::testing::ExpectedField;
+using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
 cli::testing::ProgramRun lossnet(std::vector<std::string> arguments) {
   return cli::testing::run_program(PROGRAM_PATH, arguments);
 }
-
-struct RowCase {
-  std::vector<std::string> arguments;
-  std::vector<std::vector<ExpectedField>> rows;
-  int status;
-};
 
 const char kBelowMinimum[] = "not realisable: below the minimum loss of 5.719 dB";
 
@@ -60,33 +55,7 @@ const RowCase kCases[] = {
 };
 
 TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
-  for (const RowCase& c : kCases) {
-    std::string line;
-    for (const std::string& a : c.arguments) line += a + " ";
-    SCOPED_TRACE(line);
-    std::vector<std::string> json_arguments = c.arguments;
-    json_arguments.push_back("--json");
-    auto json_run = lossnet(json_arguments);
-    EXPECT_EQ(json_run.status, c.status);
-    EXPECT_EQ(json_run.err, "");
-    Json rows = Json::parse(json_run.out);
-    ASSERT_TRUE(rows.is_array());
-    ASSERT_EQ(rows.size(), c.rows.size());
-
-    std::vector<std::string> csv_arguments = c.arguments;
-    csv_arguments.push_back("--csv");
-    auto csv_run = lossnet(csv_arguments);
-    EXPECT_EQ(csv_run.status, c.status);
-    auto records = cli::testing::read_csv_objects(csv_run.out);
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      cli::testing::expect_json_row(rows[r], c.rows[r]);
-      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
-      cli::testing::expect_same_floats(rows[r], (*records)[r]);
-    }
-  }
+  for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
 // The same inputs through the dialogue and the command line: each figure
@@ -154,13 +123,7 @@ TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"--z1", "75", "--z2", "50", "--csv", "--json"},
        "lossnet: --csv excludes --json\n"},
   };
-  for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(c.message);
-    auto run = lossnet(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.message + hint);
-  }
+  for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
 
 TEST(LossnetCommandLine, HelpAndVersion) {

@@ -7,30 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
 
+using cli::testing::command_line_text;
 using cli::testing::ExpectedField;
-using Json = nlohmann::ordered_json;
+using cli::testing::RowCase;
 
 cli::testing::ProgramRun lumpcalc(std::vector<std::string> arguments) {
   return cli::testing::run_program(PROGRAM_PATH, arguments);
 }
-
-std::string joined(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& a : arguments) line += a + " ";
-  return line;
-}
-
-struct RowCase {
-  std::vector<std::string> arguments;
-  std::vector<std::vector<ExpectedField>> rows;
-  int status;
-};
 
 const char kNoLoss[] = "Q of 0.01 or less: no loss resistances";
 
@@ -71,29 +60,7 @@ const RowCase kCases[] = {
 };
 
 TEST(LumpcalcCommandLine, CsvAndJsonCarryTheFigures) {
-  for (const RowCase& c : kCases) {
-    SCOPED_TRACE(joined(c.arguments));
-    std::vector<std::string> json_arguments = c.arguments;
-    json_arguments.push_back("--json");
-    auto json_run = lumpcalc(json_arguments);
-    EXPECT_EQ(json_run.status, c.status);
-    EXPECT_EQ(json_run.err, "");
-    Json rows = Json::parse(json_run.out);
-    ASSERT_EQ(rows.size(), c.rows.size());
-    std::vector<std::string> csv_arguments = c.arguments;
-    csv_arguments.push_back("--csv");
-    auto csv_run = lumpcalc(csv_arguments);
-    EXPECT_EQ(csv_run.status, c.status);
-    auto records = cli::testing::read_csv_objects(csv_run.out);
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      cli::testing::expect_json_row(rows[r], c.rows[r]);
-      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
-      cli::testing::expect_same_floats(rows[r], (*records)[r]);
-    }
-  }
+  for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
 TEST(LumpcalcCommandLine, FieldsComeInOneOrderWhicheverIsSolved) {
@@ -102,7 +69,7 @@ TEST(LumpcalcCommandLine, FieldsComeInOneOrderWhicheverIsSolved) {
         std::vector<std::string>{"reactance", "--z", "62.832", "--l", "100n", "--q", "50", "--csv"},
         std::vector<std::string>{"reactance", "--z", "62.832", "--f", "100M", "--q", "50",
                                  "--element", "L", "--csv"}}) {
-    SCOPED_TRACE(joined(arguments));
+    SCOPED_TRACE(command_line_text(arguments));
     auto run = lumpcalc(arguments);
     EXPECT_EQ(run.out.substr(0, run.out.find('\r')), "F,L,Z,Q,Rse,Rpe");
   }
@@ -144,14 +111,7 @@ TEST(LumpcalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"convert"}, "lumpcalc: 'convert' is not a command; the commands are reactance, resonance, "
                     "loss, series-to-parallel, parallel-to-series\n"},
   };
-  for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(c.message);
-    auto run = lumpcalc(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    std::string invoked = c.message.substr(0, c.message.find(':'));
-    EXPECT_EQ(run.err, c.message + "Run '" + invoked + " --help' for the options and an example.\n");
-  }
+  for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
 
 TEST(LumpcalcCommandLine, HelpAndVersion) {

@@ -9,23 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
 
 using cli::testing::ExpectedField;
+using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
 cli::testing::ProgramRun qpoint(std::vector<std::string> arguments) {
   return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
-
-std::string joined(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& a : arguments) line += a + " ";
-  return line;
 }
 
 /// The reference circuit with some values replaced.
@@ -46,12 +41,6 @@ std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>
   return arguments;
 }
 
-struct RowCase {
-  std::vector<std::string> arguments;
-  std::vector<std::vector<ExpectedField>> rows;
-  int status;
-};
-
 const RowCase kCases[] = {
     {circuit(),
      {{{"VCC", 12}, {"VBE", 0.7}, {"Bb", 100}, {"Brf", 50}, {"R1", 10000}, {"R2", 2000}, {"R3", 100},
@@ -70,29 +59,7 @@ const RowCase kCases[] = {
 };
 
 TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
-  for (const RowCase& c : kCases) {
-    SCOPED_TRACE(joined(c.arguments));
-    std::vector<std::string> json_arguments = c.arguments;
-    json_arguments.push_back("--json");
-    auto json_run = qpoint(json_arguments);
-    EXPECT_EQ(json_run.status, c.status);
-    EXPECT_EQ(json_run.err, "");
-    Json rows = Json::parse(json_run.out);
-    ASSERT_EQ(rows.size(), c.rows.size());
-    std::vector<std::string> csv_arguments = c.arguments;
-    csv_arguments.push_back("--csv");
-    auto csv_run = qpoint(csv_arguments);
-    EXPECT_EQ(csv_run.status, c.status);
-    auto records = cli::testing::read_csv_objects(csv_run.out);
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      cli::testing::expect_json_row(rows[r], c.rows[r]);
-      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
-      cli::testing::expect_same_floats(rows[r], (*records)[r]);
-    }
-  }
+  for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
 // The same circuits through the dialogue and the command line: each figure
@@ -154,13 +121,7 @@ TEST(QpointCommandLine, UsageErrorsExitTwoWithAHint) {
       {circuit({{"--r1", "10k:1k:1k"}}),
        "qpoint: --r1 range '10k:1k:1k' steps away from its stop; give the step the other sign\n"},
   };
-  for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(c.message);
-    auto run = qpoint(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.message + "Run 'qpoint --help' for the options and an example.\n");
-  }
+  for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
 
 TEST(QpointCommandLine, HelpAndVersion) {

@@ -11,24 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
 
+using cli::testing::command_line_text;
 using cli::testing::ExpectedField;
+using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
 cli::testing::ProgramRun tracecalc(std::vector<std::string> arguments) {
   return cli::testing::run_program(PROGRAM_PATH, arguments);
 }
-
-struct RowCase {
-  std::vector<std::string> arguments;
-  std::vector<std::vector<ExpectedField>> rows;
-  int status;
-};
 
 const RowCase kCases[] = {
     // The dialogue prints Zo= 102.82, Yo= 9.73, eff= 5.500.
@@ -126,38 +122,8 @@ const RowCase kCases[] = {
       {{"Zo_target", 50}, {"Zo", 50, 1e-4}}}, 1},
 };
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& w : words) line += w + " ";
-  return line;
-}
-
 TEST(TracecalcCommandLine, CsvAndJsonCarryTheFigures) {
-  for (const RowCase& c : kCases) {
-    SCOPED_TRACE(joined(c.arguments));
-    std::vector<std::string> json_arguments = c.arguments;
-    json_arguments.push_back("--json");
-    auto json_run = tracecalc(json_arguments);
-    EXPECT_EQ(json_run.status, c.status);
-    EXPECT_EQ(json_run.err, "");
-    Json rows = Json::parse(json_run.out, nullptr, false);
-    ASSERT_TRUE(rows.is_array()) << json_run.out;
-    ASSERT_EQ(rows.size(), c.rows.size());
-
-    std::vector<std::string> csv_arguments = c.arguments;
-    csv_arguments.push_back("--csv");
-    auto csv_run = tracecalc(csv_arguments);
-    EXPECT_EQ(csv_run.status, c.status);
-    auto records = cli::testing::read_csv_objects(csv_run.out);
-    ASSERT_TRUE(records) << csv_run.out;
-    ASSERT_EQ(records->size(), c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      cli::testing::expect_json_row(rows[r], c.rows[r]);
-      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
-      cli::testing::expect_same_floats(rows[r], (*records)[r]);
-    }
-  }
+  for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
 // The command line's classic figures are the dialogue's own 32-bit values:
@@ -197,7 +163,7 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
         {"Rp", "Rp", 3}, {"Rc", "Rc", 3}}},
   };
   for (const AgreementCase& c : kAgreement) {
-    SCOPED_TRACE(joined(c.arguments));
+    SCOPED_TRACE(command_line_text(c.arguments));
     auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, c.typed + "x\nE\n");
     ASSERT_EQ(dialogue.status, 0) << dialogue.out;
     std::vector<std::string> arguments = c.arguments;
@@ -276,7 +242,7 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
                                  "microstrip, cpw"},
   };
   for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(joined(c.arguments));
+    SCOPED_TRACE(command_line_text(c.arguments));
     auto run = tracecalc(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");

@@ -7,30 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
 
 using cli::testing::ExpectedField;
+using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
 cli::testing::ProgramRun twotone(std::vector<std::string> arguments) {
   return cli::testing::run_program(PROGRAM_PATH, arguments);
 }
-
-std::string joined(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& a : arguments) line += a + " ";
-  return line;
-}
-
-struct RowCase {
-  std::vector<std::string> arguments;
-  std::vector<std::vector<ExpectedField>> rows;
-  int status;
-};
 
 const char kNoInput[] = "not clearly below compression: no input level";
 const char kUndefined[] = "at or beyond the intercept point: condition undefined";
@@ -75,29 +64,7 @@ const RowCase kCases[] = {
 };
 
 TEST(TwotoneCommandLine, CsvAndJsonCarryTheFigures) {
-  for (const RowCase& c : kCases) {
-    SCOPED_TRACE(joined(c.arguments));
-    std::vector<std::string> json_arguments = c.arguments;
-    json_arguments.push_back("--json");
-    auto json_run = twotone(json_arguments);
-    EXPECT_EQ(json_run.status, c.status);
-    EXPECT_EQ(json_run.err, "");
-    Json rows = Json::parse(json_run.out);
-    ASSERT_EQ(rows.size(), c.rows.size());
-    std::vector<std::string> csv_arguments = c.arguments;
-    csv_arguments.push_back("--csv");
-    auto csv_run = twotone(csv_arguments);
-    EXPECT_EQ(csv_run.status, c.status);
-    auto records = cli::testing::read_csv_objects(csv_run.out);
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      cli::testing::expect_json_row(rows[r], c.rows[r]);
-      cli::testing::expect_csv_row((*records)[r], c.rows[r]);
-      cli::testing::expect_same_floats(rows[r], (*records)[r]);
-    }
-  }
+  for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
 TEST(TwotoneCommandLine, LeftOutFiguresAreAbsentNotZero) {
@@ -135,13 +102,7 @@ TEST(TwotoneCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"--gain", "20", "--products-down", "60", "--tone-level", "0", "--down", "4"},
        "twotone: unknown option --down\n"},
   };
-  for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(c.message);
-    auto run = twotone(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.message + "Run 'twotone --help' for the options and an example.\n");
-  }
+  for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
 
 TEST(TwotoneCommandLine, HelpAndVersion) {
