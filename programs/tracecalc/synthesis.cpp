@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -94,6 +95,19 @@ double solve_single(const char* what, double target, double tolerance, const Imp
   return search.x;
 }
 
+/// The 32-bit length, `reference` times a ratio from 0.01 to 100, at which
+/// a classic line whose admittance `admittance_of` gives for that length
+/// has the impedance `target`; or Unreachable. `what` names the length.
+float solve_classic_length(const char* what, double target, double reference,
+                           const std::function<Real(Real length)>& admittance_of) {
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return (1.0f / admittance_of(classic_length(reference, x))).value(); });
+  };
+  double x = solve_single(what, target, kSingleTolerance, Zo_of,
+                          [&](double x) { return reference * std::exp(x); });
+  return classic_length(reference, x);
+}
+
 void require_target(double Zo) { require(Zo > 0, "the target impedance must be positive"); }
 
 void require_pair_targets(double Zoe, double Zoo) {
@@ -164,14 +178,9 @@ MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er) {
   require_target(Zo.value());
   require(H.value() > 0, "the height must be positive");
   require(er.value() > 0, "the permittivity must be positive");
-  const double h = H.value();
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return (1.0f / microstrip_single(classic_length(h, x), H, er).Y).value(); });
-  };
-  double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return h * std::exp(x); });
   MicrostripDesign design;
-  design.W = classic_length(h, x);
+  design.W = solve_classic_length("width", Zo.value(), H.value(),
+                                  [&](Real W) { return microstrip_single(W, H, er).Y; });
   design.line = microstrip_single(design.W, H, er);
   return design;
 }
@@ -180,15 +189,10 @@ StriplineDesign synthesize_stripline(Real Zo, Real H, Real er) {
   require_target(Zo.value());
   require(H.value() > 0, "the ground-plane spacing must be positive");
   require(er.value() > 0, "the permittivity must be positive");
-  const double h = H.value();
   const Real Hg = H / 2.0f;
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return (1.0f / stripline_single(classic_length(h, x), Hg, er)).value(); });
-  };
-  double x = solve_single("width", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return h * std::exp(x); });
   StriplineDesign design;
-  design.W = classic_length(h, x);
+  design.W = solve_classic_length("width", Zo.value(), H.value(),
+                                  [&](Real W) { return stripline_single(W, Hg, er); });
   design.Y = stripline_single(design.W, Hg, er);
   return design;
 }
@@ -197,14 +201,9 @@ CoplanarDesign synthesize_coplanar_gap(Real Zo, Real Wa, Real er) {
   require_target(Zo.value());
   require(Wa.value() > 0, "the strip width must be positive");
   require(er.value() > 0, "the permittivity must be positive");
-  const double w = Wa.value();
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return (1.0f / coplanar_line(Wa, Wa, classic_length(w, x), er).Y).value(); });
-  };
-  double x = solve_single("gap", Zo.value(), kSingleTolerance, Zo_of,
-                          [&](double x) { return w * std::exp(x); });
   CoplanarDesign design;
-  design.S = classic_length(w, x);
+  design.S = solve_classic_length("gap", Zo.value(), Wa.value(),
+                                  [&](Real S) { return coplanar_line(Wa, Wa, S, er).Y; });
   design.line = coplanar_line(Wa, Wa, design.S, er);
   return design;
 }
