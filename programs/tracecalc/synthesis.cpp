@@ -95,17 +95,25 @@ double solve_single(const char* what, double target, double tolerance, const Imp
   return search.x;
 }
 
-/// The 32-bit length, `reference` times a ratio from 0.01 to 100, at which
-/// a classic line whose admittance `admittance_of` gives for that length
-/// has the impedance `target`; or Unreachable. `what` names the length.
+/// The length, `reference` times a ratio from 0.01 to 100, at which
+/// `Zo_of_length` gives `target` ohms; or Unreachable. `what` names the
+/// length. A model's arithmetic failure marks its length as outside it.
+double solve_length(const char* what, double target, double reference,
+                    const std::function<double(double length)>& Zo_of_length) {
+  auto length_of = [&](double x) { return reference * std::exp(x); };
+  auto Zo_of = [&](double x) -> std::optional<double> {
+    return evaluate([&] { return Zo_of_length(length_of(x)); });
+  };
+  return length_of(solve_single(what, target, kSingleTolerance, Zo_of, length_of));
+}
+
+/// The same for a classic model, which takes 32-bit lengths and gives the
+/// line's admittance.
 float solve_classic_length(const char* what, double target, double reference,
                            const std::function<Real(Real length)>& admittance_of) {
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return (1.0f / admittance_of(classic_length(reference, x))).value(); });
-  };
-  double x = solve_single(what, target, kSingleTolerance, Zo_of,
-                          [&](double x) { return reference * std::exp(x); });
-  return classic_length(reference, x);
+  return static_cast<float>(solve_length(what, target, reference, [&](double length) {
+    return (1.0f / admittance_of(static_cast<float>(length))).value();
+  }));
 }
 
 void require_target(double Zo) { require(Zo > 0, "the target impedance must be positive"); }
@@ -265,12 +273,8 @@ HjDesign synthesize_hj_microstrip(double Zo, double H, double t, double er) {
   require(H > 0, "the substrate height must be positive");
   require(t >= 0, "the strip thickness must not be negative");
   require(er >= 1, "the permittivity must be at least 1");
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return hj_microstrip(H * std::exp(x), H, t, er).Zo.value(); });
-  };
-  double x = solve_single("width", Zo, kSingleTolerance, Zo_of, [&](double x) { return H * std::exp(x); });
   HjDesign design;
-  design.W = H * std::exp(x);
+  design.W = solve_length("width", Zo, H, [&](double W) { return hj_microstrip(W, H, t, er).Zo.value(); });
   design.line = hj_microstrip(design.W, H, t, er);
   return design;
 }
@@ -280,12 +284,9 @@ CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool gr
   require(S > 0, "the gap must be positive");
   require(H > 0, "the substrate height must be positive");
   require(er >= 1, "the permittivity must be at least 1");
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return coplanar_waveguide(S * std::exp(x), S, H, er, grounded).Zo.value(); });
-  };
-  double x = solve_single("centre strip", Zo, kSingleTolerance, Zo_of, [&](double x) { return S * std::exp(x); });
   CpwDesign design;
-  design.W = S * std::exp(x);
+  design.W = solve_length("centre strip", Zo, S,
+                          [&](double W) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
   design.S = S;
   design.line = coplanar_waveguide(design.W, S, H, er, grounded);
   return design;
@@ -296,13 +297,10 @@ CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grou
   require(W > 0, "the centre strip width must be positive");
   require(H > 0, "the substrate height must be positive");
   require(er >= 1, "the permittivity must be at least 1");
-  auto Zo_of = [&](double x) -> std::optional<double> {
-    return evaluate([&] { return coplanar_waveguide(W, W * std::exp(x), H, er, grounded).Zo.value(); });
-  };
-  double x = solve_single("gap", Zo, kSingleTolerance, Zo_of, [&](double x) { return W * std::exp(x); });
   CpwDesign design;
   design.W = W;
-  design.S = W * std::exp(x);
+  design.S = solve_length("gap", Zo, W,
+                          [&](double S) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
   design.line = coplanar_waveguide(W, design.S, H, er, grounded);
   return design;
 }
