@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
+#include "cli/testing/number_lines.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
@@ -64,14 +64,7 @@ TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
 TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
   auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, "75\n50\n6,20,1\n");
   ASSERT_EQ(dialogue.status, 0);
-  std::vector<std::vector<double>> printed;
-  std::istringstream lines(dialogue.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::vector<double> numbers;
-    for (double number; fields >> number;) numbers.push_back(number);
-    if (numbers.size() == 6 && fields.eof()) printed.push_back(numbers);
-  }
+  const std::vector<std::vector<double>> printed = cli::testing::number_lines(dialogue.out, 6);
   ASSERT_EQ(printed.size(), 15u);
 
   auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "6:20:1", "--json"});

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
+#include "cli/testing/number_lines.hpp"
 #include "cli/testing/program_run.hpp"
 
 namespace {
@@ -69,14 +69,7 @@ TEST(QpointCommandLine, AgreesWithTheDialoguesRows) {
   auto dialogue = cli::testing::run_program(
       PROGRAM_PATH, {}, "12\n0.7\n100\n50\n10000,2000,100\nY\n60\n20000,2000,150\nN\n");
   ASSERT_EQ(dialogue.status, 0);
-  std::vector<std::vector<double>> printed;
-  std::istringstream lines(dialogue.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::vector<double> numbers;
-    for (double number; fields >> number;) numbers.push_back(number);
-    if (numbers.size() == 5 && fields.eof()) printed.push_back(numbers);
-  }
+  const std::vector<std::vector<double>> printed = cli::testing::number_lines(dialogue.out, 5);
   ASSERT_EQ(printed.size(), 2u);
 
   const std::vector<std::string> kCircuits[] = {
