@@ -20,4 +20,14 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& input = "", int timeout_seconds = 20);
 
+/// The built program a test runs, called like a function:
+/// `const ProgramUnderTest lossnet{PROGRAM_PATH}; lossnet({"--z1", "75"})`.
+struct ProgramUnderTest {
+  std::string path;
+
+  ProgramRun operator()(const std::vector<std::string>& arguments, const std::string& input = "") const {
+    return run_program(path, arguments, input);
+  }
+};
+
 }  // namespace cli::testing

@@ -18,9 +18,7 @@ using cli::testing::ExpectedField;
 using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
-cli::testing::ProgramRun lossnet(std::vector<std::string> arguments) {
-  return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
+const cli::testing::ProgramUnderTest lossnet{PROGRAM_PATH};
 
 const char kBelowMinimum[] = "not realisable: below the minimum loss of 5.719 dB";
 
@@ -62,7 +60,7 @@ TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
 // the dialogue prints (F8.1 resistors, F8.3 losses) is the command line's
 // 32-bit value rounded to the printed decimals.
 TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
-  auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, "75\n50\n6,20,1\n");
+  auto dialogue = lossnet({}, "75\n50\n6,20,1\n");
   ASSERT_EQ(dialogue.status, 0);
   const std::vector<std::vector<double>> printed = cli::testing::number_lines(dialogue.out, 6);
   ASSERT_EQ(printed.size(), 15u);

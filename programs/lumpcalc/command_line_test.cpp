@@ -17,9 +17,7 @@ using cli::testing::command_line_text;
 using cli::testing::ExpectedField;
 using cli::testing::RowCase;
 
-cli::testing::ProgramRun lumpcalc(std::vector<std::string> arguments) {
-  return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
+const cli::testing::ProgramUnderTest lumpcalc{PROGRAM_PATH};
 
 const char kNoLoss[] = "Q of 0.01 or less: no loss resistances";
 

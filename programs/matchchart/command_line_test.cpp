@@ -20,9 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-cli::testing::ProgramRun matchchart(std::vector<std::string> arguments, const std::string& input = "") {
-  return cli::testing::run_program(PROGRAM_PATH, arguments, input);
-}
+const cli::testing::ProgramUnderTest matchchart{PROGRAM_PATH};
 
 std::filesystem::path scratch(const std::string& name) {
   return std::filesystem::path(testing::TempDir()) / name;

@@ -19,9 +19,7 @@ using cli::testing::ExpectedField;
 using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
-cli::testing::ProgramRun qpoint(std::vector<std::string> arguments) {
-  return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
+const cli::testing::ProgramUnderTest qpoint{PROGRAM_PATH};
 
 /// The reference circuit with some values replaced.
 std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>> changes = {}) {
@@ -66,8 +64,7 @@ TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
 // the dialogue prints is the command line's 32-bit value rounded to the
 // printed decimals (R1 and R2 in kilohms, Ic in mA).
 TEST(QpointCommandLine, AgreesWithTheDialoguesRows) {
-  auto dialogue = cli::testing::run_program(
-      PROGRAM_PATH, {}, "12\n0.7\n100\n50\n10000,2000,100\nY\n60\n20000,2000,150\nN\n");
+  auto dialogue = qpoint({}, "12\n0.7\n100\n50\n10000,2000,100\nY\n60\n20000,2000,150\nN\n");
   ASSERT_EQ(dialogue.status, 0);
   const std::vector<std::vector<double>> printed = cli::testing::number_lines(dialogue.out, 5);
   ASSERT_EQ(printed.size(), 2u);

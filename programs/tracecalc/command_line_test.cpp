@@ -22,9 +22,7 @@ using cli::testing::ExpectedField;
 using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
-cli::testing::ProgramRun tracecalc(std::vector<std::string> arguments) {
-  return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
+const cli::testing::ProgramUnderTest tracecalc{PROGRAM_PATH};
 
 const RowCase kCases[] = {
     // The dialogue prints Zo= 102.82, Yo= 9.73, eff= 5.500.
@@ -164,7 +162,7 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
   };
   for (const AgreementCase& c : kAgreement) {
     SCOPED_TRACE(command_line_text(c.arguments));
-    auto dialogue = cli::testing::run_program(PROGRAM_PATH, {}, c.typed + "x\nE\n");
+    auto dialogue = tracecalc({}, c.typed + "x\nE\n");
     ASSERT_EQ(dialogue.status, 0) << dialogue.out;
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("--json");

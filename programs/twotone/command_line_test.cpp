@@ -17,9 +17,7 @@ using cli::testing::ExpectedField;
 using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
-cli::testing::ProgramRun twotone(std::vector<std::string> arguments) {
-  return cli::testing::run_program(PROGRAM_PATH, arguments);
-}
+const cli::testing::ProgramUnderTest twotone{PROGRAM_PATH};
 
 const char kNoInput[] = "not clearly below compression: no input level";
 const char kUndefined[] = "at or beyond the intercept point: condition undefined";
