@@ -74,6 +74,11 @@ struct Values {
 // The console output gathers in a buffer until the next question; during a
 // long search the progress records are pushed out at least this often.
 constexpr std::chrono::milliseconds kProgressInterval{250};
+// Products found in a row between two looks at the clock: at high orders
+// they come a million a second, and reading the clock for each was a
+// noticeable part of the run. The search's own checkpoints still look at
+// it when products are rare.
+constexpr std::uint32_t kProductsPerClockLook = 64;
 
 /// Overprints one console line with the product just found, and stops the
 /// search when a watched signal has come.
@@ -83,12 +88,17 @@ class ConsoleProgress : public ProgressSink {
     const Coefficients& n = p.coefficients;
     write_formatted(kOutput, kProgress, {order, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.frequency});
     unshown_ = true;
+    if (++found_since_look_ < kProductsPerClockLook) {
+      check_interrupt();
+      return;
+    }
     checkpoint();
   }
 
   void checkpoint() override {
     check_interrupt();
     if (!unshown_) return;
+    found_since_look_ = 0;
     const auto now = Clock::now();
     if (now - last_shown_ < kProgressInterval) return;
     console::flush_unit(kOutput);
@@ -100,6 +110,7 @@ class ConsoleProgress : public ProgressSink {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last_shown_ = Clock::now();
   bool unshown_ = false;
+  std::uint32_t found_since_look_ = 0;
 };
 
 /// find_products, with a table that outgrows the memory turned into a
