@@ -180,6 +180,27 @@ PairSolution solve_pair(double Zoe, double Zoo, const PairImpedances& pair_at,
   return {width.x, found->first};
 }
 
+/// The 32-bit width and gap of a symmetric pair for the classic models.
+struct ClassicPairGeometry {
+  float W;
+  float S;
+};
+
+/// The width and gap, each `reference` times a ratio from 0.01 to 100, at
+/// which `impedances_of` (Zoe and Zoo of a classic pair) meets the targets;
+/// or Unreachable.
+ClassicPairGeometry solve_classic_pair(double Zoe, double Zoo, double reference,
+                                       const std::function<std::pair<Real, Real>(Real W, Real S)>& impedances_of) {
+  PairImpedances pair_at = [&](double x_W, double x_S) -> std::optional<std::pair<double, double>> {
+    return evaluate([&] {
+      auto [even, odd] = impedances_of(classic_length(reference, x_W), classic_length(reference, x_S));
+      return std::pair<double, double>(even.value(), odd.value());
+    });
+  };
+  PairSolution found = solve_pair(Zoe, Zoo, pair_at, [&](double x) { return reference * std::exp(x); });
+  return {classic_length(reference, found.x_W), classic_length(reference, found.x_S)};
+}
+
 }  // namespace
 
 MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er) {
@@ -230,18 +251,13 @@ MicrostripPairDesign synthesize_microstrip_pair(Real Zoe, Real Zoo, Real H, Real
   require_pair_targets(Zoe.value(), Zoo.value());
   require(H.value() > 0, "the height must be positive");
   require(er.value() > 0, "the permittivity must be positive");
-  const double h = H.value();
-  PairImpedances pair_at = [&](double x_W, double x_S) -> std::optional<std::pair<double, double>> {
-    return evaluate([&] {
-      CoupledModes m = microstrip_pair_modes(classic_length(h, x_W), classic_length(h, x_S), H, er);
-      return std::pair<double, double>(m.Zca.value(), m.Zpa.value());
-    });
-  };
-  PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
-                                  [&](double x) { return h * std::exp(x); });
+  ClassicPairGeometry found = solve_classic_pair(Zoe.value(), Zoo.value(), H.value(), [&](Real W, Real S) {
+    CoupledModes m = microstrip_pair_modes(W, S, H, er);
+    return std::pair{m.Zca, m.Zpa};
+  });
   MicrostripPairDesign design;
-  design.W = classic_length(h, found.x_W);
-  design.S = classic_length(h, found.x_S);
+  design.W = found.W;
+  design.S = found.S;
   design.modes = microstrip_pair_modes(design.W, design.S, H, er);
   return design;
 }
@@ -250,20 +266,14 @@ StriplinePairDesign synthesize_stripline_pair(Real Zoe, Real Zoo, Real H, Real e
   require_pair_targets(Zoe.value(), Zoo.value());
   require(H.value() > 0, "the ground-plane spacing must be positive");
   require(er.value() > 0, "the permittivity must be positive");
-  const double h = H.value();
   const Real Hg = H / 2.0f;
-  PairImpedances pair_at = [&](double x_W, double x_S) -> std::optional<std::pair<double, double>> {
-    return evaluate([&] {
-      Real W = classic_length(h, x_W);
-      StriplineCoupled p = stripline_coupled(W, W, Hg, classic_length(h, x_S), er);
-      return std::pair<double, double>((1.0f / p.Yoe_a).value(), (1.0f / p.Yoo_a).value());
-    });
-  };
-  PairSolution found = solve_pair(Zoe.value(), Zoo.value(), pair_at,
-                                  [&](double x) { return h * std::exp(x); });
+  ClassicPairGeometry found = solve_classic_pair(Zoe.value(), Zoo.value(), H.value(), [&](Real W, Real S) {
+    StriplineCoupled p = stripline_coupled(W, W, Hg, S, er);
+    return std::pair{1.0f / p.Yoe_a, 1.0f / p.Yoo_a};
+  });
   StriplinePairDesign design;
-  design.W = classic_length(h, found.x_W);
-  design.S = classic_length(h, found.x_S);
+  design.W = found.W;
+  design.S = found.S;
   design.pair = stripline_coupled(design.W, design.W, Hg, design.S, er);
   return design;
 }
