@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace console {
 namespace {
@@ -27,15 +28,8 @@ std::string run(const std::function<void()>& dialogue) {
   return out.str();
 }
 
-class FileUnit : public testing::Test {
+class FileUnit : public test_support::TemporaryFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "console_file_unit_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string path(const char* name) const { return (folder_ / name).string(); }
 
   static std::string contents(const std::string& file) {
@@ -47,8 +41,6 @@ class FileUnit : public testing::Test {
   static void place(const std::string& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(FileUnit, RecordsAreWrittenWhole) {

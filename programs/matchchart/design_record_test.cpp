@@ -19,6 +19,7 @@
 
 #include "programs/matchchart/display/headless.hpp"
 #include "programs/matchchart/program_flow.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace matchchart {
 namespace {
@@ -101,17 +102,7 @@ const std::vector<std::string> kExpected = {
     "",
 };
 
-class DesignRecordTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "design_record_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+class DesignRecordTest : public test_support::TemporaryFolderTest {};
 
 TEST_F(DesignRecordTest, KeptSectionsDiscardsAndTablesLineByLine) {
   const fs::path file = folder_ / DesignRecord::kFileName;

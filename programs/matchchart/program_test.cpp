@@ -22,6 +22,7 @@
 
 #include "programs/matchchart/display/headless.hpp"
 #include "programs/matchchart/program_flow.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace matchchart {
 namespace {
@@ -89,17 +90,7 @@ std::string script_with_keys(const std::string& key_lines) {
   return "2\nD\n50\n1\n10\n50,0\nY\nN\nY\n" + key_lines + "14\nN\n";
 }
 
-class ProgramTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "program_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+class ProgramTest : public test_support::TemporaryFolderTest {};
 
 TEST_F(ProgramTest, CtrlPDumpsTheWaitingPlotAndKeepsWaiting) {
   ScriptedProgram run(script_with_keys("\x10\n\x10\n\n"), folder_);

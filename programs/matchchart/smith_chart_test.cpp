@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "programs/matchchart/display/fault.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace matchchart {
 namespace {
@@ -86,15 +87,13 @@ int char_of(const PixelPlane& plane, int row, int column) {
   return screen.screen_char(row, column);
 }
 
-class SmithChartTest : public testing::Test {
+class SmithChartTest : public test_support::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "smith_chart_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    TemporaryFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     chart_.emplace(keyboard_, folder_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // Draws the chart with style `style`; the keyboard is then ready for plots.
   void draw(const char* style) {
@@ -113,7 +112,6 @@ class SmithChartTest : public testing::Test {
   }
   const PixelPlane& last_seen() const { return keyboard_.at_keys.back(); }
 
-  fs::path folder_;
   Screen screen_;
   ScriptedFrontEnd keyboard_{screen_};
   std::optional<SmithChart> chart_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "programs/matchchart/display/graphics.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace matchchart::display {
 namespace {
@@ -26,17 +27,7 @@ using display::testing_support::decode;
 
 namespace fs = std::filesystem;
 
-class PngDumpTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "png_dump_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+class PngDumpTest : public test_support::TemporaryFolderTest {};
 
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
