@@ -48,7 +48,7 @@ void BM_find_products(benchmark::State& state) {
   }
   state.counters["products"] = static_cast<double>(table.size());
 }
-BENCHMARK(BM_find_products)->Arg(6)->Arg(13)->Arg(20)->Arg(27)->Arg(34)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_find_products)->Arg(6)->Arg(13)->Arg(20)->Arg(27)->Arg(34)->Arg(80)->Unit(benchmark::kMillisecond);
 
 void BM_find_products_reference(benchmark::State& state) {
   const auto upper = static_cast<std::int32_t>(state.range(0));

@@ -2,12 +2,16 @@
 // -M), leaving out only combinations that provably fail: order past the
 // window, or a frequency the inner loops can no longer bring into it. Every
 // candidate is still tested with the plain 32-bit sum in carrier order.
+// The sort is a stable radix sort on the frequency's bits.
 #include "programs/carmix/search.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace carmix {
@@ -38,18 +42,94 @@ constexpr double kQuotientMargin = 1.0e-9;
 constexpr std::int64_t kReachTableLimit = 4096;
 // The FO1, FO2 pairs are tabled for coefficient limits up to this.
 constexpr std::int32_t kPairTableLimit = 64;
-// More pair candidates than this for one running sum: walk the two loops.
+// The FE, FO1, FO2 triples are tabled for coefficient limits up to this:
+// 41^3 triples, a megabyte with their index.
+constexpr std::int32_t kTripleTableLimit = 20;
+// More candidates than this for one running sum: the sum is handed over to
+// the loop one level further in.
 constexpr std::size_t kMaxPairCandidates = 16;
-// Buckets of the index into the pair table, per pair: enough that a lookup
-// mostly lands on its entry or one before it.
-constexpr std::size_t kBucketsPerPair = 4;
+constexpr std::size_t kMaxTripleCandidates = 32;
+// Buckets of the index into a table of combinations, per combination:
+// enough that a lookup mostly lands on its entry or one before it.
+constexpr std::size_t kBucketsPerCombination = 4;
 
-/// One FO1, FO2 coefficient pair with its exact contribution and its place
-/// in the discovery order of the two innermost loops.
+/// One FO1, FO2 coefficient pair and its place in the discovery order of the
+/// two innermost loops.
 struct Pair {
   std::int32_t o1;
   std::int32_t o2;
   std::int32_t rank;
+};
+
+/// One FE, FO1, FO2 coefficient triple (each within kTripleTableLimit), its
+/// order and its place in the discovery order of the three innermost loops.
+struct Triple {
+  std::int32_t rank;
+  std::int8_t e;
+  std::int8_t o1;
+  std::int8_t o2;
+  std::uint8_t order;
+};
+
+/// Combinations of the innermost coefficients sorted by their contribution
+/// to the frequency, worked out in double, with an index of equal buckets
+/// over their span: finding the first one from a bound costs a
+/// multiplication and a short step forward instead of a binary search (the
+/// innermost loop left asks once per running sum, the hottest place of the
+/// search).
+template <class Combination>
+class CombinationTable {
+ public:
+  bool empty() const { return contributions_.empty(); }
+  std::size_t size() const { return contributions_.size(); }
+  double contribution(std::size_t i) const { return contributions_[i]; }
+  const Combination& operator[](std::size_t i) const { return combinations_[i]; }
+
+  void assign(std::vector<std::pair<double, Combination>> combinations) {
+    std::sort(combinations.begin(), combinations.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    contributions_.clear();
+    combinations_.clear();
+    for (const auto& [contribution, combination] : combinations) {
+      contributions_.push_back(contribution);
+      combinations_.push_back(combination);
+    }
+    if (contributions_.empty()) return;
+    const double lowest = contributions_.front();
+    const double span = contributions_.back() - lowest;
+    const std::size_t buckets = kBucketsPerCombination * contributions_.size();
+    origin_ = lowest;
+    scale_ = span > 0 ? static_cast<double>(buckets) / span : 0.0;
+    last_bucket_ = static_cast<double>(buckets - 1);
+    bucket_first_.assign(buckets + 1, static_cast<std::uint32_t>(contributions_.size()));
+    for (std::size_t i = contributions_.size(); i-- > 0;)
+      bucket_first_[bucket_of(contributions_[i])] = static_cast<std::uint32_t>(i);
+    // An empty bucket starts where the next one does.
+    for (std::size_t b = buckets; b-- > 0;) bucket_first_[b] = std::min(bucket_first_[b], bucket_first_[b + 1]);
+  }
+
+  /// The first combination whose contribution is at least `low`, or size():
+  /// every combination before its bucket's first is smaller than `low`, and
+  /// the rest of the bucket is stepped over.
+  std::size_t first_from(double low) const {
+    std::size_t i = bucket_first_[bucket_of(low)];
+    while (i < contributions_.size() && contributions_[i] < low) ++i;
+    return i;
+  }
+
+ private:
+  // Nondecreasing in x, as the rounded subtraction and multiplication are
+  // monotonic: so a combination in an earlier bucket than x is smaller than x.
+  std::size_t bucket_of(double x) const {
+    return static_cast<std::size_t>(std::clamp((x - origin_) * scale_, 0.0, last_bucket_));
+  }
+
+  std::vector<double> contributions_;  // ascending
+  std::vector<Combination> combinations_;  // in the same order
+  std::vector<std::uint32_t> bucket_first_;  // per bucket, and the end after the last
+  double origin_ = 0;
+  double scale_ = 0;
+  double last_bucket_ = 0;
 };
 
 class Search {
@@ -67,6 +147,7 @@ class Search {
         progress_(progress) {
     prepare_bounds();
     if (M_ <= kPairTableLimit) prepare_pairs();
+    if (M_ <= kTripleTableLimit) prepare_triples();
   }
 
   void run() { level<0>(0, 0.0f); }
@@ -130,6 +211,7 @@ class Search {
     // stays below this bound.
     slack_bound_ = 2 * kRoundingMargin * (farthest + widest) + 2 * margin_;
     fo_reach_ = static_cast<double>(M_) * (magnitudes_[kFO1] + magnitudes_[kFO2]);
+    triple_reach_ = fo_reach_ + static_cast<double>(M_) * magnitudes_[kFE];
   }
 
   void prepare_pairs() {
@@ -145,44 +227,32 @@ class Search {
         pairs.push_back({contribution, Pair{o1, o2, rank++}});
       }
     }
-    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [contribution, pair] : pairs) {
-      pair_contributions_.push_back(contribution);
-      pairs_.push_back(pair);
+    pairs_.assign(std::move(pairs));
+  }
+
+  void prepare_triples() {
+    const std::int32_t Me = limit_at(kFE, M_);
+    const std::int32_t M1 = limit_at(kFO1, M_);
+    const std::int32_t M2 = limit_at(kFO2, M_);
+    std::vector<std::pair<double, Triple>> triples;
+    triples.reserve(static_cast<std::size_t>(2 * Me + 1) * static_cast<std::size_t>(2 * M1 + 1) *
+                    static_cast<std::size_t>(2 * M2 + 1));
+    std::int32_t rank = 0;
+    for (std::int32_t e = Me; e >= -Me; --e) {
+      for (std::int32_t o1 = M1; o1 >= -M1; --o1) {
+        for (std::int32_t o2 = M2; o2 >= -M2; --o2) {
+          // Each product is exact in double; the sum of three rounds far
+          // less than the widening of the window allows for.
+          const double contribution = static_cast<double>(e) * carriers_[kFE] +
+                                      static_cast<double>(o1) * carriers_[kFO1] +
+                                      static_cast<double>(o2) * carriers_[kFO2];
+          const auto order = static_cast<std::uint8_t>(std::abs(e) + std::abs(o1) + std::abs(o2));
+          triples.push_back({contribution, Triple{rank++, static_cast<std::int8_t>(e), static_cast<std::int8_t>(o1),
+                                                  static_cast<std::int8_t>(o2), order}});
+        }
+      }
     }
-    prepare_buckets();
-  }
-
-  // The first pair of each bucket of contributions, so that a lookup costs
-  // a multiplication and a short step forward instead of a binary search
-  // (the FE loop asks once per running sum, the hottest place of the search).
-  void prepare_buckets() {
-    const double lowest = pair_contributions_.front();
-    const double span = pair_contributions_.back() - lowest;
-    const std::size_t buckets = kBucketsPerPair * pair_contributions_.size();
-    bucket_origin_ = lowest;
-    bucket_scale_ = span > 0 ? static_cast<double>(buckets) / span : 0.0;
-    bucket_last_ = static_cast<double>(buckets - 1);
-    bucket_first_.assign(buckets + 1, static_cast<std::uint32_t>(pair_contributions_.size()));
-    for (std::size_t i = pair_contributions_.size(); i-- > 0;)
-      bucket_first_[bucket_of(pair_contributions_[i])] = static_cast<std::uint32_t>(i);
-    // An empty bucket starts where the next one does.
-    for (std::size_t b = buckets; b-- > 0;) bucket_first_[b] = std::min(bucket_first_[b], bucket_first_[b + 1]);
-  }
-
-  // Nondecreasing in x, as the rounded subtraction and multiplication are
-  // monotonic: so a pair in an earlier bucket than x is smaller than x.
-  std::size_t bucket_of(double x) const {
-    return static_cast<std::size_t>(std::clamp((x - bucket_origin_) * bucket_scale_, 0.0, bucket_last_));
-  }
-
-  // The first pair whose contribution is at least `low` (the lower bound):
-  // every pair before its bucket's first is smaller than `low`, and the rest
-  // of the bucket is stepped over.
-  std::size_t first_pair_from(double low) const {
-    std::size_t i = bucket_first_[bucket_of(low)];
-    while (i < pair_contributions_.size() && pair_contributions_[i] < low) ++i;
-    return i;
+    triples_.assign(std::move(triples));
   }
 
   // The coefficients c of level K (|c| <= limit) whose exact sum
@@ -245,6 +315,9 @@ class Search {
       if constexpr (K == kFE) {
         if (pairs_.empty()) fo_loops(order, sum);
         else fo_pairs(order, sum);
+      } else if constexpr (K == kFE - 1) {
+        if (triples_.empty()) level<K + 1>(order, sum);
+        else fe_triples(order, sum);
       } else {
         level<K + 1>(order, sum);
       }
@@ -253,9 +326,59 @@ class Search {
 
   // The frequency differs from the exact sum before + o1 * FO1 + o2 * FO2 by
   // four roundings (two products, two sums), none larger than 2^-24 of the
-  // largest magnitude on the way.
+  // largest magnitude on the way; with the FE term, by six.
   double fo_widening(double before) const {
     return kRoundingMargin * (std::fabs(before) + fo_reach_) + margin_;
+  }
+  double triple_widening(double before) const {
+    return kRoundingMargin * (std::fabs(before) + triple_reach_) + margin_;
+  }
+
+  // The FE, FO1, FO2 triples for one running sum of FA .. FD, from the table
+  // of triples sorted by contribution: only the few whose exact total can
+  // land in the window are tried, in discovery order. A sum that more
+  // triples can reach goes through the FE loop instead.
+  void fe_triples(std::int64_t order_before, float sum_before) {
+    const double before = sum_before;
+    const double widen = triple_widening(before);
+    const double low = lowest_ - widen - before;
+    const double high = FU_ + widen - before;
+    const std::int64_t budget = upper_ - order_before;
+    const std::int64_t least = lower_ - order_before;
+
+    Triple candidates[kMaxTripleCandidates];
+    std::size_t count = 0;
+    const std::size_t first = triples_.first_from(low);
+    for (std::size_t i = first; i < triples_.size() && triples_.contribution(i) <= high; ++i) {
+      if (i - first == kMaxTripleCandidates) {
+        level<kFE>(order_before, sum_before);
+        return;
+      }
+      const Triple& t = triples_[i];
+      if (t.order > budget || t.order < least) continue;
+      // Insertion by rank keeps the discovery order of the three loops.
+      std::size_t at = count++;
+      while (at > 0 && candidates[at - 1].rank > t.rank) {
+        candidates[at] = candidates[at - 1];
+        --at;
+      }
+      candidates[at] = t;
+    }
+    const float FE = carriers_[kFE];
+    const float FO1 = carriers_[kFO1];
+    const float FO2 = carriers_[kFO2];
+    for (std::size_t i = 0; i < count; ++i) {
+      const Triple& t = candidates[i];
+      const float sum_e = sum_before + static_cast<float>(t.e) * FE;
+      const float sum_o1 = sum_e + static_cast<float>(t.o1) * FO1;
+      const float F = sum_o1 + static_cast<float>(t.o2) * FO2;
+      if (F >= lowest_ && F <= FU_) {
+        coefficients_[kFE] = t.e;
+        coefficients_[kFO1] = t.o1;
+        coefficients_[kFO2] = t.o2;
+        accept(order_before + t.order, F);
+      }
+    }
   }
 
   // The FO1, FO2 pairs for one running sum of FA .. FE, from the table of
@@ -266,9 +389,9 @@ class Search {
     const double widen = fo_widening(before);
     const double low = lowest_ - widen - before;
     const double high = FU_ + widen - before;
-    const std::size_t first = first_pair_from(low);
+    const std::size_t first = pairs_.first_from(low);
     std::size_t last = first;
-    while (last < pair_contributions_.size() && pair_contributions_[last] <= high) {
+    while (last < pairs_.size() && pairs_.contribution(last) <= high) {
       if (last - first == kMaxPairCandidates) {
         fo_loops(order_before, sum_before);
         return;
@@ -363,12 +486,9 @@ class Search {
   double margin_ = 0;
   double slack_bound_ = 0;
   double fo_reach_ = 0;
-  std::vector<double> pair_contributions_;  // ascending
-  std::vector<Pair> pairs_;                 // in the same order
-  std::vector<std::uint32_t> bucket_first_;  // per bucket, and the end after the last
-  double bucket_origin_ = 0;
-  double bucket_scale_ = 0;
-  double bucket_last_ = 0;
+  double triple_reach_ = 0;
+  CombinationTable<Pair> pairs_;
+  CombinationTable<Triple> triples_;
 };
 
 /// The search proper, storing the products in `table` unless it is nullptr.
@@ -387,7 +507,101 @@ void search_products(const Carriers& carriers, float FL, float FU, std::int32_t 
   Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, progress).run();
 }
 
+// Tables smaller than this are sorted by comparison, which is as quick there
+// as setting up the counts of a radix sort.
+constexpr std::size_t kSmallTable = 2048;
+constexpr int kDigitBits = 16;
+constexpr std::uint32_t kDigitValues = 1u << kDigitBits;
+
+/// A product in the radix sort's scratch table: coefficients of -128 to 127
+/// fit in a byte, which keeps the scratch table at three eighths of the
+/// product table.
+struct PackedProduct {
+  float frequency;
+  std::array<std::int8_t, kCarrierCount> coefficients;
+};
+
+PackedProduct packed(const Product& p) {
+  PackedProduct q;
+  q.frequency = p.frequency;
+  for (int k = 0; k < kCarrierCount; ++k) q.coefficients[k] = static_cast<std::int8_t>(p.coefficients[k]);
+  return q;
+}
+
+Product unpacked(const PackedProduct& q) {
+  Product p;
+  p.frequency = q.frequency;
+  for (int k = 0; k < kCarrierCount; ++k) p.coefficients[k] = q.coefficients[k];
+  return p;
+}
+
+/// The range of the frequencies' bit patterns, if every frequency is above 0
+/// (then their bits as unsigned integers run in the order of their values,
+/// and equal values have equal bits) and every coefficient fits in a byte.
+bool radix_sortable(const std::vector<Product>& table, std::uint32_t& lowest_bits, std::uint32_t& highest_bits) {
+  lowest_bits = std::numeric_limits<std::uint32_t>::max();
+  highest_bits = 0;
+  bool sortable = true;
+  for (const Product& p : table) {
+    sortable &= p.frequency > 0;
+    for (std::int32_t c : p.coefficients) sortable &= c >= -128 && c <= 127;
+    const auto bits = std::bit_cast<std::uint32_t>(p.frequency);
+    lowest_bits = std::min(lowest_bits, bits);
+    highest_bits = std::max(highest_bits, bits);
+  }
+  return sortable;
+}
+
+/// Turns counts per digit value into the first place of each value.
+void counts_to_places(std::vector<std::uint32_t>& counts) {
+  std::uint32_t place = 0;
+  for (std::uint32_t& count : counts) place += std::exchange(count, place);
+}
+
+/// A stable least-significant-digit radix sort on the frequency's bits, less
+/// the lowest, in one or two 16-bit digits: the table scattered into a
+/// packed scratch table by the low digit, then back by the high one (or, for
+/// one digit, copied back in order). False, the table untouched, when the
+/// table does not suit it or the scratch table finds no memory.
+bool radix_sort_by_frequency(std::vector<Product>& table) {
+  std::uint32_t lowest_bits = 0;
+  std::uint32_t highest_bits = 0;
+  if (!radix_sortable(table, lowest_bits, highest_bits)) return false;
+  const std::size_t n = table.size();
+  const std::unique_ptr<PackedProduct[]> scratch(new (std::nothrow) PackedProduct[n]);
+  if (scratch == nullptr) return false;
+  auto key = [lowest_bits](float frequency) { return std::bit_cast<std::uint32_t>(frequency) - lowest_bits; };
+
+  std::vector<std::uint32_t> low_places(kDigitValues, 0);
+  if (highest_bits - lowest_bits < kDigitValues) {
+    for (const Product& p : table) ++low_places[key(p.frequency)];
+    counts_to_places(low_places);
+    for (const Product& p : table) scratch[low_places[key(p.frequency)]++] = packed(p);
+    for (std::size_t i = 0; i < n; ++i) table[i] = unpacked(scratch[i]);
+    return true;
+  }
+  std::vector<std::uint32_t> high_places(kDigitValues, 0);
+  for (const Product& p : table) {
+    const std::uint32_t k = key(p.frequency);
+    ++low_places[k & (kDigitValues - 1)];
+    ++high_places[k >> kDigitBits];
+  }
+  counts_to_places(low_places);
+  counts_to_places(high_places);
+  for (const Product& p : table) scratch[low_places[key(p.frequency) & (kDigitValues - 1)]++] = packed(p);
+  for (std::size_t i = 0; i < n; ++i) table[high_places[key(scratch[i].frequency) >> kDigitBits]++] = unpacked(scratch[i]);
+  return true;
+}
+
 }  // namespace
+
+void sort_by_frequency(std::vector<Product>& table) {
+  if (table.size() >= kSmallTable && table.size() <= std::numeric_limits<std::uint32_t>::max() &&
+      radix_sort_by_frequency(table))
+    return;
+  std::stable_sort(table.begin(), table.end(),
+                   [](const Product& a, const Product& b) { return a.frequency < b.frequency; });
+}
 
 void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, ProgressSink& progress, int taking_part) {
@@ -399,11 +613,7 @@ void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lo
                    int taking_part) {
   table.clear();
   search_products(carriers, FL, FU, lower_order, upper_order, &table, progress, taking_part);
-
-  // Stable, so equal frequencies keep their discovery order, exactly as an
-  // exchange sort that swaps only strictly smaller neighbours would leave them.
-  std::stable_sort(table.begin(), table.end(),
-                   [](const Product& a, const Product& b) { return a.frequency < b.frequency; });
+  sort_by_frequency(table);
 }
 
 }  // namespace carmix
