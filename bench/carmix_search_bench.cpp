@@ -1,7 +1,8 @@
 // Speed of the product search with the initial carriers at upper orders 6 to
 // 34, each with a window that accepts between 1,000 and 100,000 products
 // (449 to 451 from order 20 on), the progress records going nowhere; and the
-// plain seven-loop search with its exchange sort on the same windows.
+// plain seven-loop search with its exchange sort on the same windows; and the
+// sort alone, of the products in discovery order.
 // Run: build-*/bench/carmix_search_bench (the "products" counter is the table size).
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,30 @@ void BM_find_products(benchmark::State& state) {
   state.counters["products"] = static_cast<double>(table.size());
 }
 BENCHMARK(BM_find_products)->Arg(6)->Arg(13)->Arg(20)->Arg(27)->Arg(34)->Arg(80)->Unit(benchmark::kMillisecond);
+
+/// Keeps every product told, in discovery order: the table before its sort.
+class CollectingSink : public carmix::ProgressSink {
+ public:
+  void product_found(std::int32_t, const Product& product) override { products.push_back(product); }
+  std::vector<Product> products;
+};
+
+void BM_sort_by_frequency(benchmark::State& state) {
+  const auto upper = static_cast<std::int32_t>(state.range(0));
+  const Window window = window_for(upper);
+  CollectingSink found;
+  carmix::tell_products(kInitial, window.FL, window.FU, 1, upper, found);
+  std::vector<Product> table;
+  for (auto _ : state) {
+    state.PauseTiming();
+    table = found.products;
+    state.ResumeTiming();
+    carmix::sort_by_frequency(table);
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.counters["products"] = static_cast<double>(table.size());
+}
+BENCHMARK(BM_sort_by_frequency)->Arg(34)->Arg(80)->Unit(benchmark::kMillisecond);
 
 void BM_find_products_reference(benchmark::State& state) {
   const auto upper = static_cast<std::int32_t>(state.range(0));

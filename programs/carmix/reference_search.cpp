@@ -52,6 +52,10 @@ void find_products_reference(const Carriers& carriers, float FL, float FU, std::
     }
   }
 
+  sort_by_frequency_reference(table);
+}
+
+void sort_by_frequency_reference(std::vector<Product>& table) {
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;

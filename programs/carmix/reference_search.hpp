@@ -15,4 +15,9 @@ void find_products_reference(const Carriers& carriers, float FL, float FU, std::
                              std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
                              int taking_part = kCarrierCount);
 
+/// The exchange sort that ends find_products_reference: passes over the
+/// whole table until none swaps two neighbours, a neighbour moved only when
+/// it is strictly smaller.
+void sort_by_frequency_reference(std::vector<Product>& table);
+
 }  // namespace carmix

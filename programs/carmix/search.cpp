@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -372,12 +374,7 @@ class Search {
       const float sum_e = sum_before + static_cast<float>(t.e) * FE;
       const float sum_o1 = sum_e + static_cast<float>(t.o1) * FO1;
       const float F = sum_o1 + static_cast<float>(t.o2) * FO2;
-      if (F >= lowest_ && F <= FU_) {
-        coefficients_[kFE] = t.e;
-        coefficients_[kFO1] = t.o1;
-        coefficients_[kFO2] = t.o2;
-        accept(order_before + t.order, F);
-      }
+      if (F >= lowest_ && F <= FU_) accept(order_before + t.order, F, t.e, t.o1, t.o2);
     }
   }
 
@@ -421,11 +418,8 @@ class Search {
       const Pair& p = candidates[i];
       const float sum_o1 = sum_before + static_cast<float>(p.o1) * FO1;
       const float F = sum_o1 + static_cast<float>(p.o2) * FO2;
-      if (F >= lowest_ && F <= FU_) {
-        coefficients_[kFO1] = p.o1;
-        coefficients_[kFO2] = p.o2;
-        accept(order_before + std::abs(p.o1) + std::abs(p.o2), F);
-      }
+      if (F >= lowest_ && F <= FU_)
+        accept(order_before + std::abs(p.o1) + std::abs(p.o2), F, coefficients_[kFE], p.o1, p.o2);
     }
   }
 
@@ -447,24 +441,28 @@ class Search {
       if (order_o1 + M_ < lower_) continue;
       const float sum_o1 = sum_before + static_cast<float>(o1) * FO1;
       if (!std::isfinite(sum_o1)) continue;
-      coefficients_[kFO1] = o1;
       const std::int32_t limit_o2 = limit_at(kFO2, upper_ - order_o1);
       const auto [first, last] = coefficient_range(kFO2, limit_o2, sum_o1, lowest_ - widen, FU_ + widen);
       for (std::int32_t o2 = last; o2 >= first; --o2) {
         const std::int64_t order = order_o1 + std::abs(o2);
         if (order < lower_) continue;
         const float F = sum_o1 + static_cast<float>(o2) * FO2;
-        if (F >= lowest_ && F <= FU_) {
-          coefficients_[kFO2] = o2;
-          accept(order, F);
-        }
+        if (F >= lowest_ && F <= FU_) accept(order, F, coefficients_[kFE], o1, o2);
       }
     }
   }
 
-  void accept(std::int64_t order, float frequency) {
-    const Product product{frequency, coefficients_};
-    if (table_ != nullptr) table_->push_back(product);
+  // The three innermost coefficients come as values and the product is
+  // written in its place field by field: coefficients stored one by one and
+  // read back at once as a whole record would wait for the stores to retire.
+  void accept(std::int64_t order, float frequency, std::int32_t e, std::int32_t o1, std::int32_t o2) {
+    Product told;
+    Product& product = table_ != nullptr ? table_->emplace_back() : told;
+    product.frequency = frequency;
+    for (int k = 0; k < kFE; ++k) product.coefficients[k] = coefficients_[k];
+    product.coefficients[kFE] = e;
+    product.coefficients[kFO1] = o1;
+    product.coefficients[kFO2] = o2;
     progress_.product_found(static_cast<std::int32_t>(order), product);
   }
 
@@ -510,86 +508,113 @@ void search_products(const Carriers& carriers, float FL, float FU, std::int32_t 
 // Tables smaller than this are sorted by comparison, which is as quick there
 // as setting up the counts of a radix sort.
 constexpr std::size_t kSmallTable = 2048;
-constexpr int kDigitBits = 16;
+// The 32 bits of a frequency as three digits of 11, 11 and 10 bits: few
+// enough values per digit that each pass writes to a few thousand places
+// moving forward, which the caches follow.
+constexpr int kDigitCount = 3;
+constexpr int kDigitBits = 11;
 constexpr std::uint32_t kDigitValues = 1u << kDigitBits;
 
-/// A product in the radix sort's scratch table: coefficients of -128 to 127
-/// fit in a byte, which keeps the scratch table at three eighths of the
-/// product table.
+/// A product in the radix sort's scratch table, 12 bytes instead of 32:
+///
+///   frequency   coefficients, one byte each (-128 to 127), and a spare byte
+///   [ 4 bytes ] [ FA FB FC FD FE FO1 FO2 0 ]
 struct PackedProduct {
   float frequency;
-  std::array<std::int8_t, kCarrierCount> coefficients;
+  std::array<std::uint8_t, 8> coefficients;
+};
+static_assert(sizeof(PackedProduct) == 12);
+
+// Both directions build the record in registers and write it in a few wide
+// stores, with no array that the compiler might keep in memory: the passes
+// write to places all over the tables, and many small stores to each place,
+// or a record put together in memory and read back at once, would hold up
+// the stores behind them.
+struct Pack {
+  void operator()(PackedProduct& q, const Product& p) const {
+    const Coefficients& c = p.coefficients;
+    const std::uint64_t bytes = byte(c[0]) | byte(c[1]) << 8 | byte(c[2]) << 16 | byte(c[3]) << 24 |
+                                byte(c[4]) << 32 | byte(c[5]) << 40 | byte(c[6]) << 48;
+    q.frequency = p.frequency;
+    std::memcpy(q.coefficients.data(), &bytes, sizeof bytes);
+  }
+  static std::uint64_t byte(std::int32_t c) { return static_cast<std::uint8_t>(c); }
 };
 
-PackedProduct packed(const Product& p) {
-  PackedProduct q;
-  q.frequency = p.frequency;
-  for (int k = 0; k < kCarrierCount; ++k) q.coefficients[k] = static_cast<std::int8_t>(p.coefficients[k]);
-  return q;
+struct Unpack {
+  void operator()(Product& p, const PackedProduct& q) const {
+    static_assert(sizeof(Product) == 32 && offsetof(Product, coefficients) == 4);
+    std::uint64_t bytes;
+    std::memcpy(&bytes, q.coefficients.data(), sizeof bytes);
+    const std::uint64_t frequency = std::bit_cast<std::uint32_t>(q.frequency);
+    auto* const place = reinterpret_cast<unsigned char*>(&p);
+    store(place, frequency | coefficient(bytes, 0) << 32);
+    store(place + 8, coefficient(bytes, 1) | coefficient(bytes, 2) << 32);
+    store(place + 16, coefficient(bytes, 3) | coefficient(bytes, 4) << 32);
+    store(place + 24, coefficient(bytes, 5) | coefficient(bytes, 6) << 32);
+  }
+  // Byte k of the packed coefficients, widened with its sign to 32 bits.
+  static std::uint64_t coefficient(std::uint64_t bytes, int k) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(bytes >> (8 * k))));
+  }
+  static void store(unsigned char* place, std::uint64_t word) { std::memcpy(place, &word, sizeof word); }
+};
+
+std::uint32_t digit(float frequency, int d) {
+  return (std::bit_cast<std::uint32_t>(frequency) >> (d * kDigitBits)) & (kDigitValues - 1);
 }
 
-Product unpacked(const PackedProduct& q) {
-  Product p;
-  p.frequency = q.frequency;
-  for (int k = 0; k < kCarrierCount; ++k) p.coefficients[k] = q.coefficients[k];
-  return p;
+/// Writes each of `from` at the next place of its digit `d` in `to`, in
+/// order, so that equal digits keep their order.
+template <class From, class To, class Convert>
+void scatter(const From* from, std::size_t n, To* to, int d, std::uint32_t* places, Convert convert) {
+  for (std::size_t i = 0; i < n; ++i) convert(to[places[digit(from[i].frequency, d)]++], from[i]);
 }
 
-/// The range of the frequencies' bit patterns, if every frequency is above 0
-/// (then their bits as unsigned integers run in the order of their values,
-/// and equal values have equal bits) and every coefficient fits in a byte.
-bool radix_sortable(const std::vector<Product>& table, std::uint32_t& lowest_bits, std::uint32_t& highest_bits) {
-  lowest_bits = std::numeric_limits<std::uint32_t>::max();
-  highest_bits = 0;
+/// A stable least-significant-digit radix sort on the frequency's bits,
+/// passing the products between the table and a packed scratch table, one
+/// pass for each digit in which the frequencies differ. The bits as unsigned
+/// integers run in the order of the values, and equal values have equal
+/// bits, when every frequency is above 0. False, the table untouched, when
+/// a frequency is not above 0, a coefficient does not fit in a byte, or the
+/// scratch table finds no memory.
+bool radix_sort_by_frequency(std::vector<Product>& table) {
+  const std::size_t n = table.size();
+  std::vector<std::uint32_t> places(static_cast<std::size_t>(kDigitCount) * kDigitValues, 0);
   bool sortable = true;
   for (const Product& p : table) {
     sortable &= p.frequency > 0;
-    for (std::int32_t c : p.coefficients) sortable &= c >= -128 && c <= 127;
-    const auto bits = std::bit_cast<std::uint32_t>(p.frequency);
-    lowest_bits = std::min(lowest_bits, bits);
-    highest_bits = std::max(highest_bits, bits);
+    // Unsigned, so that the sum wraps instead of overflowing.
+    for (std::int32_t c : p.coefficients) sortable &= static_cast<std::uint32_t>(c) + 128u < 256u;
+    for (int d = 0; d < kDigitCount; ++d) ++places[d * kDigitValues + digit(p.frequency, d)];
   }
-  return sortable;
-}
+  if (!sortable) return false;
 
-/// Turns counts per digit value into the first place of each value.
-void counts_to_places(std::vector<std::uint32_t>& counts) {
-  std::uint32_t place = 0;
-  for (std::uint32_t& count : counts) place += std::exchange(count, place);
-}
+  // A digit that is the same in every frequency leaves the order as it is.
+  int passes[kDigitCount];
+  int pass_count = 0;
+  for (int d = 0; d < kDigitCount; ++d) {
+    std::uint32_t* const counts = &places[d * kDigitValues];
+    if (std::count(counts, counts + kDigitValues, static_cast<std::uint32_t>(n)) == 1) continue;
+    passes[pass_count++] = d;
+    std::uint32_t place = 0;
+    for (std::uint32_t v = 0; v < kDigitValues; ++v) place += std::exchange(counts[v], place);
+  }
+  if (pass_count == 0) return true;
 
-/// A stable least-significant-digit radix sort on the frequency's bits, less
-/// the lowest, in one or two 16-bit digits: the table scattered into a
-/// packed scratch table by the low digit, then back by the high one (or, for
-/// one digit, copied back in order). False, the table untouched, when the
-/// table does not suit it or the scratch table finds no memory.
-bool radix_sort_by_frequency(std::vector<Product>& table) {
-  std::uint32_t lowest_bits = 0;
-  std::uint32_t highest_bits = 0;
-  if (!radix_sortable(table, lowest_bits, highest_bits)) return false;
-  const std::size_t n = table.size();
   const std::unique_ptr<PackedProduct[]> scratch(new (std::nothrow) PackedProduct[n]);
   if (scratch == nullptr) return false;
-  auto key = [lowest_bits](float frequency) { return std::bit_cast<std::uint32_t>(frequency) - lowest_bits; };
-
-  std::vector<std::uint32_t> low_places(kDigitValues, 0);
-  if (highest_bits - lowest_bits < kDigitValues) {
-    for (const Product& p : table) ++low_places[key(p.frequency)];
-    counts_to_places(low_places);
-    for (const Product& p : table) scratch[low_places[key(p.frequency)]++] = packed(p);
-    for (std::size_t i = 0; i < n; ++i) table[i] = unpacked(scratch[i]);
-    return true;
+  Product* const products = table.data();
+  // Passes go from the table to the scratch table and back in turn; after
+  // an odd number the sorted products are copied back in order.
+  for (int i = 0; i < pass_count; ++i) {
+    std::uint32_t* const digit_places = &places[passes[i] * kDigitValues];
+    if (i % 2 == 0) scatter(products, n, scratch.get(), passes[i], digit_places, Pack{});
+    else scatter(scratch.get(), n, products, passes[i], digit_places, Unpack{});
   }
-  std::vector<std::uint32_t> high_places(kDigitValues, 0);
-  for (const Product& p : table) {
-    const std::uint32_t k = key(p.frequency);
-    ++low_places[k & (kDigitValues - 1)];
-    ++high_places[k >> kDigitBits];
+  if (pass_count % 2 == 1) {
+    for (std::size_t i = 0; i < n; ++i) Unpack{}(products[i], scratch[i]);
   }
-  counts_to_places(low_places);
-  counts_to_places(high_places);
-  for (const Product& p : table) scratch[low_places[key(p.frequency) & (kDigitValues - 1)]++] = packed(p);
-  for (std::size_t i = 0; i < n; ++i) table[high_places[key(scratch[i].frequency) >> kDigitBits]++] = unpacked(scratch[i]);
   return true;
 }
 

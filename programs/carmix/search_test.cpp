@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -199,14 +201,14 @@ bool same(const Product& a, const Product& b) {
 }
 
 void expect_same_as_reference(const Carriers& carriers, float FL, float FU, std::int32_t upper,
-                              int taking_part = kCarrierCount) {
+                              int taking_part = kCarrierCount, std::int32_t lower = 1) {
   Search fast;
   RecordingSink fast_sink;
-  find_products(carriers, FL, FU, 1, upper, fast.table, fast_sink, taking_part);
+  find_products(carriers, FL, FU, lower, upper, fast.table, fast_sink, taking_part);
   fast.progress = fast_sink.found;
   Search plain;
   RecordingSink sink;
-  find_products_reference(carriers, FL, FU, 1, upper, plain.table, sink, taking_part);
+  find_products_reference(carriers, FL, FU, lower, upper, plain.table, sink, taking_part);
   plain.progress = sink.found;
   ASSERT_EQ(fast.table.size(), plain.table.size());
   for (std::size_t i = 0; i < fast.table.size(); ++i)
@@ -263,6 +265,63 @@ TEST(FindProducts, MatchesThePlainSearchOnSeededCases) {
     const int taking_part = std::uniform_int_distribution<int>(1, 6)(random);
     SCOPED_TRACE(testing::Message() << "carriers taking part " << taking_part);
     expect_same_as_reference(c, centre - width, centre + width, upper, taking_part);
+  }
+}
+
+TEST(FindProducts, MatchesThePlainSearchWhereTheInnermostTermsCrowdOrThinOut) {
+  // The three innermost carriers are looked up together by their sum for
+  // each running sum of the outer four: these cases put many of those sums
+  // on one value, spread them thin, make them zero, tiny or huge, and let
+  // the window catch many of them or none.
+  struct Case {
+    const char* what;
+    Carriers carriers;
+    float FL;
+    float FU;
+    std::int32_t upper;
+    std::int32_t lower;
+    int taking_part;
+  } const kCases[] = {
+      {"449 to 451 at upper order 20, from order 15", kInitial, 449.0f, 451.0f, 20, 15, 7},
+      {"exactly order 13", kInitial, 440.0f, 460.0f, 13, 13, 7},
+      {"far out, where few sums reach", kInitial, 5000.0f, 5010.0f, 13, 1, 7},
+      {"near zero", kInitial, 1.0f, 10.0f, 13, 1, 7},
+      {"the window below zero", kInitial, -3000.0f, 3.0f, 6, 1, 7},
+      {"one point of the window", kTenEleven, 9.0f, 9.0f, 13, 1, 7},
+      {"integer carriers, many equal frequencies", {1, 2, 3, 4, 5, 6, 7}, 10.0f, 11.0f, 9, 1, 7},
+      // e + o1 + o2 takes 19 values: dozens of triples on each.
+      {"innermost three equal", {5, 7, 11, 13, 1, 1, 1}, 3.0f, 4.0f, 13, 1, 7},
+      {"innermost three zero", {5, 7, 11, 13, 0, 0, 0}, 3.0f, 6.0f, 8, 1, 7},
+      {"innermost three tiny", {450.0f, 453.5f, 453.25f, 453.0f, 1.0e-3f, 2.0e-3f, -5.0e-4f}, 449.0f, 451.0f, 13, 1, 7},
+      {"innermost three subnormal", {1.0f, 3.0f, 4.0f, 0.5f, 1.0e-40f, 3.0e-42f, 1.0e-45f}, 0.0f, 1.0e-38f, 13, 1, 7},
+      {"innermost three huge", {1.0f, 2.0f, 1.0f, 1.0f, 3.0e38f, -3.0e38f, 1.0e38f}, 0.0f, 3.4e38f, 7, 1, 7},
+      {"FE negative, FO1 zero", {450.35f, 453.7f, 453.325f, 453.2f, -472.8375f, 0, 460.3f}, 440.0f, 460.0f, 13, 1, 7},
+      {"four carriers take part", kInitial, 440.0f, 460.0f, 13, 1, 4},
+      {"five carriers take part", kInitial, 440.0f, 460.0f, 13, 1, 5},
+      {"six carriers take part", kInitial, 440.0f, 460.0f, 13, 2, 6},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    expect_same_as_reference(c.carriers, c.FL, c.FU, c.upper, c.taking_part, c.lower);
+  }
+}
+
+TEST(FindProducts, MatchesThePlainSearchOnSeededCasesWithEqualFrequencies) {
+  // Small integer carriers, some equal or zero, give many equal sums and
+  // many equal frequencies; the lower order and the carriers taking part
+  // vary too.
+  std::mt19937 random(4711);
+  auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int run = 0; run < 30; ++run) {
+    Carriers c{};
+    for (float* f : {&c.FA, &c.FB, &c.FC, &c.FD, &c.FE, &c.FO1, &c.FO2}) *f = static_cast<float>(integer(-6, 9));
+    const float FL = static_cast<float>(integer(-3, 15)) + 0.5f * static_cast<float>(integer(0, 1));
+    const float FU = FL + static_cast<float>(integer(0, 3));
+    const std::int32_t upper = integer(1, 13);
+    const std::int32_t lower = integer(1, upper);
+    const int taking_part = integer(1, 7);
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    expect_same_as_reference(c, FL, FU, upper, taking_part, lower);
   }
 }
 
@@ -353,6 +412,89 @@ TEST(FindProducts, ACheckpointCanEndTheSearchWithTheProductsFoundSoFar) {
   EXPECT_EQ(table.size(), static_cast<std::size_t>(stopping.products));
   EXPECT_GT(table.size(), 0u);
   EXPECT_LT(table.size(), all);
+}
+
+/// A table of `rows` products with the given frequencies, each row told
+/// apart by its first three coefficients (-100 to 100), so that a row out
+/// of its place shows.
+std::vector<Product> tagged_table(std::size_t rows, const std::function<float(std::size_t)>& frequency) {
+  std::vector<Product> table(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    table[i].frequency = frequency(i);
+    table[i].coefficients = {static_cast<std::int32_t>(i % 201) - 100, static_cast<std::int32_t>(i / 201 % 201) - 100,
+                             static_cast<std::int32_t>(i / 201 / 201) - 100, 1, -2, 3, -4};
+  }
+  return table;
+}
+
+void expect_sorted_as_reference(std::vector<Product> table) {
+  std::vector<Product> expected = table;
+  sort_by_frequency_reference(expected);
+  sort_by_frequency(table);
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < table.size(); ++i) ASSERT_TRUE(same(table[i], expected[i])) << "row " << i;
+}
+
+TEST(SortByFrequency, SortsAsTheExchangeSortKeepingEqualFrequenciesInTheirOrder) {
+  std::mt19937 random(1990);
+  auto pick = [&](std::uint32_t count) { return std::uniform_int_distribution<std::uint32_t>(0, count - 1)(random); };
+  auto bits = [](std::uint32_t pattern) { return std::bit_cast<float>(pattern); };
+  const std::uint32_t bits_450 = std::bit_cast<std::uint32_t>(450.0f);
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::function<float(std::size_t)> frequency;
+  } const kCases[] = {
+      {"four values, hundreds of rows each", 3000, [&](std::size_t) { return std::array{1.0f, 2.5f, 449.0f, 451.0f}[pick(4)]; }},
+      {"within 2048 steps of one float", 3000, [&](std::size_t) { return bits(bits_450 + pick(2048)); }},
+      {"500 values between 449 and 451", 3000, [&](std::size_t) { return 449.0f + 0.004f * static_cast<float>(pick(500)); }},
+      {"every positive float up to infinity, subnormals too", 3000,
+       [&](std::size_t) { return bits(1 + pick(std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity()))); }},
+      {"a few values across the whole range", 3000,
+       [&](std::size_t) { return std::array{1.0e-45f, 1.0e-38f, 1.0f, 3.4e38f, std::numeric_limits<float>::infinity()}[pick(5)]; }},
+      {"descending", 2500, [&](std::size_t i) { return 5000.0f - static_cast<float>(i); }},
+      {"all equal", 2500, [&](std::size_t) { return 7.0f; }},
+      {"one row fewer than the radix sort takes", 2047, [&](std::size_t) { return bits(bits_450 + pick(100000)); }},
+      {"as many rows as the radix sort takes", 2048, [&](std::size_t) { return bits(bits_450 + pick(100000)); }},
+      {"a handful of rows", 5, [&](std::size_t i) { return std::array{3.0f, 1.0f, 3.0f, 2.0f, 1.0f}[i]; }},
+      {"one row", 1, [&](std::size_t) { return 1.0f; }},
+      {"no row", 0, [&](std::size_t) { return 1.0f; }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    expect_sorted_as_reference(tagged_table(c.rows, c.frequency));
+  }
+}
+
+TEST(SortByFrequency, TablesOutsideTheSearchsRangeAreSortedAsWell) {
+  // Frequencies at or below 0 and coefficients beyond a byte never come out
+  // of a search at the sizes a radix sort is for, but the sort takes any table.
+  std::mt19937 random(77);
+  auto spread = [&](std::size_t) { return std::uniform_real_distribution<float>(-10.0f, 10.0f)(random); };
+  auto positive = [&](std::size_t) { return 1.0f + static_cast<float>(std::uniform_int_distribution<int>(0, 99)(random)); };
+  struct Case {
+    const char* what;
+    std::function<float(std::size_t)> frequency;
+    std::size_t changed_row;
+    std::int32_t coefficient;  // for coefficient 0 of that row
+    float frequency_there;
+  } const kCases[] = {
+      {"negative and positive", spread, 0, -100, 3.0f},
+      {"one zero", positive, 1500, -100, 0.0f},
+      {"one negative zero among zeros", [](std::size_t i) { return i % 2 == 0 ? 0.0f : 1.0f; }, 2001, 0, -0.0f},
+      {"a coefficient of 128", positive, 700, 128, 50.0f},
+      {"a coefficient of -129", positive, 2999, -129, 50.0f},
+      {"coefficients of -128 and 127 still fit", positive, 5, -128, 50.0f},
+      {"a coefficient of INT32_MAX", positive, 10, INT32_MAX, 50.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Product> table = tagged_table(3000, c.frequency);
+    table[c.changed_row].frequency = c.frequency_there;
+    table[c.changed_row].coefficients[0] = c.coefficient;
+    table[(c.changed_row + 1) % table.size()].coefficients[6] = 127;
+    expect_sorted_as_reference(table);
+  }
 }
 
 }  // namespace
