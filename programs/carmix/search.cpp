@@ -54,6 +54,33 @@ constexpr std::size_t kMaxTripleCandidates = 32;
 // Buckets of the index into a table of combinations, per combination:
 // enough that a lookup mostly lands on its entry or one before it.
 constexpr std::size_t kBucketsPerCombination = 4;
+// The room for products that an empty table is given first.
+constexpr std::size_t kFirstTableRoom = 1024;
+
+// The 32 bits of a frequency as three digits of 11, 11 and 10 bits: few
+// enough values per digit that each pass writes to a few thousand places
+// moving forward, which the caches follow.
+constexpr int kDigitCount = 3;
+constexpr int kDigitBits = 11;
+constexpr std::uint32_t kDigitValues = 1u << kDigitBits;
+
+std::uint32_t digit(float frequency, int d) {
+  return (std::bit_cast<std::uint32_t>(frequency) >> (d * kDigitBits)) & (kDigitValues - 1);
+}
+
+/// How many frequencies have each value of each digit: the radix sort's
+/// first step, which the search takes as it finds the products.
+class DigitCounts {
+ public:
+  DigitCounts() : counts_(static_cast<std::size_t>(kDigitCount) * kDigitValues, 0) {}
+  void add(float frequency) {
+    for (int d = 0; d < kDigitCount; ++d) ++counts_[d * kDigitValues + digit(frequency, d)];
+  }
+  std::uint32_t* of_digit(int d) { return &counts_[d * kDigitValues]; }
+
+ private:
+  std::vector<std::uint32_t> counts_;
+};
 
 /// One FO1, FO2 coefficient pair and its place in the discovery order of the
 /// two innermost loops.
@@ -137,7 +164,8 @@ class CombinationTable {
 class Search {
  public:
   Search(const Carriers& carriers, int taking_part, float lowest_accepted, float FU, std::int32_t lower_order,
-         std::int32_t upper_order, std::int32_t M, std::vector<Product>* table, ProgressSink& progress)
+         std::int32_t upper_order, std::int32_t M, std::vector<Product>* table, DigitCounts* counts,
+         ProgressSink& progress)
       : carriers_(taking(carriers.values(), taking_part)),
         taking_part_(taking_part),
         lowest_(lowest_accepted),
@@ -146,6 +174,7 @@ class Search {
         upper_(upper_order),
         M_(M),
         table_(table),
+        counts_(counts),
         progress_(progress) {
     prepare_bounds();
     if (M_ <= kPairTableLimit) prepare_pairs();
@@ -456,6 +485,7 @@ class Search {
   // written in its place field by field: coefficients stored one by one and
   // read back at once as a whole record would wait for the stores to retire.
   void accept(std::int64_t order, float frequency, std::int32_t e, std::int32_t o1, std::int32_t o2) {
+    if (table_ != nullptr && table_->size() == table_->capacity()) grow(*table_);
     Product told;
     Product& product = table_ != nullptr ? table_->emplace_back() : told;
     product.frequency = frequency;
@@ -463,7 +493,17 @@ class Search {
     product.coefficients[kFE] = e;
     product.coefficients[kFO1] = o1;
     product.coefficients[kFO2] = o2;
+    if (counts_ != nullptr) counts_->add(frequency);
     progress_.product_found(static_cast<std::int32_t>(order), product);
+  }
+
+  // Four times the room at each step: on the way to its size the table then
+  // copies a third of its products instead of all of them, and leaves fewer
+  // abandoned pages behind, each of which cost a page fault when first
+  // written. The room beyond the products is never touched, so it takes no
+  // memory.
+  static void grow(std::vector<Product>& table) {
+    table.reserve(std::clamp<std::size_t>(table.capacity() * 4, kFirstTableRoom, table.max_size()));
   }
 
   const std::array<float, kCarrierCount> carriers_;
@@ -474,6 +514,7 @@ class Search {
   const std::int64_t upper_;
   const std::int32_t M_;
   std::vector<Product>* table_;  ///< nullptr: the products are only told
+  DigitCounts* counts_;          ///< nullptr: the frequencies are not counted
   ProgressSink& progress_;
   Coefficients coefficients_{};
 
@@ -489,10 +530,11 @@ class Search {
   CombinationTable<Triple> triples_;
 };
 
-/// The search proper, storing the products in `table` unless it is nullptr.
+/// The search proper, storing the products in `table` and counting their
+/// digits in `counts` unless they are nullptr.
 void search_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
-                     std::int32_t upper_order, std::vector<Product>* table, ProgressSink& progress,
-                     int taking_part) {
+                     std::int32_t upper_order, std::vector<Product>* table, DigitCounts* counts,
+                     ProgressSink& progress, int taking_part) {
   taking_part = std::clamp(taking_part, 0, kCarrierCount);
   const std::int32_t M = coefficient_limit(upper_order);
   // A loop of length 2M + 1 below 1 runs no times.
@@ -502,19 +544,12 @@ void search_products(const Carriers& carriers, float FL, float FU, std::int32_t 
   const float lowest = FL > 0 ? FL : std::numeric_limits<float>::denorm_min();
   if (!(lowest <= FU)) return;
 
-  Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, progress).run();
+  Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, counts, progress).run();
 }
 
 // Tables smaller than this are sorted by comparison, which is as quick there
 // as setting up the counts of a radix sort.
 constexpr std::size_t kSmallTable = 2048;
-// The 32 bits of a frequency as three digits of 11, 11 and 10 bits: few
-// enough values per digit that each pass writes to a few thousand places
-// moving forward, which the caches follow.
-constexpr int kDigitCount = 3;
-constexpr int kDigitBits = 11;
-constexpr std::uint32_t kDigitValues = 1u << kDigitBits;
-
 /// A product in the radix sort's scratch table, 12 bytes instead of 32:
 ///
 ///   frequency   coefficients, one byte each (-128 to 127), and a spare byte
@@ -560,10 +595,6 @@ struct Unpack {
   static void store(unsigned char* place, std::uint64_t word) { std::memcpy(place, &word, sizeof word); }
 };
 
-std::uint32_t digit(float frequency, int d) {
-  return (std::bit_cast<std::uint32_t>(frequency) >> (d * kDigitBits)) & (kDigitValues - 1);
-}
-
 /// Writes each of `from` at the next place of its digit `d` in `to`, in
 /// order, so that equal digits keep their order.
 template <class From, class To, class Convert>
@@ -575,26 +606,16 @@ void scatter(const From* from, std::size_t n, To* to, int d, std::uint32_t* plac
 /// passing the products between the table and a packed scratch table, one
 /// pass for each digit in which the frequencies differ. The bits as unsigned
 /// integers run in the order of the values, and equal values have equal
-/// bits, when every frequency is above 0. False, the table untouched, when
-/// a frequency is not above 0, a coefficient does not fit in a byte, or the
-/// scratch table finds no memory.
-bool radix_sort_by_frequency(std::vector<Product>& table) {
+/// bits, when every frequency is above 0; every coefficient must fit in a
+/// byte, and `counts` must hold the table's frequencies. False, the table
+/// untouched, when the scratch table finds no memory.
+bool radix_sort_counted(std::vector<Product>& table, DigitCounts& counted) {
   const std::size_t n = table.size();
-  std::vector<std::uint32_t> places(static_cast<std::size_t>(kDigitCount) * kDigitValues, 0);
-  bool sortable = true;
-  for (const Product& p : table) {
-    sortable &= p.frequency > 0;
-    // Unsigned, so that the sum wraps instead of overflowing.
-    for (std::int32_t c : p.coefficients) sortable &= static_cast<std::uint32_t>(c) + 128u < 256u;
-    for (int d = 0; d < kDigitCount; ++d) ++places[d * kDigitValues + digit(p.frequency, d)];
-  }
-  if (!sortable) return false;
-
   // A digit that is the same in every frequency leaves the order as it is.
   int passes[kDigitCount];
   int pass_count = 0;
   for (int d = 0; d < kDigitCount; ++d) {
-    std::uint32_t* const counts = &places[d * kDigitValues];
+    std::uint32_t* const counts = counted.of_digit(d);
     if (std::count(counts, counts + kDigitValues, static_cast<std::uint32_t>(n)) == 1) continue;
     passes[pass_count++] = d;
     std::uint32_t place = 0;
@@ -608,7 +629,7 @@ bool radix_sort_by_frequency(std::vector<Product>& table) {
   // Passes go from the table to the scratch table and back in turn; after
   // an odd number the sorted products are copied back in order.
   for (int i = 0; i < pass_count; ++i) {
-    std::uint32_t* const digit_places = &places[passes[i] * kDigitValues];
+    std::uint32_t* const digit_places = counted.of_digit(passes[i]);
     if (i % 2 == 0) scatter(products, n, scratch.get(), passes[i], digit_places, Pack{});
     else scatter(scratch.get(), n, products, passes[i], digit_places, Unpack{});
   }
@@ -618,27 +639,55 @@ bool radix_sort_by_frequency(std::vector<Product>& table) {
   return true;
 }
 
-}  // namespace
+/// The radix sort for any table, after a look at every frequency and
+/// coefficient. False, the table untouched, when a frequency is not above 0,
+/// a coefficient does not fit in a byte, or there is no memory for it.
+bool radix_sort_by_frequency(std::vector<Product>& table) {
+  DigitCounts counts;
+  bool sortable = true;
+  for (const Product& p : table) {
+    sortable &= p.frequency > 0;
+    // Unsigned, so that the sum wraps instead of overflowing.
+    for (std::int32_t c : p.coefficients) sortable &= static_cast<std::uint32_t>(c) + 128u < 256u;
+    counts.add(p.frequency);
+  }
+  return sortable && radix_sort_counted(table, counts);
+}
 
-void sort_by_frequency(std::vector<Product>& table) {
-  if (table.size() >= kSmallTable && table.size() <= std::numeric_limits<std::uint32_t>::max() &&
-      radix_sort_by_frequency(table))
-    return;
+bool suits_radix_sort(std::size_t rows) {
+  return rows >= kSmallTable && rows <= std::numeric_limits<std::uint32_t>::max();
+}
+
+void stable_sort_by_frequency(std::vector<Product>& table) {
   std::stable_sort(table.begin(), table.end(),
                    [](const Product& a, const Product& b) { return a.frequency < b.frequency; });
 }
 
+}  // namespace
+
+void sort_by_frequency(std::vector<Product>& table) {
+  if (suits_radix_sort(table.size()) && radix_sort_by_frequency(table)) return;
+  stable_sort_by_frequency(table);
+}
+
 void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, ProgressSink& progress, int taking_part) {
-  search_products(carriers, FL, FU, lower_order, upper_order, nullptr, progress, taking_part);
+  search_products(carriers, FL, FU, lower_order, upper_order, nullptr, nullptr, progress, taking_part);
 }
 
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
                    int taking_part) {
   table.clear();
-  search_products(carriers, FL, FU, lower_order, upper_order, &table, progress, taking_part);
-  sort_by_frequency(table);
+  // Every frequency found is above 0, and every coefficient of M up to 127
+  // fits in a byte: the search can count the digits for the radix sort.
+  const bool counting = coefficient_limit(upper_order) <= 127;
+  DigitCounts counts;
+  search_products(carriers, FL, FU, lower_order, upper_order, &table, counting ? &counts : nullptr, progress,
+                  taking_part);
+  if (!counting) return sort_by_frequency(table);
+  if (suits_radix_sort(table.size()) && radix_sort_counted(table, counts)) return;
+  stable_sort_by_frequency(table);
 }
 
 }  // namespace carmix
