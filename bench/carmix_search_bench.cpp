@@ -1,6 +1,6 @@
 // Speed of the product search with the initial carriers at upper orders 6 to
-// 34, each with a window that accepts between 1,000 and 100,000 products
-// (449 to 451 from order 20 on), the progress records going nowhere; and the
+// 80, each with a window that accepts from 1,000 products (449 to 451 from
+// order 20 on; 776,928 at order 80), the progress records going nowhere; and the
 // plain seven-loop search with its exchange sort on the same windows; and the
 // sort alone, of the products in discovery order.
 // Run: build-*/bench/carmix_search_bench (the "products" counter is the table size).

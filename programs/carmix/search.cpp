@@ -45,7 +45,7 @@ constexpr std::int64_t kReachTableLimit = 4096;
 // The FO1, FO2 pairs are tabled for coefficient limits up to this.
 constexpr std::int32_t kPairTableLimit = 64;
 // The FE, FO1, FO2 triples are tabled for coefficient limits up to this:
-// 41^3 triples, a megabyte with their index.
+// 41^3 triples, two megabytes with their index.
 constexpr std::int32_t kTripleTableLimit = 20;
 // More candidates than this for one running sum: the sum is handed over to
 // the loop one level further in.
@@ -543,6 +543,11 @@ void search_products(const Carriers& carriers, float FL, float FU, std::int32_t 
   // F > 0 and FL <= F <= FU, as one closed range of 32-bit values.
   const float lowest = FL > 0 ? FL : std::numeric_limits<float>::denorm_min();
   if (!(lowest <= FU)) return;
+  // An infinite or NaN carrier makes every frequency infinite or NaN (its
+  // term is, even with a coefficient of 0), which no window up to a finite
+  // FU holds.
+  const std::array<float, kCarrierCount> values = carriers.values();
+  if (!std::all_of(values.begin(), values.begin() + taking_part, [](float f) { return std::isfinite(f); })) return;
 
   Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, counts, progress).run();
 }

@@ -50,7 +50,8 @@ class ProgressSink {
 
 /// Refills `table` with the accepted products sorted by ascending frequency.
 /// Only the first `taking_part` carriers (1 to 7) take part: the others keep
-/// a coefficient of 0 in every product, whatever their value.
+/// a coefficient of 0 in every product, whatever their value. An infinite
+/// or NaN carrier that takes part gives no product.
 /// The table keeps its capacity between searches, so a repeated search of
 /// the same size allocates nothing. A table that outgrows the memory ends
 /// the search with std::bad_alloc, the products found so far still held.

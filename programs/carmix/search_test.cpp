@@ -306,6 +306,23 @@ TEST(FindProducts, MatchesThePlainSearchWhereTheInnermostTermsCrowdOrThinOut) {
   }
 }
 
+TEST(FindProducts, InfiniteOrNaNCarriersGiveNoProduct) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Carriers kCases[] = {
+      {450.35f, 453.7f, 453.325f, 453.2f, 472.8375f, 444.6f, nan},
+      {450.35f, 453.7f, 453.325f, 453.2f, inf, 444.6f, 460.3f},
+      {-inf, 453.7f, 453.325f, 453.2f, 472.8375f, 444.6f, 460.3f},
+      {450.35f, nan, 453.325f, 453.2f, 472.8375f, -inf, 460.3f},
+  };
+  for (const Carriers& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.FA << " " << c.FB << " " << c.FE << " " << c.FO1 << " " << c.FO2);
+    expect_same_as_reference(c, 440.0f, 460.0f, 6);
+    expect_same_as_reference(c, -3.0e38f, 3.0e38f, 3);
+    EXPECT_TRUE(search(c, 440.0f, 460.0f, 6).table.empty());
+  }
+}
+
 TEST(FindProducts, MatchesThePlainSearchOnSeededCasesWithEqualFrequencies) {
   // Small integer carriers, some equal or zero, give many equal sums and
   // many equal frequencies; the lower order and the carriers taking part
