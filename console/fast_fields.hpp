@@ -46,6 +46,10 @@ inline u128 power_of_ten(int n) {
   return n <= 19 ? u128{kPowersOfTen[n]} : u128{kPowersOfTen[19]} * kPowersOfTen[n - 19];
 }
 
+/// The largest power of ten a 64-bit product m * 10^s takes on the short
+/// path of seven_digits: 2^24 * 10^11 plus the rounding half stays below 2^64.
+inline constexpr int kShortPathPower = 11;
+
 /// |x| = 0.D1..D7 x 10^e with D = `digits` (10^6 <= digits < 10^7), both
 /// roundings of the exact binary value; false when the value is outside
 /// the range the 128-bit products cover.
@@ -58,7 +62,30 @@ inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
   const int k = static_cast<int>(std::bit_width(m)) + q;
   // 78913 / 2^18 is just below log10(2), and the shift rounds down, also
   // for negative products.
-  e = (((k - 1) * 78913) >> 18) + 1;
+  const int estimate = (((k - 1) * 78913) >> 18) + 1;
+  e = estimate;
+  // The common case, values from about 1e-5 to 2^24 with a fraction: the
+  // product m * 10^s and its shift fit in 64 bits.
+  if (q < 0 && q >= -62) {
+    const int p = -q;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const int s = 7 - e;
+      if (s < 0 || s > kShortPathPower) break;
+      const std::uint64_t scaled = std::uint64_t{m} * kPowersOfTen[s];
+      if ((scaled >> p) >= 10000000u) {
+        ++e;
+        continue;
+      }
+      std::uint64_t rounded = (scaled + (std::uint64_t{1} << (p - 1))) >> p;
+      if (rounded == 10000000u) {  // 9999999.5 rounds to 1000000 x 10
+        rounded = 1000000u;
+        ++e;
+      }
+      digits = static_cast<std::uint32_t>(rounded);
+      return true;
+    }
+    e = estimate;
+  }
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = 7 - e;  // |x| * 10^s has seven digits before the point
     u128 truncated = 0;
@@ -98,6 +125,34 @@ inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
   return false;
 }
 
+/// How many decimal digits `x` has (1 for 0).
+inline int digit_count(std::uint64_t x) {
+  // bit_width * 1233 / 4096 is log10 of the highest bit, rounded down.
+  const int t = (static_cast<int>(std::bit_width(x | 1)) * 1233) >> 12;
+  return t + 1 - ((x | 1) < kPowersOfTen[t] ? 1 : 0);
+}
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Writes the last `count` decimal digits of `value` right to left, ending
+/// just before `end` (zeros once the digits run out); gives what is left of
+/// `value` above them.
+inline std::uint64_t put_digits(char* end, std::uint64_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (count == 1) {
+    end[-1] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return value;
+}
+
 /// The float layout in integers, into the `w` characters at `out`, which
 /// the caller has already filled with blanks: only the sign, the digits and
 /// the point are written, right to left. False, with nothing written, when
@@ -129,8 +184,7 @@ inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
       units = (digits + divisor / 2) / divisor;
     }
   }
-  int length = 1;  // the digits of `units`
-  while (length < 19 && units >= kPowersOfTen[length]) ++length;
+  const int length = digit_count(units);
   // Digits before the point: those of `units` above its last d; a lone "0"
   // when there are none and no decimals either (units is then 0 or more).
   const int integer_digits = length > d ? length - d : 0;
@@ -141,16 +195,12 @@ inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
     return true;
   }
   char* at = out + w;
-  for (int i = 0; i < d; ++i) {  // the decimals, zeros once the digits run out
-    *--at = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
+  units = put_digits(at, units, d);  // the decimals
+  at -= d;
   *--at = '.';
   if (integer_digits == 0 && d == 0) *--at = '0';
-  for (int i = 0; i < integer_digits; ++i) {
-    *--at = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
+  put_digits(at, units, integer_digits);
+  at -= integer_digits;
   if (sign) *--at = '-';
   return true;
 }
@@ -162,32 +212,64 @@ inline bool fast_real(char* out, float x, int w, int d) {
   return fast_real_on_blanks(out, x, w, d);
 }
 
+/// The integers from -99 to 99 as the last three characters of four, right
+/// aligned on blanks: "  -7", " 42", "-99". Their fields are a copy from
+/// here, with no branch on the sign or the number of digits (the signs of
+/// the programs' coefficients follow no pattern a branch could learn).
+inline constexpr int kSmallestTabled = -99;
+inline constexpr int kLargestTabled = 99;
+struct SmallIntegers {
+  char text[kLargestTabled - kSmallestTabled + 1][4];
+};
+constexpr SmallIntegers make_small_integers() {
+  SmallIntegers table{};
+  for (int value = kSmallestTabled; value <= kLargestTabled; ++value) {
+    char* entry = table.text[value - kSmallestTabled];
+    for (int i = 0; i < 4; ++i) entry[i] = ' ';
+    int magnitude = value < 0 ? -value : value;
+    int at = 3;
+    do {
+      entry[at--] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) entry[at] = '-';
+  }
+  return table;
+}
+inline constexpr SmallIntegers kSmallIntegers = make_small_integers();
+
 /// `value` in an Iw field of `w` characters at `out` (w > 0) that the
 /// caller has already filled with blanks.
-inline void integer_on_blanks(char* out, std::int32_t value, int w) {
-  // Digits right to left from the end of the field, then the sign.
-  auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  if (magnitude < 10 && w >= (value < 0 ? 2 : 1)) {  // most integers of the programs
-    out[w - 1] = static_cast<char>('0' + magnitude);
-    if (value < 0) out[w - 2] = '-';
+[[gnu::always_inline]] inline void integer_on_blanks(char* out, std::int32_t value, int w) {
+  // Most integers of the programs have one or two digits: -99 to 99 fit
+  // any field of three, -9 to 99 one of two and 0 to 9 one of one.
+  const auto tabled = static_cast<std::uint32_t>(value - kSmallestTabled);
+  if (tabled <= static_cast<std::uint32_t>(kLargestTabled - kSmallestTabled)) {
+    const char* entry = kSmallIntegers.text[tabled];
+    if (w >= 3) {
+      std::memcpy(out + w - 3, entry + 1, 3);
+      return;
+    }
+    if (w == 2 && value >= -9) {
+      std::memcpy(out, entry + 2, 2);
+      return;
+    }
+    if (w == 1 && value >= 0 && value <= 9) {
+      out[0] = entry[3];
+      return;
+    }
+  }
+  const bool negative = value < 0;
+  const auto magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const int sign = negative ? 1 : 0;
+  const int digits = digit_count(magnitude);
+  if (digits + sign > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
     return;
   }
-  char* at = out + w;
-  do {
-    if (at == out) {
-      std::memset(out, '*', static_cast<std::size_t>(w));
-      return;
-    }
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) {
-    if (at == out) {
-      std::memset(out, '*', static_cast<std::size_t>(w));
-      return;
-    }
-    *--at = '-';
-  }
+  char* end = out + w;
+  put_digits(end, magnitude, digits);
+  if (negative) end[-digits - 1] = '-';
 }
 
 /// `value` in an Iw field: exactly `w` characters at `out` (w > 0).

@@ -131,6 +131,20 @@ TEST(FieldLayout, IntegerFields) {
   }
 }
 
+TEST(FieldLayout, IntegerFieldsOfEveryWidthNearZero) {
+  // The integers up to a few digits, where the layout takes its shortcuts,
+  // against the plain rule: right aligned when they fit, asterisks otherwise.
+  for (std::int32_t value = -1200; value <= 1200; ++value) {
+    const std::string digits = std::to_string(value);
+    for (int w = 1; w <= 6; ++w) {
+      const std::string expected = static_cast<int>(digits.size()) > w
+                                       ? std::string(static_cast<std::size_t>(w), '*')
+                                       : std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
+      ASSERT_EQ(format_integer(value, w), expected) << value << " in I" << w;
+    }
+  }
+}
+
 TEST(FieldLayout, CharacterFields) {
   struct Case {
     const char* text;

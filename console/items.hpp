@@ -4,6 +4,7 @@
 // interface and the library's internals, which need no more of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,22 +20,37 @@ enum class OpenMode {
   NewFile,       ///< created (an earlier file of that name is replaced)
 };
 
-/// One value for an output statement, in template order.
+/// One value for an output statement, in template order. A plain tagged
+/// union rather than a std::variant: a statement lays out millions of
+/// items, and its walk tests the kind of each with one comparison.
 class OutputItem {
  public:
-  OutputItem(float value) : value_(value) {}
-  OutputItem(double value) : value_(value) {}
-  OutputItem(std::int32_t value) : value_(value) {}
-  OutputItem(std::string_view text) : value_(text) {}
-  OutputItem(const char* text) : value_(std::string_view(text)) {}
-  OutputItem(Real value) : value_(value.value()) {}
-  OutputItem(Real64 value) : value_(value.value()) {}
+  enum class Kind : std::uint8_t { Single, Double, Integer, Chars };
 
-  using Value = std::variant<float, double, std::int32_t, std::string_view>;
-  const Value& value() const { return value_; }
+  OutputItem(float value) : single_(value), kind_(Kind::Single) {}
+  OutputItem(double value) : double_(value), kind_(Kind::Double) {}
+  OutputItem(std::int32_t value) : integer_(value), kind_(Kind::Integer) {}
+  OutputItem(std::string_view text) : chars_(text.data()), size_(text.size()), kind_(Kind::Chars) {}
+  OutputItem(const char* text) : OutputItem(std::string_view(text)) {}
+  OutputItem(Real value) : OutputItem(value.value()) {}
+  OutputItem(Real64 value) : OutputItem(value.value()) {}
+
+  Kind kind() const { return kind_; }
+  /// The value of its kind; asking for another kind is a programming error.
+  float single() const { return single_; }
+  double real64() const { return double_; }
+  std::int32_t integer() const { return integer_; }
+  std::string_view chars() const { return std::string_view(chars_, size_); }
 
  private:
-  Value value_;
+  union {
+    float single_;
+    double double_;
+    std::int32_t integer_;
+    const char* chars_;
+  };
+  std::size_t size_ = 0;
+  Kind kind_;
 };
 
 /// Where a free-form input statement stores one value.

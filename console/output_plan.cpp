@@ -11,10 +11,9 @@ namespace console {
 
 namespace {
 
-// Texts up to this long are copied in one move of this size, and number
-// fields up to kShortField wide are blanked in one fill of that size; the
-// record keeps that much room spare beyond what it holds.
-constexpr std::size_t kShortText = 16;
+// Texts up to kInlineText long are copied in one move of that size, and
+// number fields up to kShortField wide are blanked in one fill of that size;
+// the record keeps that much room spare beyond what it holds.
 constexpr std::size_t kShortField = 32;
 constexpr std::size_t kSpare = 32;
 
@@ -22,11 +21,6 @@ constexpr std::size_t kSpare = 32;
 // this is walked as one flat list.
 constexpr std::size_t kMostUnrolledSteps = 512;
 
-/// One statement's walk over a plan: the items it takes and the record it
-/// builds; a walk stops at a data descriptor once the items are used up.
-/// The record is built in `buffer`, kept at its full size: every step
-/// knows how many characters it writes, makes room for them once and
-/// writes them without further checks.
 /// Fills a number field of `width` with blanks; a short one in one fixed
 /// fill that also covers some of the spare room after it.
 inline void blank(char* at, std::size_t width) {
@@ -34,13 +28,25 @@ inline void blank(char* at, std::size_t width) {
   else std::memset(at, ' ', width);
 }
 
+/// One statement's walk over a plan: the items it takes and the record it
+/// builds; a walk stops at a data descriptor once the items are used up.
+/// The record is built in `buffer`, kept at its full size. A walk of a flat
+/// plan (`kFlat`) has room for a whole pass made before it starts and makes
+/// more only for A items; otherwise every step makes room for what it writes.
+template <bool kFlat>
 class PlanWalk {
  public:
   enum class Result { Completed, Stopped, Mismatch };
 
-  PlanWalk(const std::vector<PlanStep>& steps, std::string_view text, std::span<const OutputItem> items,
-           std::string& buffer, RecordSink& sink)
-      : steps_(steps), text_(text), items_(items), buffer_(buffer), sink_(sink) {}
+  PlanWalk(const std::vector<PlanStep>& steps, const RunField* fields, std::string_view text,
+           std::size_t pass_bytes, std::span<const OutputItem> items, std::string& buffer, RecordSink& sink)
+      : steps_(steps),
+        fields_(fields),
+        text_(text),
+        pass_bytes_(pass_bytes),
+        items_(items),
+        buffer_(buffer),
+        sink_(sink) {}
 
   bool items_remain() const { return next_ < items_.size(); }
 
@@ -53,13 +59,13 @@ class PlanWalk {
     const std::size_t count = items_.size();
     std::size_t next = next_;
     std::size_t length = length_;
+    if constexpr (kFlat) reserve(length + pass_bytes_);
     char* base = buffer_.data();
     std::size_t capacity = buffer_.size();
-    // Room for `n` more characters of the record, and a few more so that a
-    // short text may be copied in one fixed-size move.
+    // Room for `n` more characters of the record, and the spare room.
     auto room = [&](std::size_t n) __attribute__((always_inline)) {
       if (length + n + kSpare > capacity) [[unlikely]] {
-        grow(length + n + kSpare);
+        reserve(length + n);
         base = buffer_.data();
         capacity = buffer_.size();
       }
@@ -73,16 +79,42 @@ class PlanWalk {
 
     for (std::size_t i = begin; i < end;) {
       const PlanStep& step = steps[i];
+      if constexpr (kFlat) {
+        if (step.run_end != 0 && length == 0) {
+          // The record's image first, then each field into its blanks.
+          std::memcpy(base, text + step.image_offset, step.image_length);
+          const RunField* field = fields_ + step.fields_begin;
+          const RunField* const last = fields_ + step.fields_end;
+          if (count - next >= static_cast<std::size_t>(last - field)) {
+            for (; field != last; ++field) {
+              if (!put_field(base + field->column, *field, items[next++])) [[unlikely]] {
+                length = field->column;
+                return leave(Result::Mismatch);
+              }
+            }
+          } else {
+            for (; field != last; ++field) {
+              length = field->column;
+              if (next == count) return leave(Result::Stopped);
+              if (!put_field(base + field->column, *field, items[next++])) return leave(Result::Mismatch);
+            }
+          }
+          length = step.image_length;
+          i = step.run_end;
+          continue;
+        }
+      }
       {
-        // The plan's text has kShortText spare characters at its end, so a
-        // short text is one fixed-size copy; the surplus lands in the spare
-        // room of the record and is overwritten by what follows.
-        char* at = room(step.length);
-        if (step.length <= kShortText) std::memcpy(at, text + step.offset, kShortText);
+        // A short text comes blank padded from the step; the surplus lands
+        // in the spare room of the record and is overwritten by what follows.
+        char* at = kFlat ? base + length : room(step.length);
+        if (step.length <= kInlineText) std::memcpy(at, step.inline_text, kInlineText);
         else std::memcpy(at, text + step.offset, step.length);
         length += step.length;
       }
       const auto width = static_cast<std::size_t>(step.width);
+      // A flat plan's data steps take one item each.
+      const std::int32_t repeat = kFlat ? 1 : step.repeat;
       switch (step.kind) {
         case PlanStep::Kind::Text:
           break;
@@ -91,26 +123,29 @@ class PlanWalk {
           length = 0;
           break;
         case PlanStep::Kind::Group:
-          leave(Result::Completed);
-          for (std::int32_t pass = 0; pass < step.repeat; ++pass)
-            if (Result r = walk(i + 1, step.end); r != Result::Completed) return r;
-          next = next_;
-          length = length_;
-          base = buffer_.data();
-          capacity = buffer_.size();
-          i = step.end;
-          continue;
+          if constexpr (!kFlat) {
+            leave(Result::Completed);
+            for (std::int32_t pass = 0; pass < step.repeat; ++pass)
+              if (Result r = walk(i + 1, step.end); r != Result::Completed) return r;
+            next = next_;
+            length = length_;
+            base = buffer_.data();
+            capacity = buffer_.size();
+            i = step.end;
+            continue;
+          }
+          break;
         case PlanStep::Kind::Real:
-          for (std::int32_t copy = 0; copy < step.repeat; ++copy) {
+          for (std::int32_t copy = 0; copy < repeat; ++copy) {
             if (next == count) return leave(Result::Stopped);
-            const OutputItem::Value& value = items[next++].value();
-            char* at = room(width);
-            if (const float* x = std::get_if<float>(&value)) {
+            const OutputItem& item = items[next++];
+            char* at = kFlat ? base + length : room(width);
+            if (item.kind() == OutputItem::Kind::Single) {
               blank(at, width);
-              if (!detail::fast_real_on_blanks(at, *x, step.width, step.decimals))
-                detail::put_real(at, *x, step.width, step.decimals);
-            } else if (const double* y = std::get_if<double>(&value)) {
-              detail::put_real(at, *y, step.width, step.decimals);
+              if (!detail::fast_real_on_blanks(at, item.single(), step.width, step.decimals))
+                detail::put_real(at, item.single(), step.width, step.decimals);
+            } else if (item.kind() == OutputItem::Kind::Double) {
+              detail::put_real(at, item.real64(), step.width, step.decimals);
             } else {
               return leave(Result::Mismatch);
             }
@@ -118,31 +153,45 @@ class PlanWalk {
           }
           break;
         case PlanStep::Kind::Integer:
-          for (std::int32_t copy = 0; copy < step.repeat; ++copy) {
+          for (std::int32_t copy = 0; copy < repeat; ++copy) {
             if (next == count) return leave(Result::Stopped);
-            const std::int32_t* n = std::get_if<std::int32_t>(&items[next++].value());
-            if (n == nullptr) return leave(Result::Mismatch);
-            char* at = room(width);
+            const OutputItem& item = items[next++];
+            if (item.kind() != OutputItem::Kind::Integer) return leave(Result::Mismatch);
+            char* at = kFlat ? base + length : room(width);
             blank(at, width);
-            detail::integer_on_blanks(at, *n, step.width);
+            detail::integer_on_blanks(at, item.integer(), step.width);
             length += width;
           }
           break;
         case PlanStep::Kind::Chars:
-          for (std::int32_t copy = 0; copy < step.repeat; ++copy) {
+          for (std::int32_t copy = 0; copy < repeat; ++copy) {
             if (next == count) return leave(Result::Stopped);
-            const std::string_view* chars = std::get_if<std::string_view>(&items[next++].value());
-            if (chars == nullptr) return leave(Result::Mismatch);
+            const OutputItem& item = items[next++];
+            if (item.kind() != OutputItem::Kind::Chars) return leave(Result::Mismatch);
             // A: the whole item; Aw: blanks first when w exceeds it, else
-            // its first w characters.
-            const std::size_t size = chars->size();
+            // its first w characters. An Aw field is part of a flat pass's
+            // room, an A item is not.
+            const std::string_view chars = item.chars();
+            const std::size_t size = chars.size();
+            char* at = nullptr;
+            if (kFlat && width != 0) {
+              at = base + length;
+            } else if (kFlat) {
+              if (length + size + pass_bytes_ + kSpare > capacity) {
+                reserve(length + size + pass_bytes_);
+                base = buffer_.data();
+                capacity = buffer_.size();
+              }
+              at = base + length;
+            } else {
+              at = room(width == 0 ? size : width);
+            }
             const std::size_t n = width == 0 ? size : width;
-            char* at = room(n);
             if (width > size) {
               std::memset(at, ' ', width - size);
-              std::memcpy(at + (width - size), chars->data(), size);
+              std::memcpy(at + (width - size), chars.data(), size);
             } else {
-              std::memcpy(at, chars->data(), n);
+              std::memcpy(at, chars.data(), n);
             }
             length += n;
           }
@@ -153,22 +202,77 @@ class PlanWalk {
     return leave(Result::Completed);
   }
 
+  /// Lays out `item` in the blank field of a run's data step; false when
+  /// the step cannot take it.
+  static bool put_field(char* at, const RunField& field, const OutputItem& item) {
+    switch (field.kind) {
+      case PlanStep::Kind::Integer:
+        if (item.kind() != OutputItem::Kind::Integer) return false;
+        detail::integer_on_blanks(at, item.integer(), field.width);
+        return true;
+      case PlanStep::Kind::Real:
+        if (item.kind() == OutputItem::Kind::Single) {
+          if (!detail::fast_real_on_blanks(at, item.single(), field.width, field.decimals))
+            detail::put_real(at, item.single(), field.width, field.decimals);
+          return true;
+        }
+        if (item.kind() != OutputItem::Kind::Double) return false;
+        detail::put_real(at, item.real64(), field.width, field.decimals);
+        return true;
+      case PlanStep::Kind::Chars: {
+        if (item.kind() != OutputItem::Kind::Chars) return false;
+        // Aw: right-aligned on the blanks when w exceeds the item, else its
+        // first w characters.
+        const std::string_view chars = item.chars();
+        const auto width = static_cast<std::size_t>(field.width);
+        if (width > chars.size()) std::memcpy(at + (width - chars.size()), chars.data(), chars.size());
+        else std::memcpy(at, chars.data(), width);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
   void end_record() {
     sink_.record(std::string_view(buffer_.data(), length_));
     length_ = 0;
   }
 
  private:
+  /// Room for `needed` characters and the spare room after them.
+  void reserve(std::size_t needed) {
+    if (needed + kSpare > buffer_.size()) [[unlikely]] grow(needed + kSpare);
+  }
   [[gnu::noinline]] void grow(std::size_t needed) { buffer_.resize(std::max(2 * buffer_.size(), needed + 256)); }
 
   const std::vector<PlanStep>& steps_;
+  const RunField* fields_;  ///< flat: the fields of the runs
   std::string_view text_;
+  std::size_t pass_bytes_;
   std::span<const OutputItem> items_;
   std::size_t next_ = 0;
   std::string& buffer_;
   std::size_t length_ = 0;
   RecordSink& sink_;
 };
+
+/// Runs a plan's walk: passes from the reversion point while items remain.
+template <bool kFlat>
+OutputPlan::Outcome run_walk(PlanWalk<kFlat>& walk, std::size_t steps, std::size_t reversion,
+                             bool data_after_reversion) {
+  std::size_t start = 0;
+  while (true) {
+    auto result = walk.walk(start, steps);
+    if (result == PlanWalk<kFlat>::Result::Mismatch) return OutputPlan::Outcome::Mismatch;
+    if (result == PlanWalk<kFlat>::Result::Stopped || !walk.items_remain()) break;
+    if (!data_after_reversion) return OutputPlan::Outcome::Endless;
+    walk.end_record();
+    start = reversion;
+  }
+  walk.end_record();
+  return OutputPlan::Outcome::Written;
+}
 
 }  // namespace
 
@@ -179,7 +283,85 @@ OutputPlan::OutputPlan(const Template& t) : data_after_reversion_(t.data_after_r
   add_range(t, t.reversion, t.elements.size());
   unroll_groups();
   fuse_texts();
-  text_.append(kShortText, ' ');  // the spare room of short copies
+  flatten();
+  keep_inline_texts();
+}
+
+void OutputPlan::flatten() {
+  std::size_t items = 0;
+  for (const PlanStep& step : steps_) {
+    if (step.kind == PlanStep::Kind::Group) return;
+    if (step.kind != PlanStep::Kind::Text && step.kind != PlanStep::Kind::Slash)
+      items += static_cast<std::size_t>(step.repeat);
+  }
+  if (items > kMostUnrolledSteps) return;
+  // Each copy of a repeated descriptor becomes a step of its own, the text
+  // riding on the first.
+  std::vector<PlanStep> repeated;
+  repeated.swap(steps_);
+  const std::size_t reversion = reversion_;
+  for (std::size_t i = 0; i < repeated.size(); ++i) {
+    if (i == reversion) reversion_ = steps_.size();
+    PlanStep step = repeated[i];
+    const std::int32_t copies = step.kind == PlanStep::Kind::Text || step.kind == PlanStep::Kind::Slash ? 1 : step.repeat;
+    step.repeat = 1;
+    for (std::int32_t copy = 0; copy < copies; ++copy) {
+      steps_.push_back(step);
+      step.length = 0;
+    }
+  }
+  if (reversion == repeated.size()) reversion_ = steps_.size();
+  flat_ = true;
+  prepare_runs();
+  pass_bytes_ = 0;
+  for (const PlanStep& step : steps_) {
+    pass_bytes_ += step.length;
+    if (step.kind == PlanStep::Kind::Real || step.kind == PlanStep::Kind::Integer ||
+        step.kind == PlanStep::Kind::Chars)
+      pass_bytes_ += static_cast<std::size_t>(step.width);
+  }
+}
+
+void OutputPlan::prepare_runs() {
+  // A record starts at the first step, where a pass resumes and after each
+  // Slash; its run takes the steps of fixed width that follow, up to the
+  // next such start.
+  std::vector<bool> starts(steps_.size(), false);
+  if (!steps_.empty()) starts[0] = true;
+  if (reversion_ < steps_.size()) starts[reversion_] = true;
+  for (std::size_t i = 0; i + 1 < steps_.size(); ++i)
+    if (steps_[i].kind == PlanStep::Kind::Slash) starts[i + 1] = true;
+  for (std::size_t start = 0; start < steps_.size(); ++start) {
+    if (!starts[start]) continue;
+    std::string image;
+    std::size_t end = start;
+    const auto fields_begin = static_cast<std::uint32_t>(fields_.size());
+    for (; end < steps_.size(); ++end) {
+      const PlanStep& step = steps_[end];
+      // A step belongs to one run only: its field is where that run puts it.
+      if (end > start && starts[end]) break;
+      if (step.kind == PlanStep::Kind::Slash || (step.kind == PlanStep::Kind::Chars && step.width == 0)) break;
+      image += text(step);
+      if (step.kind == PlanStep::Kind::Text) continue;
+      fields_.push_back(RunField{step.kind, step.width, step.decimals, static_cast<std::uint32_t>(image.size())});
+      image.append(static_cast<std::size_t>(step.width), ' ');
+    }
+    if (end == start) continue;
+    PlanStep& first = steps_[start];
+    first.run_end = static_cast<std::uint32_t>(end);
+    first.image_offset = static_cast<std::uint32_t>(text_.size());
+    first.image_length = static_cast<std::uint32_t>(image.size());
+    first.fields_begin = fields_begin;
+    first.fields_end = static_cast<std::uint32_t>(fields_.size());
+    text_ += image;
+  }
+}
+
+void OutputPlan::keep_inline_texts() {
+  for (PlanStep& step : steps_) {
+    std::memset(step.inline_text, ' ', kInlineText);
+    if (step.length <= kInlineText) std::memcpy(step.inline_text, text_.data() + step.offset, step.length);
+  }
 }
 
 void OutputPlan::fuse_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end,
@@ -333,18 +515,12 @@ void OutputPlan::add_range(const Template& t, std::size_t begin, std::size_t end
 }
 
 OutputPlan::Outcome OutputPlan::run(std::span<const OutputItem> items, std::string& buffer, RecordSink& sink) const {
-  PlanWalk walk(steps_, text_, items, buffer, sink);
-  std::size_t start = 0;
-  while (true) {
-    PlanWalk::Result result = walk.walk(start, steps_.size());
-    if (result == PlanWalk::Result::Mismatch) return Outcome::Mismatch;
-    if (result == PlanWalk::Result::Stopped || !walk.items_remain()) break;
-    if (!data_after_reversion_) return Outcome::Endless;
-    walk.end_record();
-    start = reversion_;
+  if (flat_) {
+    PlanWalk<true> walk(steps_, fields_.data(), text_, pass_bytes_, items, buffer, sink);
+    return run_walk(walk, steps_.size(), reversion_, data_after_reversion_);
   }
-  walk.end_record();
-  return Outcome::Written;
+  PlanWalk<false> walk(steps_, nullptr, text_, 0, items, buffer, sink);
+  return run_walk(walk, steps_.size(), reversion_, data_after_reversion_);
 }
 
 }  // namespace console

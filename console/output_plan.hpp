@@ -2,7 +2,10 @@
 // list of steps, neighbouring literals and blanks merged into one text that
 // rides on the descriptor after it, empty groups left out and small groups
 // written out pass by pass, so that a statement walks it without looking at
-// a character of the template and without a call per element.
+// a character of the template and without a call per element. A template
+// without groups left, the usual case, is also written out item by item and
+// knows how many characters a pass writes at most besides its A items, so
+// its walk makes room once per pass instead of once per step.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,8 @@ namespace console {
 
 /// One step of a plan: its text (`length` characters of the plan's text
 /// from `offset`, often none) and then its action.
+inline constexpr std::size_t kInlineText = 16;
+
 struct PlanStep {
   enum class Kind : std::uint8_t {
     Text,     ///< the text alone
@@ -26,6 +31,9 @@ struct PlanStep {
     Chars,    ///< A (`width` 0) or Aw, `repeat` copies
     Group,    ///< `repeat` passes over steps [index + 1, `end`)
   };
+  /// The text itself when it is at most kInlineText long, blank padded: a
+  /// short text is then one fixed-size copy from the step at hand.
+  char inline_text[kInlineText] = {};
   Kind kind = Kind::Text;
   std::int32_t repeat = 1;
   std::int32_t width = 0;
@@ -33,6 +41,23 @@ struct PlanStep {
   std::uint32_t offset = 0;  ///< where the step's text starts
   std::uint32_t length = 0;  ///< how many characters it has
   std::uint32_t end = 0;     ///< Group: one past its last step
+  // A flat plan lays out a record's steps up to its first Slash or A (no
+  // width) from a ready image of their texts and blank fields: the steps
+  // from here to `run_end` when a record starts at this step, whose fields
+  // are the plan's run fields [fields_begin, fields_end).
+  std::uint32_t run_end = 0;       ///< 0: no run starts here
+  std::uint32_t image_offset = 0;  ///< where the run's image starts in the plan's text
+  std::uint32_t image_length = 0;
+  std::uint32_t fields_begin = 0;
+  std::uint32_t fields_end = 0;
+};
+
+/// A data field of a run: its descriptor and where it starts in the record.
+struct RunField {
+  PlanStep::Kind kind = PlanStep::Kind::Integer;
+  std::int32_t width = 0;
+  std::int32_t decimals = 0;
+  std::uint32_t column = 0;
 };
 
 /// Receives each finished record of a statement.
@@ -58,6 +83,7 @@ class OutputPlan {
   Outcome run(std::span<const OutputItem> items, std::string& buffer, RecordSink& sink) const;
 
   const std::vector<PlanStep>& steps() const { return steps_; }
+  bool flat() const { return flat_; }
   std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
 
  private:
@@ -68,12 +94,18 @@ class OutputPlan {
   void unroll_groups();
   void fuse_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end, std::size_t reversion);
   void fuse_texts();
+  void flatten();
+  void prepare_runs();
+  void keep_inline_texts();
 
   std::vector<PlanStep> steps_;
+  std::vector<RunField> fields_;
   std::string text_;
   std::size_t reversion_ = 0;
   bool data_after_reversion_ = false;
   bool text_may_grow_ = false;  ///< the last step is text of the range being added
+  bool flat_ = false;           ///< no groups, every data step takes one item
+  std::size_t pass_bytes_ = 0;  ///< flat: most characters a pass writes, A items aside
 };
 
 }  // namespace console

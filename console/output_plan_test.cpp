@@ -34,13 +34,15 @@ class WalkRecords final : public WalkHandler {
   explicit WalkRecords(const std::vector<OutputItem>& items) : items_(items) {}
   bool items_remain() const override { return next_ < items_.size(); }
   void data(const Element& e) override {
-    const OutputItem::Value& value = items_[next_++].value();
-    if (e.kind == Element::Kind::Real && std::holds_alternative<float>(value))
-      return detail::append_real_reference(record_, std::get<float>(value), e.width, e.decimals);
-    if (e.kind == Element::Kind::Integer && std::holds_alternative<std::int32_t>(value))
-      return detail::append_integer(record_, std::get<std::int32_t>(value), e.width);
-    if (e.kind == Element::Kind::Chars && std::holds_alternative<std::string_view>(value))
-      return detail::append_chars(record_, std::get<std::string_view>(value), e.width);
+    const OutputItem& item = items_[next_++];
+    if (e.kind == Element::Kind::Real && item.kind() == OutputItem::Kind::Single)
+      return detail::append_real_reference(record_, item.single(), e.width, e.decimals);
+    if (e.kind == Element::Kind::Real && item.kind() == OutputItem::Kind::Double)
+      return detail::append_real_reference(record_, item.real64(), e.width, e.decimals);
+    if (e.kind == Element::Kind::Integer && item.kind() == OutputItem::Kind::Integer)
+      return detail::append_integer(record_, item.integer(), e.width);
+    if (e.kind == Element::Kind::Chars && item.kind() == OutputItem::Kind::Chars)
+      return detail::append_chars(record_, item.chars(), e.width);
     throw std::invalid_argument("mismatch");
   }
   void literal(const Element& e) override { record_ += e.text; }
@@ -119,6 +121,11 @@ TEST(OutputPlan, SameRecordsAsTheWalk) {
       {"(///)", {}},
       {"(3I2,2F5.1)", {1, 2, 3, 1.0f, 2.0f, 4, 5}},
       {"(A3,A,A1)", {"abcd", "ef", "gh"}},
+      {"('ab',I2,'cd',I3,'e')", {1}},                     // used up inside a record's run
+      {"(I2,/,I2,F5.1)", {1, 2, 3}},                      // mismatch after a finished record
+      {"(A5,'|',A2,'|',I3)", {"ab", "xyz", -12, "q", ""}},  // Aw padded and cut, reversion
+      {"(I2,2(I3,1X))", {1, 2, 3, 4, 5, 6, 7}},           // runs before and from the reversion point
+      {"(F6.2,1X,F6.2)", {1.0, 2.5f, -0.125}},            // double items
       {"('a',300('b',I2),'c')", {1, 2, 3}},               // too large to write out
       {"('a',300('b',I2))", {}},
       {"(I2,2(3X,300(I1,'e')))", {1, 2, 3}},
@@ -186,8 +193,9 @@ TEST(OutputPlan, SameRecordsForRandomTemplates) {
     std::vector<std::string> texts;
     int count = static_cast<int>(random() % 9);
     for (int i = 0; i < count; ++i) {
-      switch (random() % 3) {
+      switch (random() % 4) {
         case 0: items.emplace_back(static_cast<float>(random() % 200000) / 64.0f - 1000.0f); break;
+        case 3: items.emplace_back(static_cast<double>(random() % 2000000) / 1024.0 - 1000.0); break;
         case 1: items.emplace_back(static_cast<std::int32_t>(random() % 2000) - 1000); break;
         default: items.emplace_back(std::string_view("xyz").substr(0, random() % 4)); break;
       }
