@@ -53,7 +53,7 @@ inline constexpr int kShortPathPower = 11;
 /// |x| = 0.D1..D7 x 10^e with D = `digits` (10^6 <= digits < 10^7), both
 /// roundings of the exact binary value; false when the value is outside
 /// the range the 128-bit products cover.
-inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
+[[gnu::always_inline]] inline bool seven_digits(std::uint32_t bits, std::uint32_t& digits, int& e) {
   const int biased = static_cast<int>((bits >> 23) & 0xFFu);
   const std::uint32_t fraction = bits & 0x7FFFFFu;
   const std::uint32_t m = biased == 0 ? fraction : (fraction | 0x800000u);
@@ -139,8 +139,9 @@ inline constexpr char kDigitPairs[] =
 
 /// Writes the last `count` decimal digits of `value` right to left, ending
 /// just before `end` (zeros once the digits run out); gives what is left of
-/// `value` above them.
-inline std::uint64_t put_digits(char* end, std::uint64_t value, int count) {
+/// `value` above them. Most values fit 32 bits, whose divisions are cheaper.
+template <typename Unsigned>
+inline Unsigned put_digits(char* end, Unsigned value, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
@@ -151,6 +152,20 @@ inline std::uint64_t put_digits(char* end, std::uint64_t value, int count) {
     value /= 10;
   }
   return value;
+}
+
+/// `digits` / 10^n rounded half up, for n from 1 to 7: each divisor a
+/// constant, so that the division is a multiplication.
+inline std::uint64_t round_digits(std::uint32_t digits, int n) {
+  switch (n) {
+    case 1: return (digits + 5u) / 10u;
+    case 2: return (digits + 50u) / 100u;
+    case 3: return (digits + 500u) / 1000u;
+    case 4: return (digits + 5000u) / 10000u;
+    case 5: return (digits + 50000u) / 100000u;
+    case 6: return (digits + 500000u) / 1000000u;
+    default: return (digits + 5000000u) / 10000000u;
+  }
 }
 
 /// The float layout in integers, into the `w` characters at `out`, which
@@ -180,8 +195,7 @@ inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
     if (kept >= 7) {
       units = digits * kPowersOfTen[kept - 7];
     } else if (kept >= 0) {
-      const std::uint64_t divisor = kPowersOfTen[7 - kept];
-      units = (digits + divisor / 2) / divisor;
+      units = round_digits(digits, static_cast<int>(7 - kept));
     }
   }
   const int length = digit_count(units);
@@ -195,11 +209,21 @@ inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
     return true;
   }
   char* at = out + w;
-  units = put_digits(at, units, d);  // the decimals
-  at -= d;
-  *--at = '.';
-  if (integer_digits == 0 && d == 0) *--at = '0';
-  put_digits(at, units, integer_digits);
+  // The decimals, the point, the digits before it.
+  if (units <= 0xFFFFFFFFu) {
+    auto narrow = static_cast<std::uint32_t>(units);
+    narrow = put_digits(at, narrow, d);
+    at -= d;
+    *--at = '.';
+    if (integer_digits == 0 && d == 0) *--at = '0';
+    put_digits(at, narrow, integer_digits);
+  } else {
+    units = put_digits(at, units, d);
+    at -= d;
+    *--at = '.';
+    if (integer_digits == 0 && d == 0) *--at = '0';
+    put_digits(at, units, integer_digits);
+  }
   at -= integer_digits;
   if (sign) *--at = '-';
   return true;

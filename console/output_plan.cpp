@@ -204,7 +204,7 @@ class PlanWalk {
 
   /// Lays out `item` in the blank field of a run's data step; false when
   /// the step cannot take it.
-  static bool put_field(char* at, const RunField& field, const OutputItem& item) {
+  [[gnu::always_inline]] static bool put_field(char* at, const RunField& field, const OutputItem& item) {
     switch (field.kind) {
       case PlanStep::Kind::Integer:
         if (item.kind() != OutputItem::Kind::Integer) return false;

@@ -51,14 +51,17 @@ Session& Session::current() {
   return *current_session;
 }
 
-Channel& Session::connected(int unit) {
+Channel& Session::look_up(int unit) {
   auto found = channels_.find(unit);
   if (found == channels_.end())
     raise(io_failure(IoKind::FileNotOpen, error_code::kUnitNotOpen, unit_label(unit)));
+  remembered_unit_ = unit;
+  remembered_channel_ = &found->second;
   return found->second;
 }
 
 void Session::open(int unit, std::string_view name, OpenMode mode) {
+  forget_remembered_unit();
   std::string_view trimmed = without_trailing_blanks(name);
   // Reopening a unit closes a file it was connected to first; a console
   // connection is simply replaced, its line state starting afresh.
@@ -77,6 +80,7 @@ void Session::close(int unit) {
   auto found = channels_.find(unit);
   if (found == channels_.end()) return;
   Channel channel = std::move(found->second);
+  forget_remembered_unit();
   channels_.erase(found);
   if (channel.kind() == Channel::Kind::File) {
     channel.close();
@@ -202,6 +206,7 @@ bool Session::end_run(bool failure_reported) {
     }
   }
   for (auto& [unit, channel] : channels_) channel.end_pending_line(output_);
+  forget_remembered_unit();
   channels_.clear();
   flush_output();
   return failure_reported;
@@ -218,6 +223,7 @@ void Session::end_run_without_output() noexcept {
       // Nothing can be reported any more.
     }
   }
+  forget_remembered_unit();
   channels_.clear();
 }
 

@@ -43,7 +43,12 @@ class Session final : private LineSource {
   static Session& current();
 
   /// The channel of `unit`; an unconnected unit is a "File not open" failure.
-  Channel& connected(int unit);
+  /// Statements mostly come in long runs on one unit, so the last unit
+  /// looked up is remembered.
+  Channel& connected(int unit) {
+    if (unit == remembered_unit_ && remembered_channel_ != nullptr) return *remembered_channel_;
+    return look_up(unit);
+  }
   void open(int unit, std::string_view name, OpenMode mode);
   void close(int unit);
   void flush(int unit);
@@ -71,6 +76,8 @@ class Session final : private LineSource {
 
  private:
   bool next_line(std::string& line) override;
+  Channel& look_up(int unit);
+  void forget_remembered_unit() { remembered_channel_ = nullptr; }
   /// Writes the buffered console output and flushes the stream; a write
   /// that fails raises OutputLost, and so does every later one.
   void flush_output();
@@ -80,6 +87,8 @@ class Session final : private LineSource {
   std::ostream& out_;
   Session* previous_;
   std::map<int, Channel> channels_;
+  int remembered_unit_ = 0;
+  Channel* remembered_channel_ = nullptr;  ///< in channels_, or nullptr
   std::string output_;
   std::string record_buffer_;
   bool terminal_output_last_ = false;
