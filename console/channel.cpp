@@ -13,9 +13,6 @@ namespace console {
 
 namespace {
 
-// File records are written once this many bytes have gathered.
-constexpr std::size_t kFileBufferLimit = 1 << 16;
-
 IoKind kind_of_errno(int error) {
   switch (error) {
     case ENOENT:
@@ -90,44 +87,14 @@ void Channel::release() noexcept {
   fd_ = -1;
 }
 
-void Channel::write_console_record(std::string& out, std::string_view record, bool first_after_read) {
-  if (record.empty()) record = " ";  // an empty record is one blank
-  // Every record starts with its control character: records never share a
-  // line position, so each one's line advance is chosen afresh.
-  char control = record.front();
-  record.remove_prefix(1);
-  if (first_after_read && control == ' ') {
-    // The line end the user typed already moved the cursor.
-  } else if (first_after_read && control == '0') {
-    out += "\r\n";
-  } else if (control == '+') {
-    out += '\r';
-  } else if (control == '0') {
-    out += "\r\n\n";
-  } else if (control == '1') {
-    out += "\r\n\f\b \r";
-  } else {
-    out += "\r\n";
-  }
-  out += record;
-  line_pending_ = true;
-}
-
-void Channel::end_line_for_input(std::string& out) {
-  out += "\r\n";
+void Channel::end_line_for_input(ByteBuffer& out) {
+  out.append("\r\n");
   line_pending_ = false;
 }
 
-void Channel::end_pending_line(std::string& out) {
-  if (line_pending_) out += "\r\n";
+void Channel::end_pending_line(ByteBuffer& out) {
+  if (line_pending_) out.append("\r\n");
   line_pending_ = false;
-}
-
-void Channel::write_file_record(std::string_view record) {
-  if (record.empty()) record = " ";
-  file_buffer_ += record;
-  file_buffer_ += "\r\n";
-  if (file_buffer_.size() >= kFileBufferLimit) flush();
 }
 
 void Channel::flush() {
@@ -137,7 +104,7 @@ void Channel::flush() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int error = n < 0 ? errno : ENOSPC;
-      file_buffer_.erase(0, done);
+      file_buffer_.drop_front(done);
       raise(io_failure(kind_of_errno(error), error_code::kWriteFailed, name_));
     }
     done += static_cast<std::size_t>(n);

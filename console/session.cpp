@@ -10,11 +10,6 @@ namespace console::detail {
 
 namespace {
 
-Session* current_session = nullptr;
-
-// Console output leaves the buffer once this much has gathered, even
-// between reads.
-constexpr std::size_t kOutputLimit = 1 << 16;
 
 bool is_console_name(std::string_view name) {
   if (name.size() != 3) return false;
@@ -32,9 +27,11 @@ std::string unit_label(int unit) { return std::to_string(unit); }
 
 }  // namespace
 
-Session::Session(std::istream& in, std::ostream& out) : in_(in), out_(out), previous_(current_session) {
+Session* Session::current_ = nullptr;
+
+Session::Session(std::istream& in, std::ostream& out) : in_(in), out_(out), previous_(current_) {
   channels_.emplace(0, Channel::terminal());
-  current_session = this;
+  current_ = this;
 }
 
 Session::~Session() {
@@ -43,13 +40,10 @@ Session::~Session() {
   } catch (const OutputLost&) {
     // run_program has already told, or is telling, that the output is lost.
   }
-  current_session = previous_;
+  current_ = previous_;
 }
 
-Session& Session::current() {
-  if (current_session == nullptr) throw std::logic_error("console operation outside run_program");
-  return *current_session;
-}
+void Session::outside_run() { throw std::logic_error("console operation outside run_program"); }
 
 Channel& Session::look_up(int unit) {
   auto found = channels_.find(unit);
@@ -97,23 +91,15 @@ void Session::flush(int unit) {
   if (channel.kind() == Channel::Kind::File) channel.flush();
 }
 
-void Session::write_record(Channel& channel, std::string_view record) {
-  switch (channel.kind()) {
-    case Channel::Kind::File:
-      channel.write_file_record(record);
-      return;
-    case Channel::Kind::Console:
-      channel.write_console_record(output_, record, false);
-      break;
-    case Channel::Kind::Terminal:
-      channel.write_console_record(output_, record, !terminal_output_last_);
-      terminal_output_last_ = true;
-      break;
-  }
-  if (output_.size() >= kOutputLimit) {
-    write_out(output_.data(), output_.size());
-    output_.clear();
-  }
+void Session::write_terminal_record(Channel& channel, std::string_view record) {
+  channel.write_console_record(output_, record, !terminal_output_last_);
+  terminal_output_last_ = true;
+  if (output_.size() >= kOutputLimit) drain_output();
+}
+
+void Session::drain_output() {
+  write_out(output_.data(), output_.size());
+  output_.clear();
 }
 
 LineSource& Session::begin_input(Channel& channel) {
@@ -186,13 +172,13 @@ void Session::flush_output() {
   }
 }
 
-void Session::write_failure_report(const Failure& failure) { output_ += failure_report(failure); }
+void Session::write_failure_report(const Failure& failure) { output_.append(failure_report(failure)); }
 
 void Session::write_stop_message() {
   // After a line read from the terminal the cursor is already at the start
   // of a new line.
-  if (!(terminal_has_read_ && !terminal_output_last_)) output_ += "\r\n";
-  output_ += "Stop - Program terminated.\r\n";
+  if (!(terminal_has_read_ && !terminal_output_last_)) output_.append("\r\n");
+  output_.append("Stop - Program terminated.\r\n");
 }
 
 bool Session::end_run(bool failure_reported) {

@@ -40,7 +40,10 @@ class Session final : private LineSource {
 
   /// The session of the running dialogue; a console operation outside
   /// run_program is a programming error (std::logic_error).
-  static Session& current();
+  static Session& current() {
+    if (current_ == nullptr) [[unlikely]] outside_run();
+    return *current_;
+  }
 
   /// The channel of `unit`; an unconnected unit is a "File not open" failure.
   /// Statements mostly come in long runs on one unit, so the last unit
@@ -54,7 +57,20 @@ class Session final : private LineSource {
   void flush(int unit);
 
   /// Writes one record of an output statement to `channel`.
-  void write_record(Channel& channel, std::string_view record);
+  void write_record(Channel& channel, std::string_view record) {
+    switch (channel.kind()) {
+      case Channel::Kind::File:
+        channel.write_file_record(record);
+        return;
+      case Channel::Kind::Console:
+        channel.write_console_record(output_, record, false);
+        if (output_.size() >= kOutputLimit) drain_output();
+        return;
+      case Channel::Kind::Terminal:
+        write_terminal_record(channel, record);
+        return;
+    }
+  }
   /// Starts an input statement on `channel` and gives its lines.
   LineSource& begin_input(Channel& channel);
 
@@ -75,6 +91,14 @@ class Session final : private LineSource {
   void end_run_without_output() noexcept;
 
  private:
+  // Console output leaves the buffer once this much has gathered, even
+  // between reads.
+  static constexpr std::size_t kOutputLimit = 1 << 16;
+
+  [[noreturn]] static void outside_run();
+  void write_terminal_record(Channel& channel, std::string_view record);
+  /// Writes the gathered console output without flushing the stream.
+  void drain_output();
   bool next_line(std::string& line) override;
   Channel& look_up(int unit);
   void forget_remembered_unit() { remembered_channel_ = nullptr; }
@@ -83,13 +107,14 @@ class Session final : private LineSource {
   void flush_output();
   void write_out(const char* bytes, std::size_t size);
 
+  static Session* current_;  ///< the session of the running dialogue
   std::istream& in_;
   std::ostream& out_;
   Session* previous_;
   std::map<int, Channel> channels_;
   int remembered_unit_ = 0;
   Channel* remembered_channel_ = nullptr;  ///< in channels_, or nullptr
-  std::string output_;
+  ByteBuffer output_;
   std::string record_buffer_;
   bool terminal_output_last_ = false;
   bool terminal_has_read_ = false;

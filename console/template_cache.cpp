@@ -64,6 +64,7 @@ class TemplateCache {
     const CompiledTemplate* oldest = &entries_.front();
     for (AddressSlot& slot : slots_)
       if (slot.entry == oldest) slot = AddressSlot{};
+    if (detail::recent_template.entry == oldest) detail::recent_template = detail::RecentTemplate{};
     index_.erase(std::string_view(oldest->text));
     entries_.pop_front();
   }
@@ -81,9 +82,13 @@ TemplateCache& cache() {
 
 }  // namespace
 
-const CompiledTemplate& compiled_template(std::string_view text) { return cache().find(text); }
-
 namespace detail {
+const CompiledTemplate& look_up_template(std::string_view text) {
+  const CompiledTemplate& entry = cache().find(text);
+  recent_template = RecentTemplate{text.data(), text.size(), &entry};
+  return entry;
+}
+
 TemplateCacheCounts template_cache_counts() { return cache().counts(); }
 }  // namespace detail
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,29 @@ struct CompiledTemplate {
 /// Templates kept at most; programs use a few dozen.
 inline constexpr std::size_t kTemplateCacheEntries = 512;
 
+namespace detail {
+/// The template of the last lookup: a program's statements mostly come in
+/// long runs of one, so it is looked at before the cache itself.
+struct RecentTemplate {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  const CompiledTemplate* entry = nullptr;
+};
+inline RecentTemplate recent_template;
+const CompiledTemplate& look_up_template(std::string_view text);
+}  // namespace detail
+
 /// The compiled form of `text`. The reference stays valid until the next
 /// call (which may drop the template from the cache).
-const CompiledTemplate& compiled_template(std::string_view text);
+inline const CompiledTemplate& compiled_template(std::string_view text) {
+  const detail::RecentTemplate& recent = detail::recent_template;
+  // The same place and length, and still the same text: a buffer reused
+  // for another template is never taken for the old one.
+  if (recent.entry != nullptr && recent.data == text.data() && recent.size == text.size() &&
+      (text.empty() || std::memcmp(recent.entry->text.data(), text.data(), text.size()) == 0))
+    return *recent.entry;
+  return detail::look_up_template(text);
+}
 
 namespace detail {
 struct TemplateCacheCounts {
