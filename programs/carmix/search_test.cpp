@@ -195,6 +195,20 @@ TEST(FindProducts, ARepeatedSearchStartsFromAnEmptyTable) {
   EXPECT_EQ(table.size(), 1u);
 }
 
+TEST(FindProducts, ARepeatedSearchOfTheSameSizeKeepsTheTablesMemory) {
+  std::vector<Product> table;
+  RecordingSink sink;
+  find_products(kInitial, 440.0f, 460.0f, 1, 13, table, sink);
+  const std::size_t rows = table.size();
+  ASSERT_GT(rows, 2048u);
+  const Product* const memory = table.data();
+  const std::size_t room = table.capacity();
+  find_products(kInitial, 440.0f, 460.0f, 1, 13, table, sink);
+  EXPECT_EQ(table.size(), rows);
+  EXPECT_EQ(table.data(), memory);
+  EXPECT_EQ(table.capacity(), room);
+}
+
 bool same(const Product& a, const Product& b) {
   return std::bit_cast<std::uint32_t>(a.frequency) == std::bit_cast<std::uint32_t>(b.frequency) &&
          a.coefficients == b.coefficients;
