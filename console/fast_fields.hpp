@@ -266,9 +266,9 @@ inline constexpr SmallIntegers kSmallIntegers = make_small_integers();
 /// caller has already filled with blanks.
 [[gnu::always_inline]] inline void integer_on_blanks(char* out, std::int32_t value, int w) {
   // Most integers of the programs have one or two digits: -99 to 99 fit
-  // any field of three, -9 to 99 one of two and 0 to 9 one of one.
-  // In unsigned arithmetic, where the far ends of the range wrap instead of
-  // overflowing.
+  // any field of three, -9 to 99 one of two and 0 to 9 one of one. The
+  // table's index is taken in unsigned arithmetic, where the far ends of
+  // the range wrap instead of overflowing.
   const std::uint32_t tabled = static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(kSmallestTabled);
   if (tabled <= static_cast<std::uint32_t>(kLargestTabled - kSmallestTabled)) {
     const char* entry = kSmallIntegers.text[tabled];
