@@ -501,9 +501,17 @@ class Search {
   // copies a third of its products instead of all of them, and leaves fewer
   // abandoned pages behind, each of which cost a page fault when first
   // written. The room beyond the products is never touched, so it takes no
-  // memory.
+  // memory; where the address space is too small for it, twice the room is
+  // asked for instead, so that the table gets as far as by doubling.
   static void grow(std::vector<Product>& table) {
-    table.reserve(std::clamp<std::size_t>(table.capacity() * 4, kFirstTableRoom, table.max_size()));
+    const auto room = [&](std::size_t factor) {
+      return std::clamp<std::size_t>(table.capacity() * factor, kFirstTableRoom, table.max_size());
+    };
+    try {
+      table.reserve(room(4));
+    } catch (const std::bad_alloc&) {
+      table.reserve(room(2));
+    }
   }
 
   const std::array<float, kCarrierCount> carriers_;
