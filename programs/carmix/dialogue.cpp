@@ -175,8 +175,13 @@ bool open_report(ReportFile& report) {
   return false;
 }
 
+// Listing lines between two requests to start writing the report file to
+// the disk (some 4 MB of it).
+constexpr std::int32_t kRowsPerWriteback = 1 << 16;
+
 /// One report pass; false when the table is empty and the cycle ends here.
-bool write_report(int unit, const Values& v, const std::vector<Product>& table) {
+/// `file` is the report file the pass writes, if it writes one.
+bool write_report(int unit, const Values& v, const std::vector<Product>& table, ReportFile* file = nullptr) {
   write_windows(unit, kWindowsReport, v);
   write_carriers(unit, v);
   if (table.empty()) return false;
@@ -191,6 +196,7 @@ bool write_report(int unit, const Values& v, const std::vector<Product>& table) 
                     {row, p.frequency, n[0], n[1], n[2], n[3], n[4], n[5], n[6], order, note.first_half,
                      note.second_half});
     check_interrupt();
+    if (file != nullptr && row % kRowsPerWriteback == 0) file->start_writeback();
   }
   write_formatted(unit, kListingEnd);
   return true;
@@ -200,7 +206,7 @@ bool write_report(int unit, const Values& v, const std::vector<Product>& table) 
 /// when the table is empty. On any failure the new report is removed.
 bool write_report_file(ReportFile& report, const Values& v, const std::vector<Product>& table) {
   try {
-    const bool listed = write_report(kReport, v, table);
+    const bool listed = write_report(kReport, v, table, &report);
     report.commit();
     return listed;
   } catch (const console::FailureError& error) {

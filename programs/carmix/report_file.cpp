@@ -96,6 +96,14 @@ ReportFile::Opening ReportFile::open() {
   return exists ? Opening::Old : Opening::New;
 }
 
+void ReportFile::start_writeback() noexcept {
+#if defined(__linux__)
+  // A failure here (a file system without it, say) only leaves more for
+  // the sync at the end, which reports any write error.
+  if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void ReportFile::commit() {
   try {
     console::close_unit(unit_);

@@ -27,6 +27,12 @@ class ReportFile {
   /// Connects the unit to a new temporary file for the report's records.
   Opening open();
 
+  /// Asks the system to start writing what the report holds so far to the
+  /// disk, without waiting for it: a long report then overlaps most of its
+  /// writing with its formatting, and the sync at commit() has little left
+  /// to wait for. Nothing is promised by it; commit() still syncs.
+  void start_writeback() noexcept;
+
   /// Closes the unit and puts the complete report in place of the previous
   /// one. A failure raises the console failure, naming the report.
   void commit();
