@@ -161,6 +161,18 @@ class CombinationTable {
   double last_bucket_ = 0;
 };
 
+/// Adds `item` to the first `count` candidates, which are kept in order of
+/// rank: the discovery order of the loops the table stands for.
+template <typename Candidate>
+void insert_by_rank(Candidate* candidates, std::size_t& count, const Candidate& item) {
+  std::size_t at = count++;
+  while (at > 0 && candidates[at - 1].rank > item.rank) {
+    candidates[at] = candidates[at - 1];
+    --at;
+  }
+  candidates[at] = item;
+}
+
 class Search {
  public:
   Search(const Carriers& carriers, int taking_part, float lowest_accepted, float FU, std::int32_t lower_order,
@@ -387,13 +399,7 @@ class Search {
       }
       const Triple& t = triples_[i];
       if (t.order > budget || t.order < least) continue;
-      // Insertion by rank keeps the discovery order of the three loops.
-      std::size_t at = count++;
-      while (at > 0 && candidates[at - 1].rank > t.rank) {
-        candidates[at] = candidates[at - 1];
-        --at;
-      }
-      candidates[at] = t;
+      insert_by_rank(candidates, count, t);
     }
     const float FE = carriers_[kFE];
     const float FO1 = carriers_[kFO1];
@@ -433,13 +439,7 @@ class Search {
       const Pair& p = pairs_[i];
       const std::int64_t order = std::abs(p.o1) + std::abs(p.o2);
       if (order > budget || order_before + order < lower_) continue;
-      // Insertion by rank keeps the discovery order of the two loops.
-      std::size_t at = count++;
-      while (at > 0 && candidates[at - 1].rank > p.rank) {
-        candidates[at] = candidates[at - 1];
-        --at;
-      }
-      candidates[at] = p;
+      insert_by_rank(candidates, count, p);
     }
     const float FO1 = carriers_[kFO1];
     const float FO2 = carriers_[kFO2];
