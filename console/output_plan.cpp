@@ -32,7 +32,8 @@ inline void blank(char* at, std::size_t width) {
 /// builds; a walk stops at a data descriptor once the items are used up.
 /// The record is built in `buffer`, kept at its full size. A walk of a flat
 /// plan (`kFlat`) has room for a whole pass made before it starts and makes
-/// more only for A items; otherwise every step makes room for what it writes.
+/// more only for A items, and lays out a record that starts where a run does
+/// from the run's image; otherwise every step makes room for what it writes.
 template <bool kFlat>
 class PlanWalk {
  public:

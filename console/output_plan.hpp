@@ -3,9 +3,10 @@
 // rides on the descriptor after it, empty groups left out and small groups
 // written out pass by pass, so that a statement walks it without looking at
 // a character of the template and without a call per element. A template
-// without groups left, the usual case, is also written out item by item and
-// knows how many characters a pass writes at most besides its A items, so
-// its walk makes room once per pass instead of once per step.
+// without groups left, the usual case, is also written out item by item:
+// it knows how many characters a pass writes at most besides its A items,
+// so its walk makes room once per pass, and it keeps an image of each
+// record's texts and blank fields, so a record is one copy and its fields.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,11 @@
 
 namespace console {
 
-/// One step of a plan: its text (`length` characters of the plan's text
-/// from `offset`, often none) and then its action.
+/// Texts up to this long are kept in their step.
 inline constexpr std::size_t kInlineText = 16;
 
+/// One step of a plan: its text (`length` characters of the plan's text
+/// from `offset`, often none) and then its action.
 struct PlanStep {
   enum class Kind : std::uint8_t {
     Text,     ///< the text alone
@@ -83,6 +85,7 @@ class OutputPlan {
   Outcome run(std::span<const OutputItem> items, std::string& buffer, RecordSink& sink) const;
 
   const std::vector<PlanStep>& steps() const { return steps_; }
+  /// Whether the plan is walked as one flat list with record images.
   bool flat() const { return flat_; }
   std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
 

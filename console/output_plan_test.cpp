@@ -139,6 +139,7 @@ TEST(OutputPlan, SameRecordsAsTheWalk) {
 
 TEST(OutputPlan, NeighbouringTextRidesOnTheNextDescriptor) {
   OutputPlan plan(parsed("('a',2X,'b',I2,'c',1X)"));
+  EXPECT_TRUE(plan.flat());
   ASSERT_EQ(plan.steps().size(), 2u);
   EXPECT_EQ(plan.steps()[0].kind, PlanStep::Kind::Integer);
   EXPECT_EQ(plan.text(plan.steps()[0]), "a  b");
@@ -155,6 +156,7 @@ TEST(OutputPlan, NeighbouringTextRidesOnTheNextDescriptor) {
   EXPECT_EQ(unrolled.text(unrolled.steps()[3]), "d");
   // A large one stays a group and keeps its own text.
   OutputPlan grouped(parsed("('a',600('b',I2),'c')"));
+  EXPECT_FALSE(grouped.flat());
   ASSERT_EQ(grouped.steps().size(), 4u);
   EXPECT_EQ(grouped.text(grouped.steps()[0]), "a");
   EXPECT_EQ(grouped.steps()[1].kind, PlanStep::Kind::Group);
