@@ -10,7 +10,6 @@ namespace console::detail {
 
 namespace {
 
-
 bool is_console_name(std::string_view name) {
   if (name.size() != 3) return false;
   auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
