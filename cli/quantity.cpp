@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "number_text/number_text.hpp"
+
 namespace cli {
 
 namespace {
@@ -256,13 +258,13 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
   Value value;
   const char* first = decimal.data();
   const char* last = first + decimal.size();
-  auto single = std::from_chars(first, last, value.single);
-  auto precise = std::from_chars(first, last, value.precise);
-  if (suffix->unit && suffix->unit->scale != 1 && precise.ec == std::errc()) {
+  auto single = number_text::parse(first, last, value.single);
+  auto precise = number_text::parse(first, last, value.precise);
+  if (suffix->unit && suffix->unit->scale != 1 && precise.error == std::errc()) {
     value.precise *= suffix->unit->scale;
     value.single = static_cast<float>(value.precise);
   }
-  bool too_large_or_small = single.ec != std::errc() || precise.ec != std::errc() ||
+  bool too_large_or_small = single.error != std::errc() || precise.error != std::errc() ||
                             !std::isfinite(value.single) || (value.single == 0 && !number->all_zero);
   if (too_large_or_small) return failed(quoted(text) + " is out of the range of a 32-bit real");
   if (quantity.integer) {

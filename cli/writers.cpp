@@ -4,11 +4,12 @@
 #include "cli/writers.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+
+#include "number_text/number_text.hpp"
 
 namespace cli {
 
@@ -16,10 +17,7 @@ namespace {
 
 template <typename T>
 std::string shortest(T value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
+  return number_text::shortest(value);
 }
 
 /// Six significant digits, the way people read a table.

@@ -22,7 +22,7 @@ using Json = nlohmann::ordered_json;
 enum class Format { Table, Csv, Json };
 
 /// The shortest decimal that reads back to exactly this value
-/// (std::to_chars): 0.1f gives "0.1", 75.0f gives "75".
+/// (number_text::shortest): 0.1f gives "0.1", 75.0f gives "75".
 std::string shortest_text(float value);
 std::string shortest_text(double value);
 

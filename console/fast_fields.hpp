@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "number_text/float_bits.hpp"
+
 namespace console::detail {
 
 // The fast layout of a float works in integers. A float is m * 2^q with
@@ -174,7 +176,7 @@ inline std::uint64_t round_digits(std::uint32_t digits, int n) {
 /// the value or the field is outside what it covers.
 inline bool fast_real_on_blanks(char* out, float x, int w, int d) {
   if (!std::isfinite(x) || d < 0 || w <= 0) return false;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t bits = number_text::bits_of(x);
   const bool negative = (bits >> 31) != 0;
   // `units` is the field's value in units of 10^-d, after both roundings.
   std::uint64_t units = 0;

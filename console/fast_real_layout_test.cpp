@@ -4,7 +4,6 @@
 // random floats per test (default 300,000; a long run takes 50,000,000).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "console/field_layout.hpp"
+#include "number_text/float_bits.hpp"
 
 namespace console {
 namespace {
@@ -133,7 +133,7 @@ TEST(FastRealLayout, RandomFloats) {
     // Any bit pattern (every magnitude, NaN and infinity included), then a
     // value of the magnitudes the programs print.
     auto bits = static_cast<std::uint32_t>(random());
-    c.check(std::bit_cast<float>(bits), width(random), decimals(random));
+    c.check(number_text::float_from_bits(bits), width(random), decimals(random));
     float typical = std::ldexp(static_cast<float>(random() >> 40), -static_cast<int>(random() % 40));
     const Descriptor& f = kDescriptors[random() % 9];
     c.check(typical, f.w, f.d);

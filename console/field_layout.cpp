@@ -8,10 +8,12 @@
 #include "console/fast_fields.hpp"
 
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "number_text/number_text.hpp"
 
 namespace console {
 
@@ -59,10 +61,9 @@ Digits exact_digits(double magnitude, int precision, int exact_digits_needed) {
     return digits;
   }
   // Scientific form "D.DDDD...e+XX": the first digit, the point, the rest.
-  char buffer[kExactDoubleDigits + 32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                              exact_digits_needed);
-  const char* end = result.ptr;
+  const std::string text = number_text::scientific(magnitude, exact_digits_needed);
+  const char* buffer = text.c_str();
+  const char* end = buffer + text.size();
   const char* e_mark = buffer;
   while (e_mark < end && *e_mark != 'e') ++e_mark;
   int taken = 0;
@@ -70,11 +71,7 @@ Digits exact_digits(double magnitude, int precision, int exact_digits_needed) {
     if (*p == '.') continue;
     digits.d[taken++] = *p;
   }
-  // to_chars does not terminate its text: read the exponent within it.
-  const char* exponent_text = e_mark + 1;
-  if (exponent_text < end && *exponent_text == '+') ++exponent_text;
-  int exponent10 = 0;
-  std::from_chars(exponent_text, end, exponent10);
+  const int exponent10 = std::atoi(e_mark + 1);
   digits.exponent = exponent10 + 1;
   digits.zero = false;
   if (digits.d[precision] >= '5') round_up(digits, precision);

@@ -6,7 +6,6 @@
 #include "programs/carmix/search.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <memory>
 #include <new>
 #include <utility>
+
+#include "number_text/float_bits.hpp"
 
 namespace carmix {
 
@@ -65,7 +66,7 @@ constexpr int kDigitBits = 11;
 constexpr std::uint32_t kDigitValues = 1u << kDigitBits;
 
 std::uint32_t digit(float frequency, int d) {
-  return (std::bit_cast<std::uint32_t>(frequency) >> (d * kDigitBits)) & (kDigitValues - 1);
+  return (number_text::bits_of(frequency) >> (d * kDigitBits)) & (kDigitValues - 1);
 }
 
 /// How many frequencies have each value of each digit: the radix sort's
@@ -594,7 +595,7 @@ struct Unpack {
     static_assert(sizeof(Product) == 32 && offsetof(Product, coefficients) == 4);
     std::uint64_t bytes;
     std::memcpy(&bytes, q.coefficients.data(), sizeof bytes);
-    const std::uint64_t frequency = std::bit_cast<std::uint32_t>(q.frequency);
+    const std::uint64_t frequency = number_text::bits_of(q.frequency);
     auto* const place = reinterpret_cast<unsigned char*>(&p);
     store(place, frequency | coefficient(bytes, 0) << 32);
     store(place + 8, coefficient(bytes, 1) | coefficient(bytes, 2) << 32);

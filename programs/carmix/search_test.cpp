@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "programs/carmix/reference_search.hpp"
+#include "number_text/float_bits.hpp"
 
 namespace carmix {
 namespace {
@@ -210,7 +210,7 @@ TEST(FindProducts, ARepeatedSearchOfTheSameSizeKeepsTheTablesMemory) {
 }
 
 bool same(const Product& a, const Product& b) {
-  return std::bit_cast<std::uint32_t>(a.frequency) == std::bit_cast<std::uint32_t>(b.frequency) &&
+  return number_text::bits_of(a.frequency) == number_text::bits_of(b.frequency) &&
          a.coefficients == b.coefficients;
 }
 
@@ -469,8 +469,8 @@ void expect_sorted_as_reference(std::vector<Product> table) {
 TEST(SortByFrequency, SortsAsTheExchangeSortKeepingEqualFrequenciesInTheirOrder) {
   std::mt19937 random(1990);
   auto pick = [&](std::uint32_t count) { return std::uniform_int_distribution<std::uint32_t>(0, count - 1)(random); };
-  auto bits = [](std::uint32_t pattern) { return std::bit_cast<float>(pattern); };
-  const std::uint32_t bits_450 = std::bit_cast<std::uint32_t>(450.0f);
+  auto bits = [](std::uint32_t pattern) { return number_text::float_from_bits(pattern); };
+  const std::uint32_t bits_450 = number_text::bits_of(450.0f);
   struct Case {
     const char* what;
     std::size_t rows;
@@ -480,7 +480,7 @@ TEST(SortByFrequency, SortsAsTheExchangeSortKeepingEqualFrequenciesInTheirOrder)
       {"within 2048 steps of one float", 3000, [&](std::size_t) { return bits(bits_450 + pick(2048)); }},
       {"500 values between 449 and 451", 3000, [&](std::size_t) { return 449.0f + 0.004f * static_cast<float>(pick(500)); }},
       {"every positive float up to infinity, subnormals too", 3000,
-       [&](std::size_t) { return bits(1 + pick(std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity()))); }},
+       [&](std::size_t) { return bits(1 + pick(number_text::bits_of(std::numeric_limits<float>::infinity()))); }},
       {"a few values across the whole range", 3000,
        [&](std::size_t) { return std::array{1.0e-45f, 1.0e-38f, 1.0f, 3.4e38f, std::numeric_limits<float>::infinity()}[pick(5)]; }},
       {"descending", 2500, [&](std::size_t i) { return 5000.0f - static_cast<float>(i); }},

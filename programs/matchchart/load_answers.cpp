@@ -3,16 +3,15 @@
 // echoed at the cursor and the line ends.
 #include "programs/matchchart/load_answers.hpp"
 
-#include <charconv>
 #include <thread>
+
+#include "number_text/number_text.hpp"
 
 namespace matchchart {
 namespace {
 
 std::string typed(float value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : "0";
+  return number_text::shortest(value);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <cstdio>
+
+#include "number_text/number_text.hpp"
 
 namespace matchchart {
 namespace {
@@ -64,7 +65,7 @@ std::string shown(std::string_view word) {
 std::optional<double> number_word(std::string_view word) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
   double value = 0;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  auto [end, error] = number_text::parse(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
     return std::nullopt;
   return value;
@@ -354,9 +355,7 @@ LoadPoint impedance_of(const TouchstoneData& data, double F, std::complex<double
 }  // namespace
 
 std::string message_number(double value) {
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, error == std::errc() ? end : text);
+  std::string out = number_text::shortest(value);
   if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
   return out;
 }

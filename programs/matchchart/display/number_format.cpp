@@ -1,15 +1,16 @@
 // Number texts built on the exact decimal expansion of a float: every float
 // is a finite binary fraction, so printing it through a double with enough
 // fractional digits gives all its digits, and rounding is done on those
-// digits here, half away from zero. The digits come from std::to_chars, which
+// digits here, half away from zero. The digits come from number_text, which
 // never looks at the locale, so a user's LC_NUMERIC cannot change a digit or
 // the decimal point.
 #include "programs/matchchart/display/number_format.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "number_text/number_text.hpp"
 
 namespace matchchart::display {
 namespace {
@@ -23,12 +24,8 @@ struct Decimal {
 Decimal exact_magnitude(float value) {
   // 2^-149, the smallest float, has 149 fractional digits; the largest has
   // 39 whole digits.
-  char buffer[256];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer,
-                                          std::fabs(static_cast<double>(value)),
-                                          std::chars_format::fixed, 150);
   Decimal d;
-  std::string text(buffer, error == std::errc() ? end : buffer);
+  std::string text = number_text::fixed(std::fabs(static_cast<double>(value)), 150);
   std::size_t dot = text.find('.');
   d.digits = text.substr(0, dot) + text.substr(dot + 1);
   d.point = static_cast<int>(dot);

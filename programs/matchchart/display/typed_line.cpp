@@ -4,10 +4,10 @@
 // regard to the locale.
 #include "programs/matchchart/display/typed_line.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "number_text/number_text.hpp"
 #include "programs/matchchart/display/fault.hpp"
 
 namespace matchchart::display {
@@ -45,15 +45,15 @@ float leading_number(std::string_view text) {
   text.remove_prefix(start);
   std::size_t length = number_length(text);
   if (length == 0) return 0;
-  // from_chars takes no plus sign and only E for the exponent.
+  // The parser takes no plus sign and only E for the exponent.
   std::string token(text.substr(text[0] == '+' ? 1 : 0, length - (text[0] == '+' ? 1 : 0)));
   for (char& c : token)
     if (c == 'D' || c == 'd' || c == 'e') c = 'E';
   float value = 0;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  auto [end, error] = number_text::parse(token.data(), token.data() + token.size(), value);
   if (error == std::errc::result_out_of_range) {
     double wide = 0;
-    auto [wide_end, wide_error] = std::from_chars(token.data(), token.data() + token.size(), wide);
+    auto [wide_end, wide_error] = number_text::parse(token.data(), token.data() + token.size(), wide);
     (void)wide_end;
     bool tiny = wide_error == std::errc{} ? std::fabs(wide) < 1 : token.find("E-") != std::string::npos;
     if (!tiny) raise_fault(FaultNumber::Overflow);
