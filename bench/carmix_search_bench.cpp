@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "programs/carmix/frequency_sort.hpp"
 #include "programs/carmix/reference_search.hpp"
 #include "programs/carmix/search.hpp"
 

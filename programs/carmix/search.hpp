@@ -65,11 +65,6 @@ void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lo
 void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, ProgressSink& progress, int taking_part = kCarrierCount);
 
-/// Sorts `table` by ascending frequency, stably: equal frequencies keep their
-/// order, exactly as an exchange sort that swaps only strictly smaller
-/// neighbours would leave them (so after a search, their discovery order).
-void sort_by_frequency(std::vector<Product>& table);
-
 /// The coefficient limit M for an upper order: upper order / 7 + 2.
 std::int32_t coefficient_limit(std::int32_t upper_order);
 
