@@ -11,48 +11,13 @@
 
 namespace console {
 
-namespace {
-
-IoKind kind_of_errno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return IoKind::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:  // a folder of that name cannot be written as a file
-      return IoKind::ProtectedFile;
-    case ETXTBSY:
-    case EBUSY:
-      return IoKind::FileInUse;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP:
-      return IoKind::FileName;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return IoKind::DeviceFull;
-    case EIO:
-      return IoKind::HardData;
-    case ENXIO:
-    case ENODEV:
-      return IoKind::DeviceOffline;
-    default:
-      return IoKind::FileSystem;
-  }
-}
-
-}  // namespace
-
 Channel Channel::file(std::string name, OpenMode mode) {
   if (name.empty() || name.find('\0') != std::string::npos)
     raise(io_failure(IoKind::FileName, error_code::kOpenFailed, name));
   int flags = O_WRONLY | O_CLOEXEC;
   if (mode == OpenMode::NewFile) flags |= O_CREAT | O_TRUNC;
   int fd = ::open(name.c_str(), flags, 0666);
-  if (fd < 0) raise(io_failure(kind_of_errno(errno), error_code::kOpenFailed, name));
+  if (fd < 0) raise(io_failure(io_kind_of_errno(errno), error_code::kOpenFailed, name));
   Channel channel(Kind::File, std::move(name));
   channel.fd_ = fd;
   return channel;
@@ -105,7 +70,7 @@ void Channel::flush() {
     if (n <= 0) {
       int error = n < 0 ? errno : ENOSPC;
       file_buffer_.drop_front(done);
-      raise(io_failure(kind_of_errno(error), error_code::kWriteFailed, name_));
+      raise(io_failure(io_kind_of_errno(error), error_code::kWriteFailed, name_));
     }
     done += static_cast<std::size_t>(n);
   }
@@ -127,13 +92,13 @@ void Channel::close() {
     if (end >= 0 && ::ftruncate(fd_, end) != 0) {
       int error = errno;
       release();
-      raise(io_failure(kind_of_errno(error), error_code::kWriteFailed, name_));
+      raise(io_failure(io_kind_of_errno(error), error_code::kWriteFailed, name_));
     }
   }
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR)
-    raise(io_failure(kind_of_errno(errno), error_code::kWriteFailed, name_));
+    raise(io_failure(io_kind_of_errno(errno), error_code::kWriteFailed, name_));
 }
 
 }  // namespace console

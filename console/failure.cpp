@@ -1,6 +1,7 @@
 // Builds failures and lays out the failure report.
 #include "console/failure.hpp"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace console {
@@ -99,5 +100,36 @@ std::string failure_report(const Failure& failure) {
 void raise(Failure failure) { throw FailureError(std::move(failure)); }
 
 void raise(ArithmeticFault fault) { raise(arithmetic_failure(fault)); }
+
+IoKind io_kind_of_errno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return IoKind::FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:  // a folder of that name cannot be written as a file
+      return IoKind::ProtectedFile;
+    case ETXTBSY:
+    case EBUSY:
+      return IoKind::FileInUse;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+      return IoKind::FileName;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return IoKind::DeviceFull;
+    case EIO:
+      return IoKind::HardData;
+    case ENXIO:
+    case ENODEV:
+      return IoKind::DeviceOffline;
+    default:
+      return IoKind::FileSystem;
+  }
+}
 
 }  // namespace console

@@ -81,6 +81,10 @@ struct Failure {
 
 /// "<kind text> error in file <unit name>", status = kind number.
 Failure io_failure(IoKind kind, int code, std::string_view unit_name);
+
+/// The kind of failure a system call's errno stands for (ENOSPC: device
+/// full, EACCES: protected file, ...), the same for every unit and file.
+IoKind io_kind_of_errno(int error);
 Failure arithmetic_failure(ArithmeticFault fault);
 /// "not enough memory": an allocation failed somewhere in the run.
 Failure memory_failure();

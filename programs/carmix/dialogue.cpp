@@ -75,9 +75,9 @@ struct Values {
 // long search the progress records are pushed out at least this often.
 constexpr std::chrono::milliseconds kProgressInterval{250};
 // Products found in a row between two looks at the clock: at high orders
-// they come a million a second, and reading the clock for each was a
-// noticeable part of the run. The search's own checkpoints still look at
-// it when products are rare.
+// they come a million a second, and a clock read costs about as much as
+// formatting the record. The search's own checkpoints still look at it when
+// products are rare.
 constexpr std::uint32_t kProductsPerClockLook = 64;
 
 /// Overprints one console line with the product just found, and stops the
@@ -175,10 +175,6 @@ bool open_report(ReportFile& report) {
   return false;
 }
 
-// Listing lines between two requests to start writing the report file to
-// the disk (some 4 MB of it).
-constexpr std::int32_t kRowsPerWriteback = 1 << 16;
-
 /// One report pass; false when the table is empty and the cycle ends here.
 /// `file` is the report file the pass writes, if it writes one.
 bool write_report(int unit, const Values& v, const std::vector<Product>& table, ReportFile* file = nullptr) {
@@ -196,7 +192,7 @@ bool write_report(int unit, const Values& v, const std::vector<Product>& table, 
                     {row, p.frequency, n[0], n[1], n[2], n[3], n[4], n[5], n[6], order, note.first_half,
                      note.second_half});
     check_interrupt();
-    if (file != nullptr && row % kRowsPerWriteback == 0) file->start_writeback();
+    if (file != nullptr) file->line_written();
   }
   write_formatted(unit, kListingEnd);
   return true;

@@ -19,27 +19,6 @@ namespace carmix {
 
 namespace {
 
-console::IoKind kind_of_errno(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return console::IoKind::DeviceFull;
-    case EIO:
-      return console::IoKind::HardData;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return console::IoKind::ProtectedFile;
-    case EBUSY:
-    case ETXTBSY:
-      return console::IoKind::FileInUse;
-    default:
-      return console::IoKind::FileSystem;
-  }
-}
-
 /// The permissions a newly created file gets here.
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
@@ -87,6 +66,7 @@ ReportFile::Opening ReportFile::open() {
   (void)::fchmod(fd, mode);
   fd_ = fd;
   temporary_.assign(pattern.data());
+  lines_since_writeback_ = 0;
   remove_on_interrupt(temporary_.c_str());
 
   if (console::open_unit(unit_, temporary_, console::OpenMode::NewFile, console::recovery) != 0) {
@@ -97,6 +77,7 @@ ReportFile::Opening ReportFile::open() {
 }
 
 void ReportFile::start_writeback() noexcept {
+  lines_since_writeback_ = 0;
 #if defined(__linux__)
   // A failure here (a file system without it, say) only leaves more for
   // the sync at the end, which reports any write error.
@@ -111,13 +92,13 @@ void ReportFile::commit() {
     fail(error.failure());
   }
   if (::fsync(fd_) != 0)
-    fail(console::io_failure(kind_of_errno(errno), console::error_code::kWriteFailed, name_));
+    fail(console::io_failure(console::io_kind_of_errno(errno), console::error_code::kWriteFailed, name_));
   {
     InterruptsHeld held;
     // A signal that came during the pass has removed the file already.
     check_interrupt();
     if (::rename(temporary_.c_str(), name_.c_str()) != 0)
-      fail(console::io_failure(kind_of_errno(errno), console::error_code::kWriteFailed, name_));
+      fail(console::io_failure(console::io_kind_of_errno(errno), console::error_code::kWriteFailed, name_));
     remove_on_interrupt(nullptr);
     temporary_.clear();
   }

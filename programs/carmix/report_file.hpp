@@ -27,11 +27,14 @@ class ReportFile {
   /// Connects the unit to a new temporary file for the report's records.
   Opening open();
 
-  /// Asks the system to start writing what the report holds so far to the
-  /// disk, without waiting for it: a long report then overlaps most of its
-  /// writing with its formatting, and the sync at commit() has little left
-  /// to wait for. Nothing is promised by it; commit() still syncs.
-  void start_writeback() noexcept;
+  /// Told of every listing line written to the report. Every so many lines
+  /// (some 4 MB) the system is asked to start writing the report so far to
+  /// the disk, without waiting for it: a long report then overlaps most of
+  /// its writing with its formatting, and the sync at commit() has little
+  /// left to wait for. Nothing is promised by it; commit() still syncs.
+  void line_written() noexcept {
+    if (++lines_since_writeback_ == kLinesPerWriteback) start_writeback();
+  }
 
   /// Closes the unit and puts the complete report in place of the previous
   /// one. A failure raises the console failure, naming the report.
@@ -48,7 +51,12 @@ class ReportFile {
   int unit_;
   std::string name_;
   std::string temporary_;
+  static constexpr unsigned kLinesPerWriteback = 1u << 16;
+
+  void start_writeback() noexcept;
+
   int fd_ = -1;  ///< the temporary file, kept open to sync it
+  unsigned lines_since_writeback_ = 0;
 };
 
 }  // namespace carmix
