@@ -3,7 +3,7 @@
 // under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 namespace {
 

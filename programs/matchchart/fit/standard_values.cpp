@@ -2,7 +2,7 @@
 // (E48, E96) digits times a power of ten; it is built from those integers so
 // that 6.8 pF is the float nearest 6.8, not 68 * 0.1 rounded twice.
 // E48 is every second value of E96.
-#include "programs/matchchart/standard_values.hpp"
+#include "programs/matchchart/fit/standard_values.hpp"
 
 #include <cmath>
 #include <string>

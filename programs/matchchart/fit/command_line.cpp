@@ -5,7 +5,7 @@
 // the network typed into the dialogue shows the same impedances. A file that
 // cannot be read is refused before anything starts (exit status 1); a
 // command line that cannot be run is a usage error (exit status 2).
-#include "programs/matchchart/command_line.hpp"
+#include "programs/matchchart/fit/command_line.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -16,11 +16,11 @@
 
 #include "cli/command.hpp"
 #include "programs/matchchart/dialogue.hpp"
-#include "programs/matchchart/fit.hpp"
-#include "programs/matchchart/lossy_network.hpp"
-#include "programs/matchchart/report_chart.hpp"
-#include "programs/matchchart/standard_values.hpp"
-#include "programs/matchchart/touchstone.hpp"
+#include "programs/matchchart/fit/fit.hpp"
+#include "programs/matchchart/fit/lossy_network.hpp"
+#include "programs/matchchart/fit/report_chart.hpp"
+#include "programs/matchchart/fit/standard_values.hpp"
+#include "programs/matchchart/fit/touchstone.hpp"
 
 namespace matchchart {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 namespace matchchart {
 

@@ -1,13 +1,13 @@
 // Parts with loss: without loss the complex form gives the dialogue's own
 // impedances for every kind; with a finite Q the loss and impedance of a
 // series inductor and a shunt capacitor as worked by hand.
-#include "programs/matchchart/lossy_network.hpp"
+#include "programs/matchchart/fit/lossy_network.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 namespace matchchart {
 namespace {

@@ -3,7 +3,7 @@
 // of the samples whatever its unit. The objective is the worst |reflection|
 // over the points, computed from the 32-bit values that the answer will
 // report, so the polish never gains from digits the dialogue cannot hold.
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 #include <algorithm>
 #include <cmath>

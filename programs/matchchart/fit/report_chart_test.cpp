@@ -1,7 +1,7 @@
 // The report chart's geometry against reflection coefficients worked by
 // hand, the grid's circles and arcs, the order in which points are joined,
 // the VSWR circle, and the SVG and PNG files it writes.
-#include "programs/matchchart/report_chart.hpp"
+#include "programs/matchchart/fit/report_chart.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // ten-point load against a dense grid search over the same bounds, repeated
 // runs, and the networks it refuses. Hand values use the exact pi; the
 // program's 3.141593 moves them by less than 1e-6 relative.
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 #include <gtest/gtest.h>
 

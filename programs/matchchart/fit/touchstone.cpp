@@ -4,7 +4,7 @@
 // several values and a point may run over lines. Every sample is turned into
 // an impedance while the file is read, so that a file whose data has no
 // impedance is refused at its line rather than when a point is chosen.
-#include "programs/matchchart/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone.hpp"
 
 #include <algorithm>
 #include <cctype>

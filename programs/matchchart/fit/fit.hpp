@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "programs/matchchart/network.hpp"
+#include "programs/matchchart/fit/network.hpp"
 
 namespace matchchart {
 

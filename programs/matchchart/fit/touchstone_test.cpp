@@ -3,7 +3,7 @@
 // keywords) and a table of broken ones with their exact messages; the round
 // trip of an impedance through S at 75 ohms; interpolation and the choice of
 // points for a load entry. Expected impedances are worked by hand.
-#include "programs/matchchart/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone.hpp"
 
 #include <gtest/gtest.h>
 

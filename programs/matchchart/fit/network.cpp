@@ -1,6 +1,6 @@
 // Names and values of the sections, and the chain of the section arithmetic
 // from the load to the source.
-#include "programs/matchchart/network.hpp"
+#include "programs/matchchart/fit/network.hpp"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // 1 + j/x and radius 1/|x|, and only its part inside the unit circle is
 // drawn, from the point 1 to the point of z = jx on the rim. Everything is
 // placed through ChartGeometry, so the grid and the points agree.
-#include "programs/matchchart/report_chart.hpp"
+#include "programs/matchchart/fit/report_chart.hpp"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 // The section kinds in complex form; w = pi * 2 * f with the program's pi, f
 // in MHz, so w * L (uH) and 1 / (w * C (pF) * 1e-6) are ohms as in the
 // dialogue.
-#include "programs/matchchart/lossy_network.hpp"
+#include "programs/matchchart/fit/lossy_network.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The E series, the neighbours of a value in them and the network of
 // standard parts, against the published series and hand calculation.
-#include "programs/matchchart/standard_values.hpp"
+#include "programs/matchchart/fit/standard_values.hpp"
 
 #include <gtest/gtest.h>
 
