@@ -10,7 +10,7 @@ namespace {
 using namespace matchchart;
 
 void BM_FitTwoSectionsTenPoints(benchmark::State& state) {
-  std::vector<MatchPoint> points;
+  std::vector<LoadPoint> points;
   for (int k = 0; k < 10; ++k)
     points.push_back({400.0f + 10.0f * static_cast<float>(k),
                       {18.0f + 3.0f * static_cast<float>(k), -40.0f + 9.0f * static_cast<float>(k)}});

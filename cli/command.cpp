@@ -18,7 +18,7 @@ std::string option_flag(const Option& option) { return "--" + option.name; }
 
 /// " (H; results in nH)" after an option's help: what it takes, where it goes.
 std::string value_hint(const Option& option) {
-  if (option.kind == OptionKind::Flag || option.kind == OptionKind::Text) return "";
+  if (option.kind != OptionKind::Number && option.kind != OptionKind::List) return "";
   const Quantity& q = option.quantity;
   std::vector<std::string> parts;
   std::string symbol = dimension_symbol(q.dimension);
@@ -54,6 +54,7 @@ struct Storage {
   CLI::App* app = nullptr;
   std::map<std::string, std::string> texts;
   std::map<std::string, bool> flags;
+  std::map<std::string, std::vector<std::string>> repeated;
   bool csv = false;
   bool json = false;
 };
@@ -65,6 +66,13 @@ void declare(CLI::App& app, const Command& command, Storage& storage) {
     std::string help = option.help + value_hint(option);
     if (option.kind == OptionKind::Flag) {
       app.add_flag(option_flag(option), storage.flags[option.name], help);
+      continue;
+    }
+    if (option.kind == OptionKind::Texts) {
+      // One word per occurrence: "--point a b" leaves b over, as a mistake.
+      CLI::Option* added = app.add_option(option_flag(option), storage.repeated[option.name], help);
+      added->type_name("TEXT")->allow_extra_args(false);
+      if (option.required) added->required();
       continue;
     }
     CLI::Option* added = app.add_option(option_flag(option), storage.texts[option.name], help);
@@ -88,6 +96,12 @@ std::vector<Case> build_cases(const Storage& storage) {
     Case::Given given;
     if (option.kind == OptionKind::Flag) {
       given.present = storage.flags.at(option.name);
+      common.give(option.name, given);
+      continue;
+    }
+    if (option.kind == OptionKind::Texts) {
+      given.texts = storage.repeated.at(option.name);
+      given.present = !given.texts.empty();
       common.give(option.name, given);
       continue;
     }
@@ -222,6 +236,12 @@ Option text(std::string name, std::string help) {
   return option;
 }
 
+Option texts(std::string name, std::string help) {
+  Option option = number(std::move(name), "", quantity::plain(), std::move(help));
+  option.kind = OptionKind::Texts;
+  return option;
+}
+
 Row& CaseRows::add() {
   Row& row = results_.add_row();
   fill_(row);
@@ -270,6 +290,8 @@ const std::vector<Value>& Case::list(std::string_view option) const {
 }
 
 const std::string& Case::text(std::string_view option) const { return given(option).text; }
+
+const std::vector<std::string>& Case::texts(std::string_view option) const { return given(option).texts; }
 
 void add_inputs(const Command& command, const Case& c, Row& row) {
   for (const Option& option : command.options) {

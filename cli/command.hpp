@@ -44,6 +44,7 @@ enum class OptionKind {
   List,    ///< several values that together are one input (carriers 1,2,3)
   Flag,    ///< present or not
   Text,    ///< a word or file name, taken as written
+  Texts,   ///< a word given once per item (--point a --point b), each as written
 };
 
 struct Option {
@@ -64,6 +65,8 @@ Option number(std::string name, std::string field, Quantity quantity, std::strin
 Option list(std::string name, Quantity quantity, std::string help);
 Option flag(std::string name, std::string help);
 Option text(std::string name, std::string help);
+/// --name WORD, given as often as there are items; Case::texts has them in order.
+Option texts(std::string name, std::string help);
 
 /// The options of one case: each swept option holds one of its values.
 class Case {
@@ -77,12 +80,15 @@ class Case {
   bool flag(std::string_view option) const;
   const std::vector<Value>& list(std::string_view option) const;
   const std::string& text(std::string_view option) const;
+  /// Every word of a Texts option, in the order given; empty when not given.
+  const std::vector<std::string>& texts(std::string_view option) const;
 
   struct Given {
     bool present = false;
     Value value;
     std::vector<Value> values;
     std::string text;
+    std::vector<std::string> texts;
   };
   /// Used by the runner to build cases.
   void give(const std::string& option, Given given) { options_[option] = std::move(given); }

@@ -141,6 +141,43 @@ TEST(RunCommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
   }
 }
 
+// An option given once per item: every occurrence kept in order, one word
+// each, and a last one without its word named as such.
+TEST(RunCommandLine, ARepeatedOptionKeepsEveryWordInOrder) {
+  Command join;
+  join.options = {texts("word", "one word; give it once per word"), number("n", "N", quantity::plain(), "n")};
+  join.run = [](const Invocation& run) {
+    const Case& c = run.cases.front();
+    run.out << c.has("word") << ":";
+    for (const std::string& word : c.texts("word")) run.out << "[" << word << "]";
+    run.out << "\n";
+    return 0;
+  };
+  Program program{"join", "joins words", {join}};
+  struct RepeatCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const RepeatCase kCases[] = {
+      {{"--n", "1"}, 0, "0:\n", ""},
+      {{"--word", "b", "--n", "1", "--word=a", "--word", "-3"}, 0, "1:[b][a][-3]\n", ""},
+      {{"--word", "a:1,2", "--word", "a;b"}, 0, "1:[a:1,2][a;b]\n", ""},
+      {{"--word", "a", "b"}, 2, "",
+       "join: unexpected argument 'b'\nRun 'join --help' for the options and an example.\n"},
+      {{"--word", "a", "--word"}, 2, "",
+       "join: --word needs a value\nRun 'join --help' for the options and an example.\n"},
+  };
+  for (const RepeatCase& c : kCases) {
+    SCOPED_TRACE(c.arguments.back());
+    std::ostringstream out, err;
+    EXPECT_EQ(run_command_line(program, c.arguments, out, err), c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
 TEST(RunCommandLine, NegativeValuesAndFlags) {
   Outcome o = run({"pick", "--x", "-2", "--z=-3", "--twice", "--csv"});
   EXPECT_EQ(o.err, "");

@@ -16,13 +16,13 @@ std::string typed(float value) {
 
 }  // namespace
 
-std::vector<TypedAnswer> load_entry_answers(const std::vector<TypedLoadPoint>& points, const float* Z0) {
+std::vector<TypedAnswer> load_entry_answers(const std::vector<LoadPoint>& points, const float* Z0) {
   std::vector<TypedAnswer> answers;
   if (Z0) answers.push_back({"WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)", typed(*Z0)});
   answers.push_back({"HOW MANY FREQUENCIES (1-10)", std::to_string(points.size())});
-  for (const TypedLoadPoint& p : points) {
+  for (const LoadPoint& p : points) {
     answers.push_back({"IN MHZ", typed(p.F)});
-    answers.push_back({"", typed(p.R) + "," + typed(p.X)});
+    answers.push_back({"", typed(p.Z.R) + "," + typed(p.Z.X)});
   }
   return answers;
 }

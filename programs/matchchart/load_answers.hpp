@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "programs/matchchart/display/front_end.hpp"
+#include "programs/matchchart/load_point.hpp"
 
 namespace matchchart {
 
@@ -20,17 +21,10 @@ struct TypedAnswer {
   std::string text;    ///< what is typed
 };
 
-/// A load at one frequency as the load entry stores it.
-struct TypedLoadPoint {
-  float F = 0;  ///< MHz
-  float R = 0;  ///< ohms
-  float X = 0;
-};
-
 /// The load entry's answers for these points: the characteristic impedance
 /// when `Z0` is given, the count, then each frequency and its resistance and
 /// reactance, each in the shortest text that reads back to the same float.
-std::vector<TypedAnswer> load_entry_answers(const std::vector<TypedLoadPoint>& points, const float* Z0);
+std::vector<TypedAnswer> load_entry_answers(const std::vector<LoadPoint>& points, const float* Z0);
 
 class AnsweringFrontEnd : public display::FrontEnd {
  public:

@@ -38,7 +38,7 @@ std::string frames_of(const std::string& typed, const std::vector<TypedAnswer>& 
 }
 
 TEST(LoadAnswers, AnsweredAsIfTyped) {
-  const std::vector<TypedLoadPoint> load{{435, 25, 15}, {470.5f, 30.25f, -5}};
+  const std::vector<LoadPoint> load{{435, {25, 15}}, {470.5f, {30.25f, -5}}};
   struct Case {
     const char* what;
     bool with_Z0;

@@ -21,7 +21,7 @@ constexpr double kUnreachable = 1e30;
 
 struct Coordinate {
   std::size_t section;
-  Quantity quantity;
+  SectionParameter parameter;
   Bounds bounds;
   bool logarithmic;
 };
@@ -34,13 +34,13 @@ double uniform(std::mt19937_64& generator) {
 
 class Problem {
  public:
-  Problem(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+  Problem(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
           const FitBounds& bounds)
       : network_(sections), points_(points), Z0_(Z0) {
     for (std::size_t s = 0; s < sections.size(); ++s)
-      for (Quantity q : free_quantities(sections[s].kind)) {
-        Bounds b = quantity_bounds(bounds, q, sections[s].values, points);
-        coordinates_.push_back({s, q, b, q != Quantity::len});
+      for (SectionParameter q : free_parameters(sections[s].kind)) {
+        Bounds b = parameter_bounds(bounds, q, sections[s].values, points);
+        coordinates_.push_back({s, q, b, q != SectionParameter::len});
       }
   }
 
@@ -55,7 +55,7 @@ class Problem {
       float stored = static_cast<float>(value);
       // Rounding to 32 bits must not step outside the bounds.
       stored = std::clamp(stored, static_cast<float>(c.bounds.low), static_cast<float>(c.bounds.high));
-      quantity_value(network_[c.section].values, c.quantity) = stored;
+      parameter_value(network_[c.section].values, c.parameter) = stored;
     }
     return network_;
   }
@@ -66,7 +66,7 @@ class Problem {
     const Network& network = network_at(u);
     double worst = 0;
     try {
-      for (const MatchPoint& p : points_) {
+      for (const LoadPoint& p : points_) {
         Impedance z = p.Z;
         for (const NetworkSection& s : network) z = apply_section_at(s.kind, s.values, p.F, z);
         double G = reflection_magnitude(z.R, z.X, Z0_);
@@ -83,7 +83,7 @@ class Problem {
 
  private:
   Network network_;
-  const std::vector<MatchPoint>& points_;
+  const std::vector<LoadPoint>& points_;
   double Z0_;
   std::vector<Coordinate> coordinates_;
   long evaluations_ = 0;
@@ -165,19 +165,19 @@ void check_bounds(const char* what, Bounds b, bool logarithmic) {
 
 }  // namespace
 
-Bounds quantity_bounds(const FitBounds& bounds, Quantity quantity, const SectionValues& fixed,
-                       const std::vector<MatchPoint>& points) {
-  switch (quantity) {
-    case Quantity::C: check_bounds("C", bounds.C, true); return bounds.C;
-    case Quantity::L: check_bounds("L", bounds.L, true); return bounds.L;
-    case Quantity::R: check_bounds("R", bounds.R, true); return bounds.R;
-    case Quantity::n: check_bounds("n", bounds.n, true); return bounds.n;
-    case Quantity::len: {
+Bounds parameter_bounds(const FitBounds& bounds, SectionParameter parameter, const SectionValues& fixed,
+                       const std::vector<LoadPoint>& points) {
+  switch (parameter) {
+    case SectionParameter::C: check_bounds("C", bounds.C, true); return bounds.C;
+    case SectionParameter::L: check_bounds("L", bounds.L, true); return bounds.L;
+    case SectionParameter::R: check_bounds("R", bounds.R, true); return bounds.R;
+    case SectionParameter::n: check_bounds("n", bounds.n, true); return bounds.n;
+    case SectionParameter::len: {
       Bounds b = bounds.len;
       if (b.high == 0) {
         // 360 degrees at the lowest frequency: theta = len * 1.2 * f / 39.37 / v.
         double lowest = std::numeric_limits<double>::infinity();
-        for (const MatchPoint& p : points) lowest = std::min(lowest, static_cast<double>(p.F));
+        for (const LoadPoint& p : points) lowest = std::min(lowest, static_cast<double>(p.F));
         if (!(fixed.v > 0) || !(lowest > 0))
           throw std::invalid_argument("a line needs a velocity factor and frequencies above 0");
         b.high = 360 * 39.37 * fixed.v / (1.2 * lowest);
@@ -185,13 +185,13 @@ Bounds quantity_bounds(const FitBounds& bounds, Quantity quantity, const Section
       check_bounds("len", b, false);
       return b;
     }
-    case Quantity::Zl:
-    case Quantity::v: break;
+    case SectionParameter::Zl:
+    case SectionParameter::v: break;
   }
   throw std::invalid_argument("a line's Zl and v are given, not fitted");
 }
 
-NetworkAnswer evaluate_network(const Network& network, const std::vector<MatchPoint>& points, double Z0) {
+NetworkAnswer evaluate_network(const Network& network, const std::vector<LoadPoint>& points, double Z0) {
   NetworkAnswer answer;
   answer.network = network;
   try {
@@ -205,7 +205,7 @@ NetworkAnswer evaluate_network(const Network& network, const std::vector<MatchPo
   return answer;
 }
 
-NetworkAnswer fit_network(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
                           const FitOptions& options) {
   if (sections.empty() || sections.size() > kMostSections)
     throw std::invalid_argument("a network of 1 to 4 sections is fitted");

@@ -43,16 +43,16 @@ struct NetworkAnswer {
 
 /// The network's impedances and VSWR against Z0. A section that raises an
 /// arithmetic fault gives an infinite VSWR at every point.
-NetworkAnswer evaluate_network(const Network& network, const std::vector<MatchPoint>& points, double Z0);
+NetworkAnswer evaluate_network(const Network& network, const std::vector<LoadPoint>& points, double Z0);
 
 /// Fits the free values of `sections` (their fixed values, a line's Zl, v and
 /// stub, are kept). Throws std::invalid_argument for an empty network, one of
 /// more than four sections, empty points or bounds that are not a range.
-NetworkAnswer fit_network(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
                           const FitOptions& options = {});
 
 /// The bounds of one quantity of one section for these points.
-Bounds quantity_bounds(const FitBounds& bounds, Quantity quantity, const SectionValues& fixed,
-                       const std::vector<MatchPoint>& points);
+Bounds parameter_bounds(const FitBounds& bounds, SectionParameter parameter, const SectionValues& fixed,
+                       const std::vector<LoadPoint>& points);
 
 }  // namespace matchchart

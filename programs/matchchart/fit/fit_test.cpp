@@ -23,7 +23,7 @@ Network sections(std::initializer_list<K> kinds) {
 struct HandCase {
   const char* what;
   Network network;
-  MatchPoint load;
+  LoadPoint load;
   std::vector<double> values;  ///< the free values of each section in order
 };
 
@@ -51,10 +51,10 @@ TEST(FitNetwork, FindsTheHandCalculatedMatches) {
     EXPECT_LT(answer.worst_vswr, 1.001);
     std::size_t k = 0;
     for (const NetworkSection& s : answer.network)
-      for (Quantity q : free_quantities(s.kind)) {
-        double found = quantity_value(s.values, q);
-        if (q == Quantity::len) found = std::fmod(found, 59.055);  // a 180 degree stub is the same
-        EXPECT_NEAR(found, c.values[k], 2e-4 * c.values[k]) << quantity_name(q);
+      for (SectionParameter q : free_parameters(s.kind)) {
+        double found = parameter_value(s.values, q);
+        if (q == SectionParameter::len) found = std::fmod(found, 59.055);  // a 180 degree stub is the same
+        EXPECT_NEAR(found, c.values[k], 2e-4 * c.values[k]) << parameter_name(q);
         ++k;
       }
     ASSERT_EQ(k, c.values.size());
@@ -63,8 +63,8 @@ TEST(FitNetwork, FindsTheHandCalculatedMatches) {
 }
 
 /// A load like an antenna's across 400 to 490 MHz.
-std::vector<MatchPoint> ten_point_load() {
-  std::vector<MatchPoint> points;
+std::vector<LoadPoint> ten_point_load() {
+  std::vector<LoadPoint> points;
   for (int k = 0; k < 10; ++k)
     points.push_back({400.0f + 10.0f * static_cast<float>(k),
                       {18.0f + 3.0f * static_cast<float>(k), -40.0f + 9.0f * static_cast<float>(k)}});
@@ -76,7 +76,7 @@ TEST(FitNetwork, TenPointsNoWorseThanADenseGrid) {
   options.bounds.L = {0.001, 1};
   options.bounds.C = {0.1, 100};
   const Network network = sections({K::SeriesL, K::ShuntC});
-  std::vector<MatchPoint> points = ten_point_load();
+  std::vector<LoadPoint> points = ten_point_load();
   NetworkAnswer fitted = fit_network(network, points, 50, options);
 
   // 400 x 400 values, evenly spaced in log over the same bounds.
@@ -92,7 +92,7 @@ TEST(FitNetwork, TenPointsNoWorseThanADenseGrid) {
   EXPECT_LE(fitted.worst_vswr, grid_worst);
   // A poor grid must not hide a poor fit: the network does better than none.
   double bare = 0;
-  for (const MatchPoint& p : points) bare = std::max(bare, vswr_of(p.Z.R, p.Z.X, 50));
+  for (const LoadPoint& p : points) bare = std::max(bare, vswr_of(p.Z.R, p.Z.X, 50));
   EXPECT_LT(fitted.worst_vswr, bare);
   // The answer is what the section arithmetic gives for its values.
   NetworkAnswer again = evaluate_network(fitted.network, points, 50);
@@ -101,7 +101,7 @@ TEST(FitNetwork, TenPointsNoWorseThanADenseGrid) {
 
 TEST(FitNetwork, RepeatedRunsGiveTheSameAnswer) {
   const Network network = sections({K::ShuntL, K::SeriesC, K::ShuntC});
-  std::vector<MatchPoint> points = ten_point_load();
+  std::vector<LoadPoint> points = ten_point_load();
   NetworkAnswer first = fit_network(network, points, 50);
   NetworkAnswer second = fit_network(network, points, 50);
   ASSERT_EQ(first.network.size(), second.network.size());
@@ -123,7 +123,7 @@ TEST(FitNetwork, KeepsValuesInsideTheirBounds) {
 }
 
 TEST(FitNetwork, RefusesWhatItCannotFit) {
-  std::vector<MatchPoint> load{{435, {25, 15}}};
+  std::vector<LoadPoint> load{{435, {25, 15}}};
   EXPECT_THROW(fit_network({}, load, 50), std::invalid_argument);
   EXPECT_THROW(fit_network(sections({K::SeriesL, K::ShuntC, K::SeriesL, K::ShuntC, K::SeriesL}), load, 50),
                std::invalid_argument);

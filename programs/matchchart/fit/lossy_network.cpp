@@ -39,10 +39,10 @@ double stub_reactance(const SectionValues& s, double f) {
 
 }  // namespace
 
-LossyAnswer evaluate_with_losses(const Network& network, const std::vector<MatchPoint>& points, double Z0,
+LossyAnswer evaluate_with_losses(const Network& network, const std::vector<LoadPoint>& points, double Z0,
                                  PartQuality quality) {
   LossyAnswer answer;
-  for (const MatchPoint& p : points) {
+  for (const LoadPoint& p : points) {
     const double f = p.F;
     Parts parts{static_cast<double>(kPi) * 2 * f, quality};
     Complex Z(p.Z.R, p.Z.X);

@@ -33,7 +33,7 @@ struct LossyAnswer {
   double worst_loss_dB = 0;  ///< NaN when some point has no loss figure
 };
 
-LossyAnswer evaluate_with_losses(const Network& network, const std::vector<MatchPoint>& points, double Z0,
+LossyAnswer evaluate_with_losses(const Network& network, const std::vector<LoadPoint>& points, double Z0,
                                  PartQuality quality);
 
 }  // namespace matchchart

@@ -31,7 +31,7 @@ TEST(LossyNetwork, WithoutLossItIsTheDialoguesArithmetic) {
   const K kKinds[] = {K::SeriesC, K::SeriesL, K::SeriesTunedSeriesLC, K::SeriesTunedParallelLC,
                       K::SeriesLine, K::ShuntC, K::ShuntL, K::ShuntTunedSeriesLC,
                       K::ShuntTunedParallelLC, K::ShuntLine, K::Transformer, K::SeriesR, K::ShuntR};
-  std::vector<MatchPoint> load{{100, {30, -20}}, {150, {45, 12}}};
+  std::vector<LoadPoint> load{{100, {30, -20}}, {150, {45, 12}}};
   for (K kind : kKinds) {
     SCOPED_TRACE(section_name(kind));
     Network network{section(kind, 22, 0.08f)};
@@ -50,7 +50,7 @@ TEST(LossyNetwork, WithoutLossItIsTheDialoguesArithmetic) {
 }
 
 TEST(LossyNetwork, FiniteQOfAnInductorAndACapacitor) {
-  std::vector<MatchPoint> load{{10, {50, 0}}};
+  std::vector<LoadPoint> load{{10, {50, 0}}};
   // 1 uH at 10 MHz: X = 62.832, Q 100 adds 0.62832 ohms: 10 log10(50.628/50).
   LossyAnswer inductor = evaluate_with_losses({section(K::SeriesL, 0, 1)}, load, 50, {100, INFINITY});
   EXPECT_NEAR(inductor.points[0].R, 50.628319, 1e-5);

@@ -48,79 +48,79 @@ std::string section_names() {
   return out;
 }
 
-const char* quantity_name(Quantity quantity) {
-  switch (quantity) {
-    case Quantity::C: return "C";
-    case Quantity::L: return "L";
-    case Quantity::Zl: return "Zl";
-    case Quantity::v: return "v";
-    case Quantity::len: return "len";
-    case Quantity::n: return "n";
-    case Quantity::R: return "R";
+const char* parameter_name(SectionParameter parameter) {
+  switch (parameter) {
+    case SectionParameter::C: return "C";
+    case SectionParameter::L: return "L";
+    case SectionParameter::Zl: return "Zl";
+    case SectionParameter::v: return "v";
+    case SectionParameter::len: return "len";
+    case SectionParameter::n: return "n";
+    case SectionParameter::R: return "R";
   }
   return "?";
 }
 
-const char* quantity_unit(Quantity quantity) {
-  switch (quantity) {
-    case Quantity::C: return "pF";
-    case Quantity::L: return "uH";
-    case Quantity::Zl: return "ohms";
-    case Quantity::len: return "in";
-    case Quantity::R: return "ohms";
-    case Quantity::v:
-    case Quantity::n: return "";
+const char* parameter_unit(SectionParameter parameter) {
+  switch (parameter) {
+    case SectionParameter::C: return "pF";
+    case SectionParameter::L: return "uH";
+    case SectionParameter::Zl: return "ohms";
+    case SectionParameter::len: return "in";
+    case SectionParameter::R: return "ohms";
+    case SectionParameter::v:
+    case SectionParameter::n: return "";
   }
   return "";
 }
 
-float& quantity_value(SectionValues& values, Quantity quantity) {
-  switch (quantity) {
-    case Quantity::C: return values.C;
-    case Quantity::L: return values.L;
-    case Quantity::Zl: return values.Zl;
-    case Quantity::v: return values.v;
-    case Quantity::len: return values.length;
-    case Quantity::n: return values.n;
-    case Quantity::R: return values.R;
+float& parameter_value(SectionValues& values, SectionParameter parameter) {
+  switch (parameter) {
+    case SectionParameter::C: return values.C;
+    case SectionParameter::L: return values.L;
+    case SectionParameter::Zl: return values.Zl;
+    case SectionParameter::v: return values.v;
+    case SectionParameter::len: return values.length;
+    case SectionParameter::n: return values.n;
+    case SectionParameter::R: return values.R;
   }
   return values.C;
 }
 
-float quantity_value(const SectionValues& values, Quantity quantity) {
-  return quantity_value(const_cast<SectionValues&>(values), quantity);
+float parameter_value(const SectionValues& values, SectionParameter parameter) {
+  return parameter_value(const_cast<SectionValues&>(values), parameter);
 }
 
-std::vector<Quantity> free_quantities(SectionKind kind) {
+std::vector<SectionParameter> free_parameters(SectionKind kind) {
   switch (kind) {
     case K::SeriesC:
-    case K::ShuntC: return {Quantity::C};
+    case K::ShuntC: return {SectionParameter::C};
     case K::SeriesL:
-    case K::ShuntL: return {Quantity::L};
+    case K::ShuntL: return {SectionParameter::L};
     case K::SeriesTunedSeriesLC:
     case K::SeriesTunedParallelLC:
     case K::ShuntTunedSeriesLC:
-    case K::ShuntTunedParallelLC: return {Quantity::C, Quantity::L};
+    case K::ShuntTunedParallelLC: return {SectionParameter::C, SectionParameter::L};
     case K::SeriesLine:
-    case K::ShuntLine: return {Quantity::len};
-    case K::Transformer: return {Quantity::n};
+    case K::ShuntLine: return {SectionParameter::len};
+    case K::Transformer: return {SectionParameter::n};
     case K::SeriesR:
-    case K::ShuntR: return {Quantity::R};
+    case K::ShuntR: return {SectionParameter::R};
   }
   return {};
 }
 
-std::vector<Quantity> section_quantities(SectionKind kind) {
-  if (kind == K::SeriesLine || kind == K::ShuntLine) return {Quantity::Zl, Quantity::v, Quantity::len};
-  return free_quantities(kind);
+std::vector<SectionParameter> section_parameters(SectionKind kind) {
+  if (kind == K::SeriesLine || kind == K::ShuntLine) return {SectionParameter::Zl, SectionParameter::v, SectionParameter::len};
+  return free_parameters(kind);
 }
 
 std::vector<std::vector<Impedance>> network_trace(const Network& network,
-                                                  const std::vector<MatchPoint>& points) {
+                                                  const std::vector<LoadPoint>& points) {
   std::vector<std::vector<Impedance>> trace;
   trace.reserve(network.size() + 1);
   std::vector<Impedance>& load = trace.emplace_back();
-  for (const MatchPoint& p : points) load.push_back(p.Z);
+  for (const LoadPoint& p : points) load.push_back(p.Z);
   for (const NetworkSection& section : network) {
     std::vector<Impedance> next;
     next.reserve(points.size());

@@ -9,15 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/matchchart/load_point.hpp"
 #include "programs/matchchart/sections.hpp"
 
 namespace matchchart {
-
-/// A load at one frequency, in the 32-bit values the dialogue stores.
-struct MatchPoint {
-  float F = 0;  ///< MHz
-  Impedance Z;
-};
 
 struct NetworkSection {
   SectionKind kind = SectionKind::SeriesC;
@@ -25,8 +20,8 @@ struct NetworkSection {
 };
 using Network = std::vector<NetworkSection>;
 
-/// The values of a section, under the names the dialogue asks for them.
-enum class Quantity { C, L, Zl, v, len, n, R };
+/// Which value of a section, under the name the dialogue asks for it by.
+enum class SectionParameter { C, L, Zl, v, len, n, R };
 
 /// "series-L", "shunt-tank", ... as the section menu names the kinds.
 const char* section_name(SectionKind kind);
@@ -35,23 +30,23 @@ std::optional<SectionKind> section_kind(std::string_view name);
 std::string section_names();
 
 /// "C", "L", "Zl", "v", "len", "n", "R".
-const char* quantity_name(Quantity quantity);
+const char* parameter_name(SectionParameter parameter);
 /// The dialogue's unit: "pF", "uH", "ohms", "", "in", "", "ohms".
-const char* quantity_unit(Quantity quantity);
-/// Where a section keeps a quantity.
-float& quantity_value(SectionValues& values, Quantity quantity);
-float quantity_value(const SectionValues& values, Quantity quantity);
+const char* parameter_unit(SectionParameter parameter);
+/// Where a section keeps a parameter.
+float& parameter_value(SectionValues& values, SectionParameter parameter);
+float parameter_value(const SectionValues& values, SectionParameter parameter);
 
 /// The values a fit chooses for a kind (lines keep Zl and v as given and fit
 /// their length).
-std::vector<Quantity> free_quantities(SectionKind kind);
+std::vector<SectionParameter> free_parameters(SectionKind kind);
 /// Every value the kind asks for, in the dialogue's order.
-std::vector<Quantity> section_quantities(SectionKind kind);
+std::vector<SectionParameter> section_parameters(SectionKind kind);
 
 /// impedances[k][i]: point i after the first k sections (k = 0 is the load).
 /// Raises the arithmetic faults of the sections (display::Fault).
 std::vector<std::vector<Impedance>> network_trace(const Network& network,
-                                                  const std::vector<MatchPoint>& points);
+                                                  const std::vector<LoadPoint>& points);
 
 /// |(Z - Z0)/(Z + Z0)|, in double precision; infinity when Z = -Z0.
 double reflection_magnitude(double R, double X, double Z0);

@@ -1,10 +1,9 @@
 // A Smith chart for reports: resistance circles and reactance arcs with
 // their labels, the load and the impedance after each section (markers
 // joined in frequency order), the VSWR circle of the worst point and a
-// legend. The chart is first a list of shapes in pixels on a square canvas,
-// then written as a hand-made SVG or drawn by cairo into a PNG; both show
-// the same shapes, and the shapes are where the reflection coefficient puts
-// them.
+// legend. The chart is a list of shapes in pixels on a square canvas, where
+// the reflection coefficient puts them; chart_svg and chart_png write the
+// same shapes, report_chart_file the file.
 #pragma once
 
 #include <complex>
@@ -112,12 +111,10 @@ ChartGeometry report_geometry(int size);
 /// The shapes of the chart on a `size` x `size` canvas.
 ChartDrawing draw_report_chart(const ChartContent& content, int size = 1200);
 
-/// The drawing as an SVG document.
-std::string chart_svg(const ChartDrawing& drawing);
-
-/// Writes FILE.svg or FILE.png (by its ending) whole or not at all: into a
-/// file beside it, renamed at the end. Throws std::runtime_error naming the
-/// file and what went wrong.
-void write_report_chart(const ChartDrawing& drawing, const std::string& path);
+/// The point of an arc at `angle` (radians, upward positive).
+Pixel arc_point(const ArcShape& arc, double angle);
+/// The corners of a marker's outline; empty for a dot (a filled circle) and
+/// a cross (two strokes), which the writers draw as such.
+std::vector<Pixel> marker_outline(const MarkerShapeAt& marker);
 
 }  // namespace matchchart

@@ -11,6 +11,9 @@
 #include <numbers>
 #include <sstream>
 
+#include "programs/matchchart/fit/chart_svg.hpp"
+#include "programs/matchchart/fit/report_chart_file.hpp"
+
 namespace matchchart {
 namespace {
 

@@ -96,22 +96,22 @@ Neighbours standard_neighbours(ESeries series, double value) {
   return n;
 }
 
-bool is_standard_part(Quantity quantity) {
-  return quantity == Quantity::C || quantity == Quantity::L || quantity == Quantity::R;
+bool is_standard_part(SectionParameter parameter) {
+  return parameter == SectionParameter::C || parameter == SectionParameter::L || parameter == SectionParameter::R;
 }
 
-NetworkAnswer standard_network(const Network& fitted, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer standard_network(const Network& fitted, const std::vector<LoadPoint>& points, double Z0,
                                ESeries series) {
   struct Part {
     std::size_t section;
-    Quantity quantity;
+    SectionParameter parameter;
     Neighbours neighbours;
   };
   std::vector<Part> parts;
   for (std::size_t s = 0; s < fitted.size(); ++s)
-    for (Quantity q : free_quantities(fitted[s].kind))
+    for (SectionParameter q : free_parameters(fitted[s].kind))
       if (is_standard_part(q))
-        parts.push_back({s, q, standard_neighbours(series, quantity_value(fitted[s].values, q))});
+        parts.push_back({s, q, standard_neighbours(series, parameter_value(fitted[s].values, q))});
 
   NetworkAnswer best;
   bool any = false;
@@ -123,7 +123,7 @@ NetworkAnswer standard_network(const Network& fitted, const std::vector<MatchPoi
       bool up = (mask >> p) & 1u;
       const Neighbours& n = parts[p].neighbours;
       if (up && n.above == n.below) repeated = true;
-      quantity_value(trial[parts[p].section].values, parts[p].quantity) = up ? n.above : n.below;
+      parameter_value(trial[parts[p].section].values, parts[p].parameter) = up ? n.above : n.below;
     }
     if (repeated) continue;
     NetworkAnswer answer = evaluate_network(trial, points, Z0);

@@ -31,12 +31,12 @@ Neighbours standard_neighbours(ESeries series, double value);
 
 /// Whether the quantity is a part bought by value (L, C, R), not a line
 /// length or a transformer ratio.
-bool is_standard_part(Quantity quantity);
+bool is_standard_part(SectionParameter parameter);
 
 /// The fitted network with each L, C and R set to one of its neighbours,
 /// choosing the combination with the lowest worst VSWR (evaluated anew);
 /// ties go to the earlier combination, below before above.
-NetworkAnswer standard_network(const Network& fitted, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer standard_network(const Network& fitted, const std::vector<LoadPoint>& points, double Z0,
                                ESeries series);
 
 }  // namespace matchchart

@@ -69,7 +69,7 @@ TEST(StandardValues, BestCombinationOfNeighboursWithItsOwnVSWR) {
   Network fitted{{SectionKind::SeriesL, {}}, {SectionKind::ShuntC, {}}};
   fitted[0].values.L = 0.0036587f;
   fitted[1].values.C = 7.3174686f;
-  std::vector<MatchPoint> load{{435, {25, 15}}};
+  std::vector<LoadPoint> load{{435, {25, 15}}};
   NetworkAnswer e24 = standard_network(fitted, load, 50, ESeries::E24);
   EXPECT_EQ(e24.network[0].values.L, 0.0036f);
   EXPECT_EQ(e24.network[1].values.C, 7.5f);

@@ -71,6 +71,39 @@ std::optional<double> number_word(std::string_view word) {
   return value;
 }
 
+/// Why a value of the file stands for no impedance: "reflection 1 at 435.0
+/// MHz is an open circuit, ..."; the caller says which file and line.
+struct NoImpedance {
+  std::string reason;
+};
+
+/// The load impedance in ohms that `value` of the file's parameter stands
+/// for at `F` MHz. Throws NoImpedance.
+std::complex<double> impedance_of(const TouchstoneData& data, double F, std::complex<double> value) {
+  const double R0 = data.reference;
+  // Version 1 holds Y and Z normalised to the reference; version 2 in ohms and siemens.
+  const double scale = data.version == 1 ? R0 : 1;
+  std::complex<double> Z;
+  switch (data.parameter) {
+    case TouchstoneParameter::S:
+      if (value == std::complex<double>(1, 0))
+        throw NoImpedance{"reflection 1 at " + message_number(F) + " MHz is an open circuit, with no finite impedance"};
+      Z = R0 * (1.0 + value) / (1.0 - value);
+      break;
+    case TouchstoneParameter::Z:
+      Z = value * scale;
+      break;
+    case TouchstoneParameter::Y:
+      if (value == std::complex<double>(0, 0))
+        throw NoImpedance{"admittance 0 at " + message_number(F) + " MHz is an open circuit, with no finite impedance"};
+      Z = scale / value;
+      break;
+  }
+  if (!std::isfinite(Z.real()) || !std::isfinite(Z.imag()))
+    throw NoImpedance{"the impedance at " + message_number(F) + " MHz is too large"};
+  return Z;
+}
+
 class Reader {
  public:
   explicit Reader(const std::string& name) { data_.name = name; }
@@ -78,7 +111,7 @@ class Reader {
   TouchstoneData read(std::string_view text) {
     check_extension();
     std::size_t at = 0;
-    while (at <= text.size() && !ended_) {
+    while (at <= text.size() && place_ != Place::Ended) {
       std::size_t end = text.find('\n', at);
       if (end == std::string_view::npos) end = text.size();
       ++line_;
@@ -90,9 +123,23 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw TouchstoneError(data_.name + ":" + std::to_string(line_) + ": " + what);
+  /// Where the reader is in the file. A version 1 file goes from Start to
+  /// Header at its first line and stays there; a version 2 file passes
+  /// through Information and AwaitingReference only from Header, and
+  /// reaches NetworkData and Ended in that order.
+  enum class Place {
+    Start,              ///< nothing read yet
+    Header,             ///< option line and keywords (version 1: data too)
+    Information,        ///< inside [Begin Information] ... [End Information]
+    AwaitingReference,  ///< after a [Reference] with its value on the next line
+    NetworkData,        ///< between [Network Data] and [End]
+    Ended,              ///< after [End]; the rest of the file is not read
+  };
+
+  [[noreturn]] void fail_at(int line, const std::string& what) const {
+    throw TouchstoneError(data_.name + ":" + std::to_string(line) + ": " + what);
   }
+  [[noreturn]] void fail(const std::string& what) const { fail_at(line_, what); }
   [[noreturn]] void fail_file(const std::string& what) const {
     throw TouchstoneError(data_.name + ": " + what);
   }
@@ -117,24 +164,31 @@ class Reader {
     if (comment != std::string_view::npos) line = line.substr(0, comment);
     line = trimmed(line);
     if (line.empty()) return;
-    if (in_information_) {
-      if (line.front() == '[' && upper(line).rfind("[END INFORMATION]", 0) == 0) in_information_ = false;
-      return;
+    switch (place_) {
+      case Place::Information:
+        if (line.front() == '[' && upper(line).rfind("[END INFORMATION]", 0) == 0) place_ = Place::Header;
+        return;
+      case Place::AwaitingReference:
+        read_reference(line);
+        place_ = Place::Header;
+        return;
+      case Place::Start:
+      case Place::Header:
+      case Place::NetworkData:
+      case Place::Ended:
+        break;
     }
-    if (awaiting_reference_) {
-      read_reference(line);
-      return;
-    }
+    const bool first = place_ == Place::Start;
+    if (first) place_ = Place::Header;
     if (line.front() == '#') read_option_line(line.substr(1));
-    else if (line.front() == '[') read_keyword(line);
+    else if (line.front() == '[') read_keyword(line, first);
     else read_data(line);
-    seen_anything_ = true;
   }
 
   void read_option_line(std::string_view options) {
-    if (seen_option_line_) fail("a second option line; a file has one");
+    if (option_line_ != 0) fail("a second option line; a file has one");
     if (!data_.samples.empty() || !pending_.empty()) fail("the option line comes after data");
-    seen_option_line_ = true;
+    option_line_ = line_;
     bool unit = false, parameter = false, format = false, reference = false;
     auto once = [&](bool& seen, const char* what) {
       if (seen) fail(std::string("two ") + what + " in the option line");
@@ -172,21 +226,22 @@ class Reader {
     }
   }
 
-  void read_keyword(std::string_view line) {
+  /// A keyword line; `first` when nothing came before it in the file.
+  void read_keyword(std::string_view line, bool first) {
     std::size_t close = line.find(']');
     if (close == std::string_view::npos) fail("'" + shown(line) + "' has no closing ]");
     std::string written = shown(line.substr(0, close + 1));
     std::string keyword = upper(line.substr(0, close + 1));
     std::string_view argument = trimmed(line.substr(close + 1));
     if (keyword == "[VERSION]") {
-      if (seen_anything_) fail("[Version] must come before everything else");
+      if (!first) fail("[Version] must come before everything else");
       std::string value(argument);
       if (value != "2.0" && value != "2.1") fail("[Version] " + shown(value) + "; this reader takes 2.0 and 2.1");
       data_.version = 2;
       return;
     }
     if (data_.version != 2) fail(written + " in a version 1 file; keywords need [Version] 2.0 first");
-    if (in_data_ && keyword != "[END]") fail(written + " inside the network data; [End] closes it first");
+    if (place_ == Place::NetworkData && keyword != "[END]") fail(written + " inside the network data; [End] closes it first");
     if (keyword == "[NUMBER OF PORTS]") {
       std::optional<double> ports = number_word(argument);
       if (!ports || *ports != std::floor(*ports) || *ports < 1)
@@ -196,10 +251,10 @@ class Reader {
         std::snprintf(count, sizeof count, "%.0f", *ports);
         fail(std::string("a file of ") + count + " ports; matchchart reads one-port files");
       }
-      seen_ports_ = true;
+      ports_given_ = true;
     } else if (keyword == "[REFERENCE]") {
       reference_line_ = line_;
-      if (argument.empty()) awaiting_reference_ = true;
+      if (argument.empty()) place_ = Place::AwaitingReference;
       else read_reference(argument);
     } else if (keyword == "[NUMBER OF FREQUENCIES]") {
       std::optional<double> count = number_word(argument);
@@ -213,17 +268,14 @@ class Reader {
       if (value != "FULL" && value != "LOWER" && value != "UPPER")
         fail("[Matrix Format] takes Full, Lower or Upper, not '" + shown(argument) + "'");
     } else if (keyword == "[NETWORK DATA]") {
-      if (!seen_option_line_) fail("[Network Data] before the option line (# GHz S MA R 50)");
-      if (!seen_ports_) fail("[Network Data] before [Number of Ports] 1");
-      if (seen_network_data_) fail("a second [Network Data]");
-      in_data_ = true;
-      seen_network_data_ = true;
+      if (option_line_ == 0) fail("[Network Data] before the option line (# GHz S MA R 50)");
+      if (!ports_given_) fail("[Network Data] before [Number of Ports] 1");
+      place_ = Place::NetworkData;
     } else if (keyword == "[END]") {
-      if (!in_data_) fail("[End] without [Network Data] before it");
-      in_data_ = false;
-      ended_ = true;
+      if (place_ != Place::NetworkData) fail("[End] without [Network Data] before it");
+      place_ = Place::Ended;
     } else if (keyword == "[BEGIN INFORMATION]") {
-      in_information_ = true;
+      place_ = Place::Information;
     } else if (keyword == "[NOISE DATA]" || keyword == "[TWO-PORT DATA ORDER]" ||
                keyword == "[NUMBER OF NOISE FREQUENCIES]" || keyword == "[MIXED-MODE ORDER]") {
       fail(written + " belongs to files of more than one port");
@@ -233,7 +285,6 @@ class Reader {
   }
 
   void read_reference(std::string_view argument) {
-    awaiting_reference_ = false;
     std::vector<std::string_view> items = words(argument);
     if (items.size() != 1) fail("[Reference] of a one-port file holds one resistance, not '" + shown(argument) + "'");
     std::optional<double> value = number_word(items[0]);
@@ -243,8 +294,7 @@ class Reader {
   }
 
   void read_data(std::string_view line) {
-    if (data_.version == 2 && !in_data_)
-      fail(seen_network_data_ ? "data after [End]" : "data before [Network Data]");
+    if (data_.version == 2 && place_ != Place::NetworkData) fail("data before [Network Data]");
     for (std::string_view word : words(line)) {
       std::optional<double> value = number_word(word);
       if (!value) fail("'" + shown(word) + "' is not a number");
@@ -254,6 +304,8 @@ class Reader {
     }
   }
 
+  /// The three values pending as one sample, refused at the line it began on
+  /// when it has no impedance.
   void take_sample() {
     double F = pending_[0] * to_MHz_;
     if (F < 0) fail("frequency " + message_number(F) + " MHz is negative");
@@ -269,88 +321,45 @@ class Reader {
     }
     if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
       fail("the value at " + message_number(F) + " MHz is too large");
-    data_.samples.push_back({F, value});
-    sample_lines_.push_back(pending_line_);
+    std::complex<double> Z;
+    try {
+      Z = impedance_of(data_, F, value);
+    } catch (const NoImpedance& e) {
+      fail_at(pending_line_, e.reason);
+    }
+    data_.samples.push_back({F, value, Z});
     pending_.clear();
   }
 
   void finish() {
-    if (in_information_) fail_file("[Begin Information] has no [End Information]");
-    if (awaiting_reference_) {
-      line_ = reference_line_;
-      fail("[Reference] has no resistance after it");
-    }
+    if (place_ == Place::Information) fail_file("[Begin Information] has no [End Information]");
+    if (place_ == Place::AwaitingReference) fail_at(reference_line_, "[Reference] has no resistance after it");
     if (!pending_.empty()) {
-      line_ = pending_line_;
-      fail("a point of " + std::to_string(pending_.size()) +
-           (pending_.size() == 1 ? " value" : " values") +
-           "; a one-port point is a frequency and two values");
+      fail_at(pending_line_, "a point of " + std::to_string(pending_.size()) +
+                                 (pending_.size() == 1 ? " value" : " values") +
+                                 "; a one-port point is a frequency and two values");
     }
-    if (data_.version == 2 && !seen_network_data_) fail_file("no [Network Data]");
-    if (data_.version == 2 && in_data_) fail_file("[Network Data] has no [End]");
+    if (data_.version == 2 && place_ == Place::Header) fail_file("no [Network Data]");
+    if (data_.version == 2 && place_ == Place::NetworkData) fail_file("[Network Data] has no [End]");
     if (data_.samples.empty()) fail_file("no network data");
     if (frequencies_ != 0 && frequencies_ != data_.samples.size()) {
-      line_ = frequencies_line_;
-      fail("[Number of Frequencies] is " + std::to_string(frequencies_) + " but the data holds " +
-           std::to_string(data_.samples.size()));
-    }
-    // Each sample must have an impedance; the message points at its line.
-    for (std::size_t i = 0; i < data_.samples.size(); ++i) {
-      try {
-        sample_impedance(data_, i);
-      } catch (const TouchstoneError& e) {
-        line_ = sample_lines_[i];
-        std::string what = e.what();
-        fail(what.substr(data_.name.size() + 2));
-      }
+      fail_at(frequencies_line_, "[Number of Frequencies] is " + std::to_string(frequencies_) +
+                                     " but the data holds " + std::to_string(data_.samples.size()));
     }
   }
 
   TouchstoneData data_;
+  Place place_ = Place::Start;
   int line_ = 0;
   double to_MHz_ = 1e3;
-  bool seen_anything_ = false;
-  bool seen_option_line_ = false;
-  bool seen_ports_ = false;
-  bool seen_network_data_ = false;
-  bool in_data_ = false;
-  bool in_information_ = false;
-  bool awaiting_reference_ = false;
-  bool ended_ = false;
+  int option_line_ = 0;  ///< 0 until the option line is read
+  bool ports_given_ = false;
   std::size_t frequencies_ = 0;
   int frequencies_line_ = 0;
   int reference_line_ = 0;
   std::vector<double> pending_;
   int pending_line_ = 0;
-  std::vector<int> sample_lines_;
 };
-
-LoadPoint impedance_of(const TouchstoneData& data, double F, std::complex<double> value) {
-  const double R0 = data.reference;
-  // Version 1 holds Y and Z normalised to the reference; version 2 in ohms and siemens.
-  const double scale = data.version == 1 ? R0 : 1;
-  std::complex<double> Z;
-  switch (data.parameter) {
-    case TouchstoneParameter::S:
-      if (value == std::complex<double>(1, 0))
-        throw TouchstoneError(data.name + ": reflection 1 at " + message_number(F) +
-                              " MHz is an open circuit, with no finite impedance");
-      Z = R0 * (1.0 + value) / (1.0 - value);
-      break;
-    case TouchstoneParameter::Z:
-      Z = value * scale;
-      break;
-    case TouchstoneParameter::Y:
-      if (value == std::complex<double>(0, 0))
-        throw TouchstoneError(data.name + ": admittance 0 at " + message_number(F) +
-                              " MHz is an open circuit, with no finite impedance");
-      Z = scale / value;
-      break;
-  }
-  if (!std::isfinite(Z.real()) || !std::isfinite(Z.imag()))
-    throw TouchstoneError(data.name + ": the impedance at " + message_number(F) + " MHz is too large");
-  return {F, Z.real(), Z.imag()};
-}
 
 }  // namespace
 
@@ -377,12 +386,7 @@ TouchstoneData read_touchstone(const std::string& path) {
   return parse_touchstone(text, path);
 }
 
-LoadPoint sample_impedance(const TouchstoneData& data, std::size_t index) {
-  const TouchstoneSample& s = data.samples.at(index);
-  return impedance_of(data, s.F, s.value);
-}
-
-LoadPoint impedance_at(const TouchstoneData& data, double F) {
+std::complex<double> impedance_at(const TouchstoneData& data, double F) {
   const auto& samples = data.samples;
   if (samples.empty()) throw TouchstoneError(data.name + ": no network data");
   if (!(F >= samples.front().F && F <= samples.back().F))
@@ -391,17 +395,24 @@ LoadPoint impedance_at(const TouchstoneData& data, double F) {
                           " MHz");
   auto above = std::lower_bound(samples.begin(), samples.end(), F,
                                 [](const TouchstoneSample& s, double f) { return s.F < f; });
-  if (above->F == F) return impedance_of(data, F, above->value);
+  if (above->F == F) return above->Z;
   auto below = above - 1;
   double t = (F - below->F) / (above->F - below->F);
-  return impedance_of(data, F, below->value + (above->value - below->value) * t);
+  try {
+    return impedance_of(data, F, below->value + (above->value - below->value) * t);
+  } catch (const NoImpedance& e) {
+    throw TouchstoneError(data.name + ": " + e.reason);
+  }
 }
 
 std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std::vector<double>& at,
                                           int count, std::size_t limit) {
   std::vector<LoadPoint> points;
+  auto take = [&](double F, std::complex<double> Z) {
+    points.push_back({static_cast<float>(F), {static_cast<float>(Z.real()), static_cast<float>(Z.imag())}});
+  };
   if (!at.empty()) {
-    for (double F : at) points.push_back(impedance_at(data, F));
+    for (double F : at) take(F, impedance_at(data, F));
     return points;
   }
   const auto& samples = data.samples;
@@ -414,14 +425,14 @@ std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std:
       double F = count == 1 ? (first + last) / 2
                  : k == count - 1 ? last
                                   : first + (last - first) * k / (count - 1);
-      points.push_back(impedance_at(data, F));
+      take(F, impedance_at(data, F));
     }
     return points;
   }
   if (samples.size() > limit)
     throw TouchstoneError(data.name + ": " + std::to_string(samples.size()) + " frequencies, more than " +
                           std::to_string(limit) + "; choose some with --points N or --at F1,F2,...");
-  for (std::size_t i = 0; i < samples.size(); ++i) points.push_back(sample_impedance(data, i));
+  for (const TouchstoneSample& sample : samples) take(sample.F, sample.Z);
   return points;
 }
 

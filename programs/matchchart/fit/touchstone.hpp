@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/matchchart/load_point.hpp"
+
 namespace matchchart {
 
 /// "dut.s1p:14: frequency 433.0 MHz not above the previous 435.0 MHz"
@@ -23,10 +25,12 @@ enum class TouchstoneFormat { MA, DB, RI };
 
 /// One frequency of the file: the value as written, taken as a complex number
 /// of its parameter (MA and DB turned into real and imaginary parts; Y and Z
-/// of a version 1 file still normalised to the reference).
+/// of a version 1 file still normalised to the reference), and the load
+/// impedance it stands for, worked once as the file is read.
 struct TouchstoneSample {
   double F = 0;  ///< MHz
   std::complex<double> value;
+  std::complex<double> Z;  ///< ohms
 };
 
 struct TouchstoneData {
@@ -38,30 +42,22 @@ struct TouchstoneData {
   std::vector<TouchstoneSample> samples;  ///< frequencies strictly increasing
 };
 
-/// A load impedance at one frequency.
-struct LoadPoint {
-  double F = 0;  ///< MHz
-  double R = 0;  ///< ohms
-  double X = 0;
-};
-
 /// Reads the text of a file named `name`. Throws TouchstoneError.
 TouchstoneData parse_touchstone(std::string_view text, const std::string& name);
 /// Reads the file at `path`. Throws TouchstoneError (also when it cannot be read).
 TouchstoneData read_touchstone(const std::string& path);
 
-/// The impedance of one sample. Throws TouchstoneError for a value that has
-/// no finite impedance (a reflection of exactly 1, an admittance of 0).
-LoadPoint sample_impedance(const TouchstoneData& data, std::size_t index);
-/// The impedance at `F` MHz, interpolated linearly in the real and imaginary
-/// parts of the file's parameter. Throws TouchstoneError outside the range.
-LoadPoint impedance_at(const TouchstoneData& data, double F);
+/// The impedance at `F` MHz in ohms, interpolated linearly in the real and
+/// imaginary parts of the file's parameter. Throws TouchstoneError outside the
+/// range, or where the interpolated value has no finite impedance.
+std::complex<double> impedance_at(const TouchstoneData& data, double F);
 
 /// The points a load entry takes from a file: at the frequencies `at` (when
 /// not empty), else `count` frequencies spread evenly over the file's range
-/// (when not 0), else every sample of a file of at most `limit` samples.
+/// (when not 0), else every sample of a file of at most `limit` samples;
+/// each in the 32-bit values the load entry holds.
 std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std::vector<double>& at,
-                                          int count, std::size_t limit = 10);
+                                          int count, std::size_t limit = kMostLoadPoints);
 
 /// A number as a reader expects it: shortest round trip, with ".0" when it
 /// would otherwise read as a whole number ("433.0", "0.5", "1e+30").

@@ -64,10 +64,10 @@ TEST(Touchstone, ReadsEveryFormOfOnePortFile) {
     TouchstoneData data = parse_touchstone(c.text, "dut.s1p");
     ASSERT_EQ(data.samples.size(), c.points.size());
     for (std::size_t i = 0; i < c.points.size(); ++i) {
-      LoadPoint p = sample_impedance(data, i);
+      const TouchstoneSample& p = data.samples[i];
       EXPECT_NEAR(p.F, c.points[i].F, 1e-9 * c.points[i].F);
-      EXPECT_NEAR(p.R, c.points[i].R, 1e-5);
-      EXPECT_NEAR(p.X, c.points[i].X, 1e-5);
+      EXPECT_NEAR(p.Z.real(), c.points[i].R, 1e-5);
+      EXPECT_NEAR(p.Z.imag(), c.points[i].X, 1e-5);
     }
   }
 }
@@ -153,10 +153,10 @@ TEST(Touchstone, ImpedanceThroughSAtSeventyFiveOhmsAndBack) {
     TouchstoneData data = parse_touchstone(text, "round.s1p");
     ASSERT_EQ(data.samples.size(), std::size(kLoads));
     for (std::size_t i = 0; i < std::size(kLoads); ++i) {
-      LoadPoint p = sample_impedance(data, i);
+      std::complex<double> Z = data.samples[i].Z;
       double size = std::abs(kLoads[i]);
-      EXPECT_NEAR(p.R, kLoads[i].real(), 1e-6 * size);
-      EXPECT_NEAR(p.X, kLoads[i].imag(), 1e-6 * size);
+      EXPECT_NEAR(Z.real(), kLoads[i].real(), 1e-6 * size);
+      EXPECT_NEAR(Z.imag(), kLoads[i].imag(), 1e-6 * size);
     }
   }
 }
@@ -164,15 +164,15 @@ TEST(Touchstone, ImpedanceThroughSAtSeventyFiveOhmsAndBack) {
 TEST(Touchstone, InterpolatesInsideTheRangeAndRefusesOutside) {
   TouchstoneData data = parse_touchstone("# MHz S RI R 50\n100 0 0\n200 0.2 0\n300 0 0.5\n", "dut.s1p");
   // Halfway: S = 0.1 gives 50 * 1.1 / 0.9; a quarter past 200: S = 0.15 + j0.125.
-  LoadPoint half = impedance_at(data, 150);
-  EXPECT_NEAR(half.R, 61.111111, 1e-5);
-  EXPECT_NEAR(half.X, 0, 1e-12);
-  LoadPoint quarter = impedance_at(data, 225);
+  std::complex<double> half = impedance_at(data, 150);
+  EXPECT_NEAR(half.real(), 61.111111, 1e-5);
+  EXPECT_NEAR(half.imag(), 0, 1e-12);
+  std::complex<double> quarter = impedance_at(data, 225);
   std::complex<double> S(0.15, 0.125);
   std::complex<double> Z = 50.0 * (1.0 + S) / (1.0 - S);
-  EXPECT_NEAR(quarter.R, Z.real(), 1e-9);
-  EXPECT_NEAR(quarter.X, Z.imag(), 1e-9);
-  EXPECT_EQ(impedance_at(data, 300).X, 40);  // the sample itself: 50 (1 + j0.5)/(1 - j0.5)
+  EXPECT_NEAR(quarter.real(), Z.real(), 1e-9);
+  EXPECT_NEAR(quarter.imag(), Z.imag(), 1e-9);
+  EXPECT_EQ(impedance_at(data, 300).imag(), 40);  // the sample itself: 50 (1 + j0.5)/(1 - j0.5)
   for (double outside : {99.999, 300.001, -5.0}) {
     SCOPED_TRACE(outside);
     EXPECT_THROW(impedance_at(data, outside), TouchstoneError);
@@ -194,7 +194,7 @@ TEST(Touchstone, ChoosesTheLoadPoints) {
   EXPECT_EQ(three[0].F, 400);
   EXPECT_EQ(three[1].F, 450);
   EXPECT_EQ(three[2].F, 500);
-  EXPECT_NEAR(three[1].R, 25, 1e-12);
+  EXPECT_NEAR(three[1].Z.R, 25, 1e-12);
 
   std::vector<LoadPoint> one = select_load_points(eleven, {}, 1);
   ASSERT_EQ(one.size(), 1u);
@@ -202,8 +202,8 @@ TEST(Touchstone, ChoosesTheLoadPoints) {
 
   std::vector<LoadPoint> at = select_load_points(eleven, {405, 490}, 0);
   ASSERT_EQ(at.size(), 2u);
-  EXPECT_NEAR(at[0].R, 20.5, 1e-12);
-  EXPECT_NEAR(at[1].R, 29, 1e-12);
+  EXPECT_NEAR(at[0].Z.R, 20.5, 1e-12);
+  EXPECT_NEAR(at[1].Z.R, 29, 1e-12);
 
   try {
     select_load_points(eleven, {}, 0);
@@ -214,7 +214,7 @@ TEST(Touchstone, ChoosesTheLoadPoints) {
   TouchstoneData two = parse_touchstone("# MHz Z RI R 1\n100 1 2\n200 3 4\n", "two.s1p");
   std::vector<LoadPoint> all = select_load_points(two, {}, 0);
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[1].X, 4);
+  EXPECT_EQ(all[1].Z.X, 4);
   TouchstoneData single = parse_touchstone("# MHz Z RI R 1\n100 1 2\n", "single.s1p");
   EXPECT_THROW(select_load_points(single, {}, 3), TouchstoneError);
 }
@@ -263,10 +263,8 @@ TEST(Touchstone, AnyBytesAreReadOrRefused) {
     try {
       TouchstoneData data = parse_touchstone(text, "random.s1p");
       EXPECT_FALSE(data.samples.empty());
-      for (std::size_t i = 0; i < data.samples.size(); ++i) {
-        LoadPoint p = sample_impedance(data, i);
-        EXPECT_TRUE(std::isfinite(p.R) && std::isfinite(p.X));
-      }
+      for (const TouchstoneSample& sample : data.samples)
+        EXPECT_TRUE(std::isfinite(sample.Z.real()) && std::isfinite(sample.Z.imag()));
     } catch (const TouchstoneError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("random.s1p", 0), 0u);
     }

@@ -1,0 +1,165 @@
+// Every format carries the same figures: the fitted values in the
+// dialogue's units, the impedance and VSWR at the source side per point,
+// the worst VSWR; then the standard-value network and the lossy figures
+// when they were asked for. A VSWR that is not finite is "inf" in CSV and
+// null in JSON.
+#include "programs/matchchart/fit/fit_output.hpp"
+
+#include <cmath>
+#include <ostream>
+
+#include "cli/writers.hpp"
+#include "programs/matchchart/fit/section_text.hpp"
+
+namespace matchchart {
+namespace {
+
+cli::Json finite_or_null(double value) { return std::isfinite(value) ? cli::Json(value) : cli::Json(nullptr); }
+
+cli::Json network_json(const Network& network) {
+  cli::Json sections = cli::Json::array();
+  for (const NetworkSection& s : network) {
+    cli::Json object;
+    object["section"] = section_name(s.kind);
+    for (SectionParameter q : section_parameters(s.kind)) object[parameter_name(q)] = cli::json_number(parameter_value(s.values, q));
+    if (s.kind == SectionKind::ShuntLine) object["stub"] = std::string(1, s.values.stub);
+    sections.push_back(std::move(object));
+  }
+  return sections;
+}
+
+cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>& points, float Z0) {
+  cli::Json object;
+  object["Z0"] = cli::json_number(Z0);
+  object["network"] = network_json(answer.network);
+  cli::Json rows = cli::Json::array();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    cli::Json row;
+    row["F"] = cli::json_number(points[i].F);
+    if (!answer.trace.empty()) {
+      row["R"] = cli::json_number(answer.trace.back()[i].R);
+      row["X"] = cli::json_number(answer.trace.back()[i].X);
+    }
+    row["VSWR"] = finite_or_null(answer.vswr[i]);
+    rows.push_back(std::move(row));
+  }
+  object["points"] = std::move(rows);
+  object["worstVSWR"] = finite_or_null(answer.worst_vswr);
+  return object;
+}
+
+cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality) {
+  cli::Json object;
+  if (std::isfinite(quality.QL)) object["QL"] = quality.QL;
+  if (std::isfinite(quality.QC)) object["QC"] = quality.QC;
+  cli::Json rows = cli::Json::array();
+  for (const LossyPoint& p : lossy.points) {
+    cli::Json row;
+    row["F"] = cli::json_number(static_cast<float>(p.F));
+    row["R"] = finite_or_null(p.R);
+    row["X"] = finite_or_null(p.X);
+    row["VSWR"] = finite_or_null(p.vswr);
+    row["loss"] = finite_or_null(p.loss_dB);
+    rows.push_back(std::move(row));
+  }
+  object["points"] = std::move(rows);
+  object["worstVSWR"] = finite_or_null(lossy.worst_vswr);
+  object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);
+  return object;
+}
+
+/// One network's values and its table of points.
+void write_network_table(std::ostream& out, const NetworkAnswer& answer, const std::vector<LoadPoint>& points,
+                         const std::string& heading) {
+  out << heading << " (from the load toward the source):\n";
+  for (std::size_t s = 0; s < answer.network.size(); ++s)
+    out << "  " << s + 1 << "  " << section_name(answer.network[s].kind) << "  " << section_text(answer.network[s]) << "\n";
+  cli::Results rows;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    cli::Row& row = rows.add_row();
+    row.set("F", points[i].F, "MHz");
+    if (!answer.trace.empty()) {
+      row.set("R", answer.trace.back()[i].R, "ohms");
+      row.set("X", answer.trace.back()[i].X, "ohms");
+    }
+    row.set("VSWR", answer.vswr[i]);
+  }
+  out << "\n";
+  cli::write_table(out, rows);
+  out << "worst VSWR " << general(answer.worst_vswr) << "\n";
+}
+
+}  // namespace
+
+void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
+  const std::vector<LoadPoint>& points = request.points;
+  out << "Z0 = " << cli::shortest_text(request.Z0) << " ohms, " << points.size()
+      << (points.size() == 1 ? " point" : " points")
+      << (request.load_name.empty() ? "" : " from " + request.load_name) << "\n\n";
+  write_network_table(out, outcome.ideal, points, "fitted network");
+  if (outcome.standard) {
+    out << "\n";
+    write_network_table(out, *outcome.standard, points, std::string(e_series_name(*request.series)) + " standard parts");
+  }
+  if (outcome.lossy) {
+    const PartQuality& quality = *request.quality;
+    out << "\nwith parts of finite Q";
+    if (std::isfinite(quality.QL)) out << ", QL = " << general(quality.QL);
+    if (std::isfinite(quality.QC)) out << ", QC = " << general(quality.QC);
+    out << " (series loss |X|/Q):\n\n";
+    cli::Results rows;
+    for (const LossyPoint& p : outcome.lossy->points) {
+      cli::Row& row = rows.add_row();
+      row.set("F", p.F, "MHz");
+      row.set("R", p.R, "ohms");
+      row.set("X", p.X, "ohms");
+      row.set("VSWR", p.vswr);
+      if (std::isfinite(p.loss_dB)) row.set("loss", p.loss_dB, "dB");
+    }
+    cli::write_table(out, rows);
+    out << "worst VSWR " << general(outcome.lossy->worst_vswr) << ", worst loss "
+        << (std::isfinite(outcome.lossy->worst_loss_dB) ? general(outcome.lossy->worst_loss_dB) + " dB" : "-")
+        << "\n";
+  }
+}
+
+void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
+  cli::Results rows;
+  for (std::size_t i = 0; i < request.points.size(); ++i) {
+    cli::Row& row = rows.add_row();
+    row.set("F", request.points[i].F, "MHz");
+    auto add = [&](const std::string& prefix, const NetworkAnswer& a) {
+      for (std::size_t s = 0; s < a.network.size(); ++s)
+        for (SectionParameter q : free_parameters(a.network[s].kind))
+          row.set(prefix + parameter_name(q) + std::to_string(s + 1), parameter_value(a.network[s].values, q));
+      if (!a.trace.empty()) {
+        row.set(prefix + "R", a.trace.back()[i].R);
+        row.set(prefix + "X", a.trace.back()[i].X);
+      }
+      row.set(prefix + "VSWR", std::isfinite(a.vswr[i]) ? cli::Cell(a.vswr[i]) : cli::Cell(std::string("inf")));
+    };
+    add("", outcome.ideal);
+    if (outcome.standard) add(std::string(e_series_name(*request.series)) + " ", *outcome.standard);
+    if (outcome.lossy) {
+      const LossyPoint& p = outcome.lossy->points[i];
+      row.set("lossy R", p.R);
+      row.set("lossy X", p.X);
+      row.set("lossy VSWR", p.vswr);
+      row.set("loss", std::isfinite(p.loss_dB) ? cli::Cell(p.loss_dB) : cli::Cell(std::string("")));
+    }
+  }
+  cli::write_csv(out, rows);
+}
+
+void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
+  cli::Json document = answer_json(outcome.ideal, request.points, request.Z0);
+  if (outcome.standard) {
+    cli::Json object = answer_json(*outcome.standard, request.points, request.Z0);
+    object["series"] = e_series_name(*request.series);
+    document["standard"] = std::move(object);
+  }
+  if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality);
+  cli::write_json_document(out, document);
+}
+
+}  // namespace matchchart

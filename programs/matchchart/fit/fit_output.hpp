@@ -1,0 +1,16 @@
+// A fit's answer written in one of the command line's three formats: the
+// aligned table for people, CSV with one row per load point, and one JSON
+// object holding the network, the points and the worst case.
+#pragma once
+
+#include <iosfwd>
+
+#include "programs/matchchart/fit/fit_outcome.hpp"
+
+namespace matchchart {
+
+void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutcome& outcome);
+void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcome& outcome);
+void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome);
+
+}  // namespace matchchart

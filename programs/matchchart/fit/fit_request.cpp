@@ -1,0 +1,135 @@
+// A load point is "435:25,15": F in MHz, R and X in ohms, each read with its
+// prefix and unit by the command-line layer and held as the 32-bit value
+// the dialogue would store. Sections take a line's Zl, v and stub from the
+// options they share.
+#include "programs/matchchart/fit/fit_request.hpp"
+
+#include <cctype>
+#include <sstream>
+
+#include "programs/matchchart/fit/touchstone.hpp"
+#include "programs/matchchart/fit/units.hpp"
+
+namespace matchchart {
+namespace {
+
+/// Reads "435:25,15" (F in MHz, R and X in ohms, each with its prefix).
+LoadPoint parse_point(const std::string& text) {
+  std::size_t colon = text.find(':');
+  std::size_t comma = text.find(',', colon == std::string::npos ? 0 : colon);
+  if (colon == std::string::npos || comma == std::string::npos)
+    throw cli::UsageError("--point " + text + ": a point is F:R,X (MHz and ohms), as in --point 435:25,15");
+  auto value = [&](const std::string& part, const cli::Quantity& q, const char* what) {
+    cli::ParsedValue parsed = cli::parse_value(part, q);
+    if (!parsed.value) throw cli::UsageError("--point " + text + ": the " + what + " " + parsed.error);
+    return parsed.value->single;
+  };
+  LoadPoint p;
+  p.F = value(text.substr(0, colon), megahertz(), "frequency");
+  p.Z.R = value(text.substr(colon + 1, comma - colon - 1), ohms(), "resistance");
+  p.Z.X = value(text.substr(comma + 1), ohms(), "reactance");
+  return p;
+}
+
+std::vector<std::string> words_of(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::string word;
+  std::istringstream in(text);
+  while (std::getline(in, word, separator)) out.push_back(word);
+  return out;
+}
+
+Network parse_network(const cli::Case& c) {
+  Network network;
+  for (const std::string& name : words_of(c.text("network"), ',')) {
+    std::optional<SectionKind> kind = section_kind(name);
+    if (!kind) throw cli::UsageError("--network: '" + name + "' is not a section; the sections are " + section_names());
+    NetworkSection s{*kind, {}};
+    s.values.Zl = c.real("zl");
+    s.values.v = c.real("v");
+    std::string stub = c.text("stub");
+    if (stub != "open" && stub != "shorted") throw cli::UsageError("--stub takes open or shorted, not '" + stub + "'");
+    s.values.stub = stub == "open" ? 'O' : 'S';
+    network.push_back(s);
+  }
+  if (network.empty() || network.size() > 4)
+    throw cli::UsageError("--network takes 1 to 4 sections, listed from the load toward the source");
+  if (!(c.real("v") > 0)) throw cli::UsageError("--v, the lines' velocity factor, must be above 0");
+  return network;
+}
+
+FitBounds parse_bounds(const cli::Case& c) {
+  FitBounds b;
+  auto bound = [&](const char* option, double& into) {
+    if (c.has(option)) into = c.real64(option);
+  };
+  bound("c-min", b.C.low);
+  bound("c-max", b.C.high);
+  bound("l-min", b.L.low);
+  bound("l-max", b.L.high);
+  bound("r-min", b.R.low);
+  bound("r-max", b.R.high);
+  bound("n-min", b.n.low);
+  bound("n-max", b.n.high);
+  bound("len-max", b.len.high);
+  return b;
+}
+
+std::string points_range() { return "1 to " + std::to_string(kMostLoadPoints); }
+
+}  // namespace
+
+std::vector<LoadPoint> load_file_points(const cli::Case& c) {
+  if (c.has("at") && c.has("points")) throw cli::UsageError("--at and --points choose the frequencies two ways; give one");
+  std::vector<double> at;
+  if (c.has("at"))
+    for (const cli::Value& v : c.list("at")) at.push_back(v.single);
+  if (at.size() > kMostLoadPoints)
+    throw cli::UsageError("--at gives " + std::to_string(at.size()) + " frequencies; the load takes " + points_range());
+  int count = 0;
+  if (c.has("points")) {
+    double n = c.real64("points");
+    if (n < 1 || n > static_cast<double>(kMostLoadPoints)) throw cli::UsageError("--points takes " + points_range());
+    count = static_cast<int>(n);
+  }
+  TouchstoneData data = read_touchstone(c.text("load"));
+  return select_load_points(data, at, count);
+}
+
+FitRequest read_fit_request(const cli::Case& c) {
+  const bool from_file = c.has("load");
+  const bool from_points = c.has("point");
+  if (from_file == from_points) throw cli::UsageError("give the load with --load FILE or with --point F:R,X (once per frequency)");
+  if (from_points && (c.has("at") || c.has("points"))) throw cli::UsageError("--at and --points choose from a --load file");
+  FitRequest request;
+  request.network = parse_network(c);
+  request.fit.bounds = parse_bounds(c);
+  if (c.has("series")) {
+    request.series = e_series(c.text("series"));
+    if (!request.series) throw cli::UsageError("--series takes E12, E24, E48 or E96, not '" + c.text("series") + "'");
+  }
+  PartQuality quality;
+  if (c.has("q-l")) quality.QL = c.real64("q-l");
+  if (c.has("q-c")) quality.QC = c.real64("q-c");
+  if (!(quality.QL > 0) || !(quality.QC > 0)) throw cli::UsageError("--q-l and --q-c must be above 0");
+  if (c.has("q-l") || c.has("q-c")) request.quality = quality;
+  request.Z0 = c.real("z0");
+  if (!(request.Z0 > 0)) throw cli::UsageError("--z0 must be above 0");
+  if (c.has("plot")) {
+    request.plot = c.text("plot");
+    std::string ending = request.plot.size() >= 4 ? request.plot.substr(request.plot.size() - 4) : "";
+    for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ending != ".svg" && ending != ".png")
+      throw cli::UsageError("--plot writes FILE.svg or FILE.png, not '" + request.plot + "'");
+  }
+  if (from_file) {
+    request.points = load_file_points(c);
+    request.load_name = c.text("load");
+  } else {
+    for (const std::string& text : c.texts("point")) request.points.push_back(parse_point(text));
+    if (request.points.size() > kMostLoadPoints) throw cli::UsageError("the load takes " + points_range() + " points");
+  }
+  return request;
+}
+
+}  // namespace matchchart

@@ -1,0 +1,38 @@
+// What "matchchart fit" is asked to do, read from its options: the network's
+// sections, the bounds of their values, the standard series and the parts'
+// quality when asked, Z0, the chart's file and the load's points. Every
+// option is checked here, so that computing starts only on a sound request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "programs/matchchart/fit/fit.hpp"
+#include "programs/matchchart/fit/lossy_network.hpp"
+#include "programs/matchchart/fit/standard_values.hpp"
+
+namespace matchchart {
+
+struct FitRequest {
+  Network network;  ///< the sections with their fixed values (a line's Zl, v, stub)
+  FitOptions fit;
+  std::optional<ESeries> series;       ///< --series: also the standard values
+  std::optional<PartQuality> quality;  ///< --q-l or --q-c: also the losses
+  float Z0 = 50;
+  std::string plot;  ///< the chart's file; "" for none
+  std::vector<LoadPoint> points;
+  std::string load_name;  ///< the Touchstone file, or "" for --point loads
+};
+
+/// Reads and checks a fit's options. Throws cli::UsageError for a command
+/// line that cannot be run, TouchstoneError for a load file that cannot be
+/// read or holds no such points.
+FitRequest read_fit_request(const cli::Case& c);
+
+/// The points --load FILE gives with --at, --points or neither (every
+/// frequency of a small file). Throws cli::UsageError, TouchstoneError.
+std::vector<LoadPoint> load_file_points(const cli::Case& c);
+
+}  // namespace matchchart
