@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,51 @@ TEST(MatchchartCommandLine, DrawsTheChartAsSvgAndPng) {
     }
     std::filesystem::remove(path);
   }
+}
+
+// The chart's file is replaced whole: a symlink planted where a fixed
+// temporary name would be, or at the name itself, is not written through,
+// and fifteen runs at once with one --plot name each succeed and leave one
+// complete PNG; a folder that cannot be written says why.
+TEST(MatchchartCommandLine, PlotFilesAreReplacedWholeAndNeverThroughASymlink) {
+  namespace fs = std::filesystem;
+  fs::path dir = scratch("plot_files");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path victim = dir / "victim";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir / "chart.svg.partial");
+  fs::create_symlink(victim, dir / "chart.svg");
+  auto planted = matchchart(with(kHandFit, {"--plot", (dir / "chart.svg").string()}));
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "keep me");
+  EXPECT_FALSE(fs::is_symlink(dir / "chart.svg"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "chart.svg"));
+
+  const std::string png = (dir / "chart.png").string();
+  std::vector<cli::testing::ProgramRun> runs(15);
+  std::vector<std::thread> threads;
+  for (auto& run : runs) threads.emplace_back([&run, &png] { run = matchchart(with(kHandFit, {"--plot", png})); });
+  for (std::thread& t : threads) t.join();
+  for (const auto& run : runs) EXPECT_EQ(run.status, 0) << run.err;
+  std::ifstream in(png, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");  // the last chunk is there: the file is whole
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    ++files;
+    (void)entry;
+  }
+  EXPECT_EQ(files, 4u);  // victim, chart.svg.partial, chart.svg, chart.png: no temporary left
+
+  auto nowhere = matchchart(with(kHandFit, {"--plot", (dir / "victim" / "chart.svg").string()}));
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "matchchart fit: " + (dir / "victim" / "chart.svg").string() +
+                             ": the chart cannot be written (Not a directory)\n");
+  fs::remove_all(dir);
 }
 
 TEST(MatchchartCommandLine, HelpAndVersion) {

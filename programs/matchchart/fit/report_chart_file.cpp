@@ -3,12 +3,11 @@
 #include "programs/matchchart/fit/report_chart_file.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "programs/matchchart/fit/chart_png.hpp"
 #include "programs/matchchart/fit/chart_svg.hpp"
+#include "programs/matchchart/fit/whole_file.hpp"
 
 namespace matchchart {
 namespace {
@@ -23,27 +22,14 @@ bool ends_with(const std::string& text, const std::string& ending) {
 }  // namespace
 
 void write_report_chart(const ChartDrawing& drawing, const std::string& path) {
-  namespace fs = std::filesystem;
   bool png = ends_with(path, ".png");
   if (!png && !ends_with(path, ".svg"))
     throw std::runtime_error(path + ": a chart is written as .svg or .png");
-  fs::path target(path);
-  fs::path partial = target;
-  partial += ".partial";
+  std::string bytes = png ? chart_png(drawing) : chart_svg(drawing);
   try {
-    std::string text = png ? chart_png(drawing) : chart_svg(drawing);
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot be written");
-    fs::rename(partial, target);
-  } catch (const std::exception& e) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    std::string why = e.what();
-    if (dynamic_cast<const fs::filesystem_error*>(&e))
-      why = static_cast<const fs::filesystem_error&>(e).code().message();
-    throw std::runtime_error(path + ": the chart cannot be written (" + why + ")");
+    write_whole_file(path, bytes);
+  } catch (const WholeFileError& e) {
+    throw std::runtime_error(path + ": the chart cannot be written (" + e.what() + ")");
   }
 }
 

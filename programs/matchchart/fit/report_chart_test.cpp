@@ -163,12 +163,18 @@ TEST(ReportChart, AChartIsWrittenWholeOrNotAtAll) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), chart_svg(draw_report_chart(example())));
-  EXPECT_FALSE(std::filesystem::exists(svg.string() + ".partial"));
+  for (const auto& entry : std::filesystem::directory_iterator(svg.parent_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("report_chart_test.svg.", 0), 0u) << entry.path();
   std::filesystem::remove(svg);
 
   for (std::string bad : {scratch("no-such-folder/chart.svg").string(), scratch("no-such-folder/chart.png").string()}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(write_report_chart(draw_report_chart(example()), bad), std::runtime_error);
+    try {
+      write_report_chart(draw_report_chart(example()), bad);
+      ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), bad + ": the chart cannot be written (No such file or directory)");
+    }
     EXPECT_FALSE(std::filesystem::exists(bad));
   }
   try {
