@@ -2,10 +2,7 @@
 // not a copy of the screen. Numbers are written as the screen writes them.
 #include "programs/matchchart/design_record.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "programs/matchchart/display/append_file.hpp"
 #include "programs/matchchart/display/number_format.hpp"
 #include "programs/matchchart/impedance_table.hpp"
 
@@ -58,15 +55,10 @@ void DesignRecord::finish() {
 void DesignRecord::append(const std::string& lines) {
   text_ += lines;
   if (!file_ || file_failed_) return;
-  errno = 0;
-  std::FILE* file = std::fopen(file_->c_str(), "a");
-  bool written = file != nullptr && std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (written) return;
+  const std::string failure = display::append_to_file(file_->string(), lines);
+  if (failure.empty()) return;
   file_failed_ = true;
-  const int error = errno != 0 ? errno : EIO;
-  if (tell_)
-    tell_("design record not written: " + file_->string() + ": " + std::strerror(error));
+  if (tell_) tell_("design record not written: " + file_->string() + ": " + failure);
 }
 
 }  // namespace matchchart

@@ -152,6 +152,23 @@ TEST_F(DesignRecordTest, AFileThatCannotBeWrittenIsToldOnceAndTheDesignGoesOn) {
   EXPECT_EQ(lines_of(run.program.record.text()), kExpected);
 }
 
+// A symlink planted at the record's name is not written through: the
+// target keeps its bytes, the user is told why once, the design goes on.
+TEST_F(DesignRecordTest, ASymlinkAtTheNameIsRefusedNotFollowed) {
+  const fs::path victim = folder_ / "victim";
+  std::ofstream(victim) << "keep";
+  const fs::path file = folder_ / DesignRecord::kFileName;
+  fs::create_symlink(victim, file);
+  RecordedRun run(kScript, file);
+  EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+  EXPECT_EQ(run.told, std::vector<std::string>{"design record not written: " + file.string() +
+                                               ": it is a symbolic link, which is not followed; remove it or "
+                                               "start in another folder"});
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_EQ(lines_of(run.program.record.text()), kExpected);
+}
+
 TEST(DesignRecordNumbers, TheScreensFormWithoutItsBlanks) {
   struct Case {
     float value;

@@ -2,25 +2,17 @@
 // copy is on disk as soon as it is printed and nothing is held open.
 #include "programs/matchchart/display/printer.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "programs/matchchart/display/append_file.hpp"
 #include "programs/matchchart/display/fault.hpp"
 
 namespace matchchart::display {
 
 void Printer::printer_write(std::string_view bytes) {
-  errno = 0;
-  std::FILE* file = std::fopen(path_.c_str(), "ab");
-  bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (written) return;
+  const std::string failure = append_to_file(path_, bytes);
+  if (failure.empty()) return;
   // The error report gives only the number; the user also needs the file
-  // and the system's reason to put it right.
-  const int error = errno != 0 ? errno : EIO;
-  throw Fault(FaultNumber::PrinterDeviceError,
-              "cannot write the printer file " + path_ + ": " + std::strerror(error));
+  // and the reason to put it right.
+  throw Fault(FaultNumber::PrinterDeviceError, "cannot write the printer file " + path_ + ": " + failure);
 }
 
 }  // namespace matchchart::display

@@ -1,6 +1,8 @@
 // The printer file: bytes appended unchanged, and the device error.
 #include "programs/matchchart/display/printer.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +52,44 @@ TEST(Printer, AFileThatCannotBeWrittenIsTheDeviceError) {
     EXPECT_EQ(fault.number(), FaultNumber::PrinterDeviceError);
     EXPECT_EQ(fault.report(), "ERROR 57: PRINTER DEVICE ERROR");
   }
+  fs::remove_all(dir);
+}
+
+// Nothing but a regular file at the very name is written: a symlink planted
+// there (to a file that must not grow, or to nowhere) and a FIFO are
+// refused with the reason, without blocking and without touching the target.
+TEST(Printer, OnlyARegularFileAtTheNameIsAppendedTo) {
+  fs::path dir = fresh_folder("planted");
+  fs::path victim = dir / "victim";
+  std::ofstream(victim) << "keep";
+  struct Case {
+    const char* what;
+    std::string reason;
+  };
+  const Case kCases[] = {
+      {"symlink", "it is a symbolic link, which is not followed; remove it or start in another folder"},
+      {"dangling", "it is a symbolic link, which is not followed; remove it or start in another folder"},
+      {"fifo", "it is not a regular file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::path file = dir / c.what / Printer::kFileName;
+    fs::create_directories(file.parent_path());
+    if (std::string(c.what) == "symlink") fs::create_symlink(victim, file);
+    if (std::string(c.what) == "dangling") fs::create_symlink(dir / "nowhere", file);
+    if (std::string(c.what) == "fifo") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    try {
+      Printer(file.string()).printer_write("x");
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.number(), FaultNumber::PrinterDeviceError);
+      EXPECT_EQ(fault.detail(), "cannot write the printer file " + file.string() + ": " + c.reason);
+    }
+  }
+  EXPECT_EQ(contents(victim), "keep");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
   fs::remove_all(dir);
 }
 
