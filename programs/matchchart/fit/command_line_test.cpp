@@ -221,6 +221,10 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
        "matchchart fit: fit takes one value for each option, not a sweep\n"},
       {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
       {{"--frobnicate"}, ""},
+      // A last --point without its value is named, not the valid one before it.
+      {{"fit", "--point", "435:25,15", "--network", "series-L", "--point"}, "matchchart fit: --point needs a value\n"},
+      {{"fit", "--point", "435:25,15", "470:30,5", "--network", "series-L"},
+       "matchchart fit: unexpected argument '470:30,5'\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));

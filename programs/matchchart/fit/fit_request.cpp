@@ -89,7 +89,7 @@ std::vector<LoadPoint> load_file_points(const cli::Case& c) {
   int count = 0;
   if (c.has("points")) {
     double n = c.real64("points");
-    if (n < 1 || n > static_cast<double>(kMostLoadPoints)) throw cli::UsageError("--points takes " + points_range());
+    if (!(n >= 1 && n <= static_cast<double>(kMostLoadPoints))) throw cli::UsageError("--points takes " + points_range());
     count = static_cast<int>(n);
   }
   TouchstoneData data = read_touchstone(c.text("load"));

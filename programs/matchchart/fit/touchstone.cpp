@@ -10,8 +10,9 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "number_text/number_text.hpp"
 
@@ -20,6 +21,11 @@ namespace {
 
 constexpr double kPiDouble = 3.14159265358979323846;
 constexpr std::size_t kLargestFile = 64u << 20;
+/// A sample takes at least six bytes ("0 0 0\n"), so no file read holds more.
+constexpr double kMostSamples = static_cast<double>(kLargestFile / 6);
+/// The largest magnitude the program's 32-bit arithmetic holds.
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -99,8 +105,8 @@ std::complex<double> impedance_of(const TouchstoneData& data, double F, std::com
       Z = scale / value;
       break;
   }
-  if (!std::isfinite(Z.real()) || !std::isfinite(Z.imag()))
-    throw NoImpedance{"the impedance at " + message_number(F) + " MHz is too large"};
+  if (!(std::abs(Z.real()) <= kLargestFloat && std::abs(Z.imag()) <= kLargestFloat))
+    throw NoImpedance{"the impedance at " + message_number(F) + " MHz is too large for matchchart's 32-bit arithmetic"};
   return Z;
 }
 
@@ -110,6 +116,8 @@ class Reader {
 
   TouchstoneData read(std::string_view text) {
     check_extension();
+    // Editors on some systems start a UTF-8 text file with a byte-order mark.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::size_t at = 0;
     while (at <= text.size() && place_ != Place::Ended) {
       std::size_t end = text.find('\n', at);
@@ -200,6 +208,7 @@ class Reader {
       if (item == "HZ" || item == "KHZ" || item == "MHZ" || item == "GHZ") {
         once(unit, "frequency units");
         to_MHz_ = item == "HZ" ? 1e-6 : item == "KHZ" ? 1e-3 : item == "MHZ" ? 1 : 1e3;
+        unit_ = item == "HZ" ? "Hz" : item == "KHZ" ? "kHz" : item == "MHZ" ? "MHz" : "GHz";
       } else if (item == "S" || item == "Y" || item == "Z") {
         once(parameter, "parameters");
         data_.parameter = item == "S"   ? TouchstoneParameter::S
@@ -260,6 +269,8 @@ class Reader {
       std::optional<double> count = number_word(argument);
       if (!count || *count != std::floor(*count) || *count < 1)
         fail("[Number of Frequencies] needs a whole number above 0, not '" + shown(argument) + "'");
+      if (*count > kMostSamples)
+        fail("[Number of Frequencies] " + shown(argument) + " is more than a file of at most 64 MiB can hold");
       frequencies_ = static_cast<std::size_t>(*count);
       frequencies_line_ = line_;
     } else if (keyword == "[MATRIX FORMAT]") {
@@ -309,6 +320,9 @@ class Reader {
   void take_sample() {
     double F = pending_[0] * to_MHz_;
     if (F < 0) fail("frequency " + message_number(F) + " MHz is negative");
+    if (!(F <= kLargestFloat))
+      fail("frequency " + message_number(pending_[0]) + " " + unit_ +
+           " is too large for matchchart's 32-bit arithmetic");
     if (!data_.samples.empty() && !(F > data_.samples.back().F))
       fail("frequency " + message_number(F) + " MHz not above the previous " +
            message_number(data_.samples.back().F) + " MHz");
@@ -352,6 +366,7 @@ class Reader {
   Place place_ = Place::Start;
   int line_ = 0;
   double to_MHz_ = 1e3;
+  const char* unit_ = "GHz";  ///< as the option line names it, for messages
   int option_line_ = 0;  ///< 0 until the option line is read
   bool ports_given_ = false;
   std::size_t frequencies_ = 0;
