@@ -4,7 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <memory>
 #include <sstream>
 
@@ -16,16 +20,26 @@ namespace {
 
 std::string option_flag(const Option& option) { return "--" + option.name; }
 
-/// " (H; results in nH)" after an option's help: what it takes, where it goes.
+std::string number_text(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.10g", value);
+  return buffer;
+}
+
+/// " (nH; above 0)" after an option's help: the unit a bare number is in,
+/// and what the value may be.
 std::string value_hint(const Option& option) {
   if (option.kind != OptionKind::Number && option.kind != OptionKind::List) return "";
   const Quantity& q = option.quantity;
   std::vector<std::string> parts;
-  std::string symbol = dimension_symbol(q.dimension);
-  // "ohm" and "ohms" name one unit: the hint says it once.
-  bool same_unit = q.unit.starts_with(symbol) && q.unit.size() <= symbol.size() + 1;
-  if (!symbol.empty()) parts.push_back(same_unit ? q.unit : symbol + ", results in " + q.unit);
+  if (!q.unit.empty()) parts.push_back(q.unit);
   if (q.integer) parts.push_back("a whole number");
+  if (option.low || option.high) {
+    // The unit is already said once: the range goes without it.
+    Option bare = option;
+    bare.quantity.unit.clear();
+    parts.push_back(range_text(bare));
+  }
   if (option.kind == OptionKind::List) parts.push_back("a list a,b,c");
   if (!option.default_text.empty()) parts.push_back("default " + option.default_text);
   if (parts.empty()) return "";
@@ -34,13 +48,104 @@ std::string value_hint(const Option& option) {
   return hint + ")";
 }
 
+/// "MHz for frequencies, nH for inductances": the units bare numbers are
+/// in, from the options' quantities; a dimension taken in two units names
+/// its options.
+std::string bare_units_text(const std::vector<const Option*>& options) {
+  struct Use {
+    Dimension dimension;
+    std::string unit;
+    std::vector<std::string> options;
+  };
+  std::vector<Use> uses;
+  for (const Option* option : options) {
+    if (option->kind == OptionKind::Flag || option->kind == OptionKind::Text) continue;
+    const Quantity& q = option->quantity;
+    if (q.dimension == Dimension::Plain || q.unit.empty()) continue;
+    auto found = std::find_if(uses.begin(), uses.end(), [&](const Use& use) {
+      return use.dimension == q.dimension && use.unit == q.unit;
+    });
+    if (found == uses.end()) found = uses.insert(uses.end(), Use{q.dimension, q.unit, {}});
+    std::string name = option_flag(*option);
+    if (std::find(found->options.begin(), found->options.end(), name) == found->options.end()) {
+      found->options.push_back(name);
+    }
+  }
+  std::string text;
+  for (const Use& use : uses) {
+    bool shared = std::count_if(uses.begin(), uses.end(),
+                                [&](const Use& other) { return other.dimension == use.dimension; }) > 1;
+    std::string what = dimension_plural(use.dimension);
+    if (shared) {
+      what.clear();
+      for (const std::string& name : use.options) what += (what.empty() ? "" : " ") + name;
+    }
+    text += (text.empty() ? "" : ", ") + use.unit + " for " + what;
+  }
+  return text;
+}
+
+bool has_lengths(const std::vector<const Option*>& options) {
+  return std::any_of(options.begin(), options.end(), [](const Option* option) {
+    return option->kind != OptionKind::Text && option->quantity.dimension == Dimension::Length;
+  });
+}
+
+std::string wrapped(const std::string& text, std::size_t width = 78) {
+  std::string result;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      result += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) result += line + "\n";
+  return result;
+}
+
+/// The rule for values, said with this command's (or program's) units.
+std::string values_text(const std::vector<const Option*>& options) {
+  std::string units = bare_units_text(options);
+  std::string text;
+  if (!units.empty()) text = "A bare number is in the unit its option names: " + units + ". ";
+  text += "A value may instead carry an SI prefix and a unit: 100n or 100nH, 3.3pF, 435MHz, "
+          "1.6k; units are case-sensitive as in SI (m milli, M mega), and a spelling that reads "
+          "two ways, such as 100mhz, is refused.";
+  if (has_lengths(options)) {
+    text += " Lengths also take mm, um, mil and in; 1.6m is refused, 1.6 m is metres.";
+  }
+  return wrapped(text);
+}
+
+std::vector<const Option*> options_of(const std::vector<Command>& commands) {
+  std::vector<const Option*> options;
+  for (const Command& command : commands) {
+    for (const Option& option : command.options) options.push_back(&option);
+  }
+  return options;
+}
+
+std::vector<const Option*> options_of(const Command& command) {
+  std::vector<const Option*> options;
+  for (const Option& option : command.options) options.push_back(&option);
+  return options;
+}
+
 std::string help_footer(const Command& command) {
-  std::string footer =
-      "Values take an SI prefix and a unit: 100n, 100nH, 3.3pF, 435MHz, 1.6k, 0.5m (milli).\n"
+  std::string footer = values_text(options_of(command));
+  footer +=
       "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
       "combination, the first option's values slowest. Results come as a table;\n"
-      "--csv and --json give CSV and a JSON array of objects. Exit status 1 when a\n"
-      "case has no answer (its row says why), 2 for a command line in error.\n";
+      "--csv and --json give CSV and a JSON array of objects whose keys carry the\n"
+      "unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its row says\n"
+      "why), 2 for a command line in error.\n";
   if (!command.examples.empty()) {
     footer += command.examples.size() == 1 ? "Example:\n" : "Examples:\n";
     for (const std::string& example : command.examples) footer += "  " + example + "\n";
@@ -119,6 +224,10 @@ std::vector<Case> build_cases(const Storage& storage) {
     }
     ParsedSweep sweep = parse_sweep(text, option.quantity);
     if (!sweep.error.empty()) throw UsageError(option_flag(option) + " " + sweep.error);
+    for (const Value& value : sweep.values) {
+      std::string refusal = range_refusal(option, text, value);
+      if (!refusal.empty()) throw UsageError(refusal);
+    }
     if (option.kind == OptionKind::List) {
       given.values = sweep.values;
       common.give(option.name, given);
@@ -154,20 +263,56 @@ std::vector<Case> build_cases(const Storage& storage) {
   return cases;
 }
 
+bool finite_cell(const Cell& cell) {
+  if (const float* single = std::get_if<float>(&cell)) return std::isfinite(*single);
+  if (const double* precise = std::get_if<double>(&cell)) return std::isfinite(*precise);
+  return true;
+}
+
+/// A figure that came out infinite or not a number is no answer: it leaves
+/// the row, and the row fails naming it.
+void fail_on_non_finite(Row& row) {
+  std::vector<std::string> names;
+  for (const Field& field : row.fields()) {
+    if (!finite_cell(field.value)) names.push_back(field.name);
+  }
+  if (names.empty()) return;
+  for (const std::string& name : names) row.erase(name);
+  if (row.failed()) return;
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  row.fail(list + " came out beyond what a 32-bit real holds for these inputs", "not finite");
+}
+
 int compute_rows(const Command& command, const std::vector<Case>& cases, Format format,
                  std::ostream& out) {
   Results results;
   results.set_column_order(command.columns);
   for (const Case& c : cases) {
+    std::size_t first = results.rows().size();
     CaseRows rows(results, [&](Row& row) { add_inputs(command, c, row); });
     try {
       if (command.compute_rows) command.compute_rows(c, rows);
       else command.compute(c, rows.add());
     } catch (const UsageError&) {
       throw;
-    } catch (const std::exception& fault) {
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const ModelFault& fault) {
+      rows.last().fail(fault.what(), fault.code());
+    } catch (const Impossible& fault) {
+      Row& row = rows.last();
+      row.set("note", std::string(fault.what()));
+      row.fail(fault.what());
+    } catch (const RowError& fault) {
       rows.last().fail(fault.what());
+    } catch (const std::exception& fault) {
+      // A fault of the arithmetic: the program may say it in the user's terms.
+      std::string code = fault.what();
+      std::string message = command.explain_fault ? command.explain_fault(c, code) : "";
+      rows.last().fail(message.empty() ? code : message, code);
     }
+    for (std::size_t r = first; r < results.rows().size(); ++r) fail_on_non_finite(results.row(r));
   }
   write_results(out, results, format);
   return results.any_failed() ? 1 : 0;
@@ -208,6 +353,41 @@ std::string help_hint(const std::string& invoked) {
 }
 
 }  // namespace
+
+std::string range_text(const Option& option) {
+  std::string unit = option.quantity.unit.empty() ? "" : " " + option.quantity.unit;
+  const auto& low = option.low;
+  const auto& high = option.high;
+  if (low && high && !low->open && !high->open) {
+    return "from " + number_text(low->value) + " to " + number_text(high->value) + unit;
+  }
+  std::string text;
+  if (low) {
+    text = low->open ? "above " + number_text(low->value) : number_text(low->value) + " or more";
+    if (!high) text += unit;
+  }
+  if (high) {
+    if (!text.empty()) text += " and ";
+    text += (high->open ? "below " : "at most ") + number_text(high->value) + unit;
+  }
+  return text;
+}
+
+std::string range_refusal(const Option& option, std::string_view typed, const Value& value) {
+  // The routine gets the float: that is what must lie in the range.
+  double v = value.single;
+  bool low_out = option.low && (option.low->open ? !(v > option.low->value) : !(v >= option.low->value));
+  bool high_out =
+      option.high && (option.high->open ? !(v < option.high->value) : !(v <= option.high->value));
+  if (!low_out && !high_out) return "";
+  std::string message = option_flag(option) + " " + std::string(typed) + " is out of range";
+  // A value typed with a prefix or unit, or a sweep, is restated in the unit.
+  std::string number = shortest_text(value.single);
+  if (number != typed) {
+    message += " at " + number + (option.quantity.unit.empty() ? "" : " " + option.quantity.unit);
+  }
+  return message + ": it must be " + range_text(option);
+}
 
 Option number(std::string name, std::string field, Quantity quantity, std::string help) {
   Option option;
@@ -322,7 +502,8 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
                " starts its dialogue.\n");
   } else {
     app.require_subcommand(1);
-    std::string footer = "Run '" + program.name + " COMMAND --help' for a command's options.\n";
+    std::string footer = values_text(options_of(program.commands)) + "Run '" + program.name +
+                         " COMMAND --help' for a command's options.\n";
     app.footer(footer + "Without arguments " + program.name + " starts its dialogue.\n");
   }
 
@@ -393,6 +574,10 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
   } catch (const UsageError& error) {
     err << invoked << ": " << error.what() << '\n' << help_hint(invoked);
     return 2;
+  } catch (const std::bad_alloc&) {
+    // Nothing has gone to standard output: rows are written whole or not at all.
+    err << invoked << ": not enough memory for this command line\n";
+    return 1;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,32 @@ class RowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A result that valid inputs make physically impossible (a transistor cut
+/// off, a negative current): fails the row, and the message is also its
+/// `note`, so that no number stands where there is none.
+class Impossible : public RowError {
+ public:
+  using RowError::RowError;
+};
+
+/// A fault inside a model told in the user's terms ("stripline: W/H = 5.8
+/// is beyond what the model computes in 32 bits (up to about 5.7)"), with
+/// the arithmetic's own text kept as the row's error code for scripts.
+class ModelFault : public RowError {
+ public:
+  ModelFault(const std::string& message, std::string code) : RowError(message), code_(std::move(code)) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+/// One end of an option's range, in the option's unit.
+struct Bound {
+  double value = 0;
+  bool open = false;  ///< the end itself is outside
+};
+
 enum class OptionKind {
   Number,  ///< one value, or a list or range that sweeps it
   List,    ///< several values that together are one input (carriers 1,2,3)
@@ -56,9 +83,31 @@ struct Option {
   bool required = false;
   std::string default_text;  ///< used when not given; "" for no default
 
+  /// The values that make sense, in the option's unit (the one its help
+  /// names); a value outside is a usage error naming option, value, range.
+  std::optional<Bound> low;
+  std::optional<Bound> high;
+
   Option& needed() { required = true; return *this; }
   Option& or_else(std::string text) { default_text = std::move(text); return *this; }
+  /// Above 0.
+  Option& positive() { return above(0); }
+  /// 0 or more.
+  Option& non_negative() { return at_least(0); }
+  Option& at_least(double x) { low = Bound{x, false}; return *this; }
+  Option& above(double x) { low = Bound{x, true}; return *this; }
+  Option& at_most(double x) { high = Bound{x, false}; return *this; }
+  Option& below(double x) { high = Bound{x, true}; return *this; }
+  /// From lo to hi, both included.
+  Option& range(double lo, double hi) { return at_least(lo).at_most(hi); }
 };
+
+/// "above 0 nH", "from 1 to 10", "above 0 and at most 1": an option's range
+/// in words; "" for an option without one.
+std::string range_text(const Option& option);
+/// "" when the value is in the option's range, else the usage message
+/// ("--l -100n is out of range: -100 nH, and it must be above 0 nH").
+std::string range_refusal(const Option& option, std::string_view typed, const Value& value);
 
 /// --name VALUE with a quantity; the field carries the input in each row.
 Option number(std::string name, std::string field, Quantity quantity, std::string help);
@@ -138,6 +187,10 @@ struct Command {
   /// Instead of compute: several rows per case (one per question asked). A
   /// fault fails the last row added, the rows before it stand.
   std::function<void(const Case&, CaseRows&)> compute_rows;
+  /// Tells a model fault (the arithmetic's text, such as "SQRT of negative
+  /// argument") in the user's terms for this case; "" keeps the text as it
+  /// is. Either way the arithmetic's text is the row's error_code.
+  std::function<std::string(const Case&, const std::string& fault)> explain_fault;
   /// Instead of compute: writes its own output and returns the exit status
   /// (a JSON document of its own, several rows per case).
   std::function<int(const Invocation&)> run;

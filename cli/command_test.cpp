@@ -46,7 +46,26 @@ Program divider() {
     if (n == 2) throw std::domain_error("REAL divide by zero");
     rows.add().set("value", n / (n - 2));
   };
-  return Program{"calc", "a test calculator", {divide, pick, steps}};
+  Command ranged;
+  ranged.name = "ranged";
+  ranged.summary = "values with ranges, a model fault and an impossible result";
+  ranged.options = {number("l", "L", quantity::nanohenry(), "inductance").positive(),
+                    number("v", "v", quantity::plain(), "velocity factor").above(0).at_most(1),
+                    number("er", "er", quantity::plain(), "permittivity").at_least(1),
+                    number("x", "X", quantity::ohms(), "reactance").non_negative(),
+                    number("k", "k", quantity::plain(), "ratio").range(0, 10),
+                    number("n", "n", quantity::whole_number(), "count").at_least(1).below(100)};
+  ranged.compute = [](const Case& c, Row& row) {
+    if (c.has("er") && c.real("er") > 5) throw std::domain_error("SQRT of negative argument");
+    if (c.has("x") && c.real("x") == 0) throw Impossible("no current flows: X is 0");
+    if (c.has("k") && c.real("k") > 9) throw ModelFault("k above 9 is beyond the model", "ATAN overflow");
+    if (c.has("l")) row.set("Y", c.real("l") * 1e38f, "nH");
+    row.set("done", std::string("yes"));
+  };
+  ranged.explain_fault = [](const Case& c, const std::string& fault) {
+    return "er = " + shortest_text(c.real("er")) + " is beyond the model (" + fault + ")";
+  };
+  return Program{"calc", "a test calculator", {divide, pick, steps, ranged}};
 }
 
 struct Outcome {
@@ -66,8 +85,8 @@ TEST(RunCommandLine, SweepsGiveEveryCombinationFirstOptionSlowest) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out,
-            "A,B,Q\r\n1000,1,1000\r\n1000,2,500\r\n2000,1,2000\r\n2000,2,1000\r\n"
-            "3000,1,3000\r\n3000,2,1500\r\n");
+            "A_ohm,B,Q_ohm\n1000,1,1000\n1000,2,500\n2000,1,2000\n2000,2,1000\n"
+            "3000,1,3000\n3000,2,1500\n");
 }
 
 TEST(RunCommandLine, AFaultFailsItsRowOnly) {
@@ -75,11 +94,12 @@ TEST(RunCommandLine, AFaultFailsItsRowOnly) {
   EXPECT_EQ(o.status, 1);
   Json rows = Json::parse(o.out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0]["Q"], 3.0);
+  EXPECT_EQ(rows[0]["Q_ohm"], 3.0);
   EXPECT_EQ(rows[1]["error"], "REAL divide by zero");
+  EXPECT_EQ(rows[1]["error_code"], "REAL divide by zero");
   EXPECT_EQ(rows[1]["B"], 0.0);
-  EXPECT_FALSE(rows[1].contains("Q"));
-  EXPECT_EQ(rows[2]["Q"], 2.0);
+  EXPECT_FALSE(rows[1].contains("Q_ohm"));
+  EXPECT_EQ(rows[2]["Q_ohm"], 2.0);
 }
 
 TEST(RunCommandLine, SeveralRowsPerCaseEachWithTheInputs) {
@@ -87,9 +107,9 @@ TEST(RunCommandLine, SeveralRowsPerCaseEachWithTheInputs) {
   EXPECT_EQ(o.status, 1);
   // The fault fails the last row the case added; the next case still runs.
   EXPECT_EQ(o.out,
-            "N,value,error\r\n4,4,\r\n4,2,\r\n4,2,\r\n"
-            "2,2,\r\n2,1,REAL divide by zero\r\n"
-            "6,6,\r\n6,3,\r\n6,1.5,\r\n");
+            "N,value,error,error_code\n4,4,,\n4,2,,\n4,2,,\n"
+            "2,2,,\n2,1,REAL divide by zero,REAL divide by zero\n"
+            "6,6,,\n6,3,,\n6,1.5,,\n");
 }
 
 TEST(RunCommandLine, DefaultsFillUngivenOptions) {
@@ -111,10 +131,10 @@ TEST(RunCommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
        "calc divide: --a takes a resistance (ohm), not F\n"
        "Run 'calc divide --help' for the options and an example.\n"},
       {{"multiply"},
-       "calc: 'multiply' is not a command; the commands are divide, pick, steps\n"
+       "calc: 'multiply' is not a command; the commands are divide, pick, steps, ranged\n"
        "Run 'calc --help' for the options and an example.\n"},
       {{"--csv"},
-       "calc: a command comes first, one of divide, pick, steps\n"
+       "calc: a command comes first, one of divide, pick, steps, ranged\n"
        "Run 'calc --help' for the options and an example.\n"},
       {{"divide", "--a", "1", "--c", "2"},
        "calc divide: unknown option --c\n"
@@ -178,10 +198,111 @@ TEST(RunCommandLine, ARepeatedOptionKeepsEveryWordInOrder) {
   }
 }
 
+TEST(RunCommandLine, ValuesOutsideTheirRangeAreUsageErrors) {
+  struct RangeCase {
+    std::vector<std::string> arguments;
+    std::string message;  // empty: accepted
+  };
+  const RangeCase kCases[] = {
+      {{"--l", "-100n"}, "--l -100n is out of range at -100 nH: it must be above 0 nH"},
+      {{"--l", "-100"}, "--l -100 is out of range: it must be above 0 nH"},
+      {{"--l", "0"}, "--l 0 is out of range: it must be above 0 nH"},
+      {{"--l", "1e-9"}, ""},
+      {{"--l", "1:3:1,-1"}, "--l 1:3:1,-1 is out of range at -1 nH: it must be above 0 nH"},
+      {{"--v", "0"}, "--v 0 is out of range: it must be above 0 and at most 1"},
+      {{"--v", "1"}, ""},
+      {{"--v", "1.01"}, "--v 1.01 is out of range: it must be above 0 and at most 1"},
+      {{"--er", "0.99"}, "--er 0.99 is out of range: it must be 1 or more"},
+      {{"--er", "1"}, ""},
+      {{"--x", "0"}, ""},
+      {{"--x", "-1m"}, "--x -1m is out of range at -0.001 ohms: it must be 0 or more ohms"},
+      {{"--k", "10"}, ""},
+      {{"--k", "10.5"}, "--k 10.5 is out of range: it must be from 0 to 10"},
+      {{"--k", "-0.5"}, "--k -0.5 is out of range: it must be from 0 to 10"},
+      {{"--n", "0"}, "--n 0 is out of range: it must be 1 or more and below 100"},
+      {{"--n", "100"}, "--n 100 is out of range: it must be 1 or more and below 100"},
+      {{"--n", "99"}, ""},
+  };
+  for (const RangeCase& c : kCases) {
+    std::vector<std::string> arguments{"ranged"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    Outcome o = run(arguments);
+    if (c.message.empty()) {
+      EXPECT_EQ(o.err, "");
+      continue;
+    }
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "calc ranged: " + c.message + "\nRun 'calc ranged --help' for the options and an example.\n");
+  }
+}
+
+TEST(RunCommandLine, HelpStatesUnitsAndRanges) {
+  Outcome help = run({"ranged", "--help"});
+  EXPECT_NE(help.out.find("inductance (nH; above 0)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("velocity factor (above 0 and at most 1)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("count (a whole number; 1 or more and below 100)"), std::string::npos);
+  EXPECT_NE(help.out.find("A bare number is in the unit its option names: nH for inductances, ohms for\n"
+                          "resistances and impedances."),
+            std::string::npos)
+      << help.out;
+  Outcome top = run({"--help"});
+  EXPECT_NE(top.out.find("A bare number is in the unit its option names: ohms for resistances and\n"
+                         "impedances, nH for inductances."),
+            std::string::npos)
+      << top.out;
+}
+
+TEST(RunCommandLine, FaultsInTheUsersTermsKeepTheArithmeticsCode) {
+  Outcome o = run({"ranged", "--er", "2,6", "--json"});
+  EXPECT_EQ(o.status, 1);
+  Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["done"], "yes");
+  EXPECT_FALSE(rows[0].contains("error"));
+  EXPECT_EQ(rows[1]["error"], "er = 6 is beyond the model (SQRT of negative argument)");
+  EXPECT_EQ(rows[1]["error_code"], "SQRT of negative argument");
+
+  Outcome fault = run({"ranged", "--k", "9.5", "--json"});
+  EXPECT_EQ(fault.status, 1);
+  Json row = Json::parse(fault.out)[0];
+  EXPECT_EQ(row["error"], "k above 9 is beyond the model");
+  EXPECT_EQ(row["error_code"], "ATAN overflow");
+}
+
+TEST(RunCommandLine, AnImpossibleResultIsANoteAndAFailedRow) {
+  Outcome o = run({"ranged", "--x", "0,1", "--json"});
+  EXPECT_EQ(o.status, 1);
+  Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["note"], "no current flows: X is 0");
+  EXPECT_EQ(rows[0]["error"], "no current flows: X is 0");
+  EXPECT_FALSE(rows[0].contains("done"));
+  EXPECT_FALSE(rows[0].contains("error_code"));
+  EXPECT_EQ(rows[1]["done"], "yes");
+}
+
+TEST(RunCommandLine, AFigureBeyondFloatFailsItsRowAndIsAbsent) {
+  // 100 nH x 1e38 is beyond the largest float.
+  Outcome o = run({"ranged", "--l", "1e-30,100", "--json"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out.find("Infinity"), std::string::npos);
+  EXPECT_EQ(o.out.find("null"), std::string::npos);
+  Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[0].contains("error"));
+  EXPECT_FALSE(rows[1].contains("Y_nH"));
+  EXPECT_EQ(rows[1]["error"], "Y came out beyond what a 32-bit real holds for these inputs");
+  EXPECT_EQ(rows[1]["error_code"], "not finite");
+  Outcome csv = run({"ranged", "--l", "100", "--csv"});
+  EXPECT_EQ(csv.out.find("inf"), std::string::npos) << csv.out;
+}
+
 TEST(RunCommandLine, NegativeValuesAndFlags) {
   Outcome o = run({"pick", "--x", "-2", "--z=-3", "--twice", "--csv"});
   EXPECT_EQ(o.err, "");
-  EXPECT_EQ(o.out, "X,Z,S\r\n-2,-3,-10\r\n");
+  EXPECT_EQ(o.out, "X,Z,S\n-2,-3,-10\n");
 }
 
 TEST(RunCommandLine, HelpOfACommandShowsItsExampleAndVersionTheProject) {

@@ -1,13 +1,18 @@
 // Value parsing in three steps: the number's text, the suffix split into an
-// SI prefix and a unit symbol, then the decimal exponent shifted to the
-// routine's unit before the one rounding to float (and to double).
+// SI prefix and a unit symbol (exactly as written, since SI is
+// case-sensitive; a spelling that only differs in case is refused with the
+// spelling meant), then the decimal exponent shifted to the routine's unit
+// before the one rounding to float (and to double).
 #include "cli/quantity.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "number_text/number_text.hpp"
 
@@ -18,63 +23,69 @@ namespace {
 struct Unit {
   std::string_view spelling;
   std::string_view symbol;  ///< how a message writes it
+  std::string_view name;    ///< "hertz", for a reading spelt out
   Dimension dimension;
   double scale = 1;  ///< the unit in SI units, for units that are no power of ten
 };
 
-// Spellings are matched exactly; "S" (siemens) and "s" (second) differ only
-// in case, so no case folding is done behind the user's back.
 constexpr std::array kUnits = {
-    Unit{"Hz", "Hz", Dimension::Frequency},     Unit{"hz", "Hz", Dimension::Frequency},
-    Unit{"HZ", "Hz", Dimension::Frequency},     Unit{"H", "H", Dimension::Inductance},
-    Unit{"h", "H", Dimension::Inductance},      Unit{"F", "F", Dimension::Capacitance},
-    Unit{"f", "F", Dimension::Capacitance},     Unit{"ohm", "ohm", Dimension::Resistance},
-    Unit{"ohms", "ohm", Dimension::Resistance}, Unit{"Ohm", "ohm", Dimension::Resistance},
-    Unit{"Ohms", "ohm", Dimension::Resistance}, Unit{"OHM", "ohm", Dimension::Resistance},
-    Unit{"\xCE\xA9", "ohm", Dimension::Resistance},      // Greek capital omega
-    Unit{"\xE2\x84\xA6", "ohm", Dimension::Resistance},  // ohm sign
-    Unit{"S", "S", Dimension::Conductance},     Unit{"mho", "S", Dimension::Conductance},
-    Unit{"mhos", "S", Dimension::Conductance},  Unit{"V", "V", Dimension::Voltage},
-    Unit{"v", "V", Dimension::Voltage},         Unit{"A", "A", Dimension::Current},
-    Unit{"W", "W", Dimension::Power},           Unit{"w", "W", Dimension::Power},
-    Unit{"dB", "dB", Dimension::Decibel},       Unit{"db", "dB", Dimension::Decibel},
-    Unit{"DB", "dB", Dimension::Decibel},       Unit{"dBm", "dBm", Dimension::PowerLevel},
-    Unit{"dbm", "dBm", Dimension::PowerLevel},  Unit{"DBM", "dBm", Dimension::PowerLevel},
-    Unit{"m", "m", Dimension::Length},          Unit{"s", "s", Dimension::Time},
-    Unit{"mil", "mil", Dimension::Length, 25.4e-6},  Unit{"in", "in", Dimension::Length, 0.0254},
+    Unit{"Hz", "Hz", "hertz", Dimension::Frequency},
+    Unit{"H", "H", "henry", Dimension::Inductance},
+    Unit{"F", "F", "farad", Dimension::Capacitance},
+    Unit{"ohm", "ohm", "ohm", Dimension::Resistance},
+    Unit{"ohms", "ohm", "ohm", Dimension::Resistance},
+    Unit{"\xCE\xA9", "ohm", "ohm", Dimension::Resistance},      // Greek capital omega
+    Unit{"\xE2\x84\xA6", "ohm", "ohm", Dimension::Resistance},  // ohm sign
+    Unit{"S", "S", "siemens", Dimension::Conductance},
+    Unit{"mho", "S", "mho", Dimension::Conductance},
+    Unit{"mhos", "S", "mho", Dimension::Conductance},
+    Unit{"V", "V", "volt", Dimension::Voltage},
+    Unit{"A", "A", "ampere", Dimension::Current},
+    Unit{"W", "W", "watt", Dimension::Power},
+    Unit{"dB", "dB", "decibel", Dimension::Decibel},
+    Unit{"dBm", "dBm", "dBm", Dimension::PowerLevel},
+    Unit{"m", "m", "metre", Dimension::Length},
+    Unit{"s", "s", "second", Dimension::Time},
+    Unit{"mil", "mil", "mil", Dimension::Length, 25.4e-6},
+    Unit{"mils", "mil", "mil", Dimension::Length, 25.4e-6},
+    Unit{"in", "in", "inch", Dimension::Length, 0.0254},
 };
 
 struct Prefix {
   std::string_view spelling;
+  std::string_view name;
   int exponent;
 };
 
 constexpr std::array kPrefixes = {
-    Prefix{"f", -15}, Prefix{"p", -12}, Prefix{"n", -9},
-    Prefix{"u", -6},  Prefix{"\xC2\xB5", -6} /* micro sign */, Prefix{"\xCE\xBC", -6} /* mu */,
-    Prefix{"m", -3},  Prefix{"k", 3},   Prefix{"K", 3},
-    Prefix{"M", 6},   Prefix{"G", 9},   Prefix{"T", 12},
+    Prefix{"f", "femto", -15}, Prefix{"p", "pico", -12},  Prefix{"n", "nano", -9},
+    Prefix{"u", "micro", -6},  Prefix{"\xC2\xB5", "micro", -6} /* micro sign */,
+    Prefix{"\xCE\xBC", "micro", -6} /* Greek mu */,
+    Prefix{"m", "milli", -3},  Prefix{"c", "centi", -2},  Prefix{"k", "kilo", 3},
+    Prefix{"M", "mega", 6},    Prefix{"G", "giga", 9},    Prefix{"T", "tera", 12},
 };
-
-const Unit* find_unit(std::string_view text) {
-  for (const Unit& unit : kUnits) {
-    if (unit.spelling == text) return &unit;
-  }
-  return nullptr;
-}
-
-const Prefix* find_prefix(std::string_view text) {
-  for (const Prefix& prefix : kPrefixes) {
-    if (prefix.spelling == text) return &prefix;
-  }
-  return nullptr;
-}
 
 bool takes_prefix(Dimension dimension) {
   return dimension != Dimension::Decibel && dimension != Dimension::PowerLevel;
 }
 
+/// Centi is only heard in lengths (cm); elsewhere "c" is a typing slip.
+bool prefix_allowed(const Prefix& prefix, Dimension dimension) {
+  if (!takes_prefix(dimension)) return false;
+  return prefix.spelling != "c" || dimension == Dimension::Length;
+}
+
+bool unit_takes_prefix(const Unit& unit) {
+  return unit.scale == 1 && takes_prefix(unit.dimension);
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string lower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
 
 /// The number at the front of a value: its mantissa text (sign, digits and
 /// point), its own decimal exponent and where the suffix starts.
@@ -121,29 +132,55 @@ std::optional<NumberText> scan_number(std::string_view text) {
   return number;
 }
 
-/// The suffix split: a prefix (or none) and a unit (or none).
+/// A suffix read as a prefix (or none) and a unit (or none).
 struct Suffix {
   const Prefix* prefix = nullptr;
   const Unit* unit = nullptr;
+
+  std::string spelling() const {
+    return std::string(prefix ? prefix->spelling : "") + std::string(unit ? unit->spelling : "");
+  }
+  /// "millihertz", "kilo", "mil".
+  std::string reading() const {
+    std::string text(prefix ? prefix->name : "");
+    if (unit) text += unit->name;
+    return text;
+  }
 };
 
-std::optional<Suffix> split_suffix(std::string_view suffix, Dimension dimension) {
-  Suffix split;
-  if (suffix.empty()) return split;
-  // A lone "m" is milli everywhere but on a length, where it is the metre.
-  if (dimension == Dimension::Length && suffix == "m") {
-    split.unit = find_unit(suffix);
-    return split;
-  }
-  if ((split.prefix = find_prefix(suffix))) return split;
-  if ((split.unit = find_unit(suffix))) return split;
+/// Every way of reading a suffix: a prefix alone, a unit alone, or a
+/// prefix and a unit. `dimension` limits the prefixes (centi) only.
+std::vector<Suffix> all_suffixes(Dimension dimension) {
+  std::vector<Suffix> all;
   for (const Prefix& prefix : kPrefixes) {
-    if (suffix.starts_with(prefix.spelling)) {
-      if (const Unit* unit = find_unit(suffix.substr(prefix.spelling.size()))) {
-        split.prefix = &prefix;
-        split.unit = unit;
-        return split;
-      }
+    if (prefix.spelling != "c" || dimension == Dimension::Length) all.push_back({&prefix, nullptr});
+  }
+  for (const Unit& unit : kUnits) {
+    all.push_back({nullptr, &unit});
+    if (!unit_takes_prefix(unit)) continue;
+    for (const Prefix& prefix : kPrefixes) {
+      if (prefix_allowed(prefix, unit.dimension)) all.push_back({&prefix, &unit});
+    }
+  }
+  return all;
+}
+
+/// The suffix exactly as written, or none. A whole unit comes before a
+/// prefix reading ("mil" is the mil, "m" the milli prefix or the metre).
+std::optional<Suffix> exact_suffix(std::string_view text, Dimension dimension) {
+  for (const Unit& unit : kUnits) {
+    if (unit.spelling == text && (unit.dimension == dimension || text != "m")) {
+      return Suffix{nullptr, &unit};
+    }
+  }
+  for (const Prefix& prefix : kPrefixes) {
+    if (prefix.spelling == text) return Suffix{&prefix, nullptr};
+  }
+  for (const Prefix& prefix : kPrefixes) {
+    if (!text.starts_with(prefix.spelling)) continue;
+    std::string_view rest = text.substr(prefix.spelling.size());
+    for (const Unit& unit : kUnits) {
+      if (unit.spelling == rest && unit.scale == 1) return Suffix{&prefix, &unit};
     }
   }
   return std::nullopt;
@@ -156,6 +193,60 @@ ParsedValue failed(std::string error) {
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string not_a_number(std::string_view text) {
+  return quoted(text) +
+         " is not a number: write digits with an optional SI prefix and unit, such as 50, 100n or 3.3pF";
+}
+
+/// The refusal of a suffix that is no exact spelling: the spellings of the
+/// option's dimension it could be in another case, each with its reading.
+std::string case_refusal(std::string_view text, std::string_view number, std::string_view suffix,
+                         Dimension dimension) {
+  std::vector<Suffix> fits;
+  std::vector<Suffix> elsewhere;
+  const std::string wanted = lower(suffix);
+  for (const Suffix& s : all_suffixes(dimension)) {
+    if (lower(s.spelling()) != wanted) continue;
+    bool fits_option = s.unit ? s.unit->dimension == dimension : takes_prefix(dimension);
+    if (fits_option && (!s.prefix || prefix_allowed(*s.prefix, dimension))) fits.push_back(s);
+    else if (s.unit) elsewhere.push_back(s);
+  }
+  if (fits.empty() && !elsewhere.empty()) {
+    return "takes " + dimension_text(dimension) + ", not " + std::string(elsewhere.front().unit->symbol);
+  }
+  if (fits.empty()) {
+    return quoted(text) + " has an unknown prefix or unit " + quoted(suffix) +
+           ": use f p n u m k M G T and the unit's symbol, such as 100n or 100nH";
+  }
+  // The reading of the prefix as typed comes first: "mhz" would be milli.
+  std::stable_partition(fits.begin(), fits.end(), [&](const Suffix& s) {
+    return s.prefix && suffix.starts_with(s.prefix->spelling);
+  });
+  const Suffix& literal = fits.front();
+  bool typed_prefix = literal.prefix && suffix.starts_with(literal.prefix->spelling);
+  // "MHZ" can only mean MHz; "mhz" reads as milli but is mostly meant as mega.
+  if (fits.size() == 1 || (typed_prefix && literal.prefix->exponent > 0)) {
+    return quoted(text) + ": units are case-sensitive as in SI; write " + std::string(number) +
+           literal.spelling();
+  }
+  std::string message = quoted(text) + ": " + std::string(suffix);
+  if (typed_prefix) {
+    message += " would be " + literal.reading() + "; write ";
+    for (std::size_t i = 1; i < fits.size(); ++i) {
+      message += std::string(i > 1 ? ", or " : "") + std::string(number) + fits[i].spelling() +
+                 " for " + fits[i].reading();
+    }
+    return message + ", or " + std::string(number) + literal.spelling() + " if you mean " +
+           literal.reading();
+  }
+  message += " could be read several ways; write ";
+  for (std::size_t i = 0; i < fits.size(); ++i) {
+    message += std::string(i > 0 ? ", or " : "") + std::string(number) + fits[i].spelling() +
+               " for " + fits[i].reading();
+  }
+  return message;
+}
 
 }  // namespace
 
@@ -197,11 +288,32 @@ std::string dimension_symbol(Dimension dimension) {
   return "";
 }
 
+std::string dimension_plural(Dimension dimension) {
+  switch (dimension) {
+    case Dimension::Plain: return "plain numbers";
+    case Dimension::Frequency: return "frequencies";
+    case Dimension::Inductance: return "inductances";
+    case Dimension::Capacitance: return "capacitances";
+    case Dimension::Resistance: return "resistances and impedances";
+    case Dimension::Conductance: return "conductances";
+    case Dimension::Voltage: return "voltages";
+    case Dimension::Current: return "currents";
+    case Dimension::Power: return "powers";
+    case Dimension::Decibel: return "ratios";
+    case Dimension::PowerLevel: return "power levels";
+    case Dimension::Length: return "lengths";
+    case Dimension::Time: return "times";
+  }
+  return "numbers";
+}
+
 namespace quantity {
 Quantity plain() { return {Dimension::Plain, 0, "", false}; }
 Quantity whole_number() { return {Dimension::Plain, 0, "", true}; }
+Quantity gigahertz() { return {Dimension::Frequency, 9, "GHz", false}; }
 Quantity megahertz() { return {Dimension::Frequency, 6, "MHz", false}; }
 Quantity hertz() { return {Dimension::Frequency, 0, "Hz", false}; }
+Quantity microhenry() { return {Dimension::Inductance, -6, "uH", false}; }
 Quantity nanohenry() { return {Dimension::Inductance, -9, "nH", false}; }
 Quantity picofarad() { return {Dimension::Capacitance, -12, "pF", false}; }
 Quantity ohms() { return {Dimension::Resistance, 0, "ohms", false}; }
@@ -217,21 +329,42 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
   std::optional<NumberText> number = scan_number(text);
   if (!number) {
     if (text.empty()) return failed("is empty: give a number, such as 50 or 100n");
-    return failed(quoted(text) + " is not a number: write digits with an optional SI prefix and unit, such as 50, 100n or 3.3pF");
+    return failed(not_a_number(text));
   }
+  const std::string_view number_text = text.substr(0, number->end);
   std::string_view suffix_text = text.substr(number->end);
-  std::optional<Suffix> suffix = split_suffix(suffix_text, quantity.dimension);
-  if (!suffix) {
+  // One blank may part a number from its unit ("1.6 m", "100 nH").
+  bool spaced = false;
+  if (suffix_text.size() > 1 && suffix_text.front() == ' ' && suffix_text[1] != ' ') {
+    spaced = true;
+    suffix_text.remove_prefix(1);
+  }
+  const Dimension dimension = quantity.dimension;
+  const std::string n(number_text);
+  if (suffix_text == "m" && !spaced && dimension == Dimension::Length) {
+    return failed(quoted(text) + " would be " + n + " metres; write " + n +
+                  "mm for millimetres, or " + n + " m if you mean metres");
+  }
+  if (suffix_text == "m" && dimension == Dimension::Frequency) {
+    return failed(quoted(text) + " would be " + n + " millihertz; write " + n + "M or " + n +
+                  "MHz for megahertz, or " + n + "mHz if you mean millihertz");
+  }
+  std::optional<Suffix> suffix;
+  if (!suffix_text.empty()) {
+    suffix = exact_suffix(suffix_text, dimension);
+    if (!suffix) return failed(case_refusal(text, number_text, suffix_text, dimension));
+  }
+  const Prefix* prefix = suffix ? suffix->prefix : nullptr;
+  const Unit* unit = suffix ? suffix->unit : nullptr;
+  if (unit && unit->dimension != dimension) {
+    return failed("takes " + dimension_text(dimension) + ", not " + std::string(unit->symbol));
+  }
+  if (prefix && !prefix_allowed(*prefix, dimension)) {
+    if (!takes_prefix(dimension)) {
+      return failed("takes " + dimension_text(dimension) + " without an SI prefix, not " + quoted(text));
+    }
     return failed(quoted(text) + " has an unknown prefix or unit " + quoted(suffix_text) +
                   ": use f p n u m k M G T and the unit's symbol, such as 100n or 100nH");
-  }
-  if (suffix->unit && suffix->unit->dimension != quantity.dimension) {
-    return failed("takes " + dimension_text(quantity.dimension) + ", not " +
-                  std::string(suffix->unit->symbol));
-  }
-  if (suffix->prefix && !takes_prefix(quantity.dimension)) {
-    return failed("takes " + dimension_text(quantity.dimension) + " without an SI prefix, not " +
-                  quoted(text));
   }
 
   // The typed exponent, the prefix and the routine's unit add up in one
@@ -249,10 +382,8 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
     }
     exponent = negative ? -magnitude : magnitude;
   }
-  const bool bare = !suffix->prefix && !suffix->unit;
-  if (!(bare && quantity.bare_in_unit)) {
-    exponent += (suffix->prefix ? suffix->prefix->exponent : 0) - quantity.exponent;
-  }
+  // A bare number is already in the routine's unit.
+  if (prefix || unit) exponent += (prefix ? prefix->exponent : 0) - quantity.exponent;
 
   std::string decimal = number->mantissa + "e" + std::to_string(exponent);
   Value value;
@@ -260,12 +391,13 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
   const char* last = first + decimal.size();
   auto single = number_text::parse(first, last, value.single);
   auto precise = number_text::parse(first, last, value.precise);
-  if (suffix->unit && suffix->unit->scale != 1 && precise.error == std::errc()) {
-    value.precise *= suffix->unit->scale;
+  if (unit && unit->scale != 1 && precise.error == std::errc()) {
+    value.precise *= unit->scale;
     value.single = static_cast<float>(value.precise);
   }
   bool too_large_or_small = single.error != std::errc() || precise.error != std::errc() ||
-                            !std::isfinite(value.single) || (value.single == 0 && !number->all_zero);
+                            !std::isfinite(value.precise) || !std::isfinite(value.single) ||
+                            (value.single == 0 && !number->all_zero);
   if (too_large_or_small) return failed(quoted(text) + " is out of the range of a 32-bit real");
   if (quantity.integer) {
     bool in_range = value.precise >= INT32_MIN && value.precise <= INT32_MAX;

@@ -1,9 +1,10 @@
 // Values typed on a command line: a number, an optional SI prefix and an
-// optional unit symbol ("100n", "100nH", "3.3pF", "435MHz", "1e-9", "50").
+// optional unit symbol ("100n", "100nH", "3.3pF", "435MHz", "62mil", "50").
 // An option knows its Quantity: the dimension it accepts and the unit its
-// routine takes (nH, pF, MHz, ohms, ...). The typed value is moved to that
-// unit by shifting its decimal exponent, so "100nH" for nanohenries is the
-// float nearest 100 exactly, the same float the dialogue reads for "100".
+// routine takes, which is also the unit a bare number is in (nH, pF, MHz,
+// ohms, mm ...). The typed value is moved to that unit by shifting its
+// decimal exponent, so "100nH" and "100" for nanohenries are both the float
+// nearest 100, the same float the dialogue reads for "100".
 #pragma once
 
 #include <optional>
@@ -24,7 +25,7 @@ enum class Dimension {
   Power,        ///< W
   Decibel,      ///< dB, never prefixed
   PowerLevel,   ///< dBm, never prefixed
-  Length,       ///< m; a lone "m" after the number is the metre here
+  Length,       ///< m; "1.6m" is refused as ambiguous, "1.6 m" is metres
   Time,         ///< s
 };
 
@@ -32,26 +33,28 @@ enum class Dimension {
 std::string dimension_text(Dimension dimension);
 /// "H", "Hz", "ohm"; "" for a plain number.
 std::string dimension_symbol(Dimension dimension);
+/// "inductances", "frequencies": how the help footer names the dimension.
+std::string dimension_plural(Dimension dimension);
 
 /// What an option accepts and which unit its routine takes. `exponent` is
 /// the routine's unit as a power of ten of the SI unit (nH: -9, MHz: 6);
-/// `unit` is how the unit is written in table headers ("nH", "ohms", "").
+/// `unit` is how the unit is written in table headers and help ("nH",
+/// "ohms", ""). A number typed without prefix or unit is in that unit.
 struct Quantity {
   Dimension dimension = Dimension::Plain;
   int exponent = 0;
   std::string unit;
   bool integer = false;  ///< the value must be a whole number
-  /// A number typed without prefix or unit is already in the routine's unit
-  /// (tracecalc's lengths: the user's own unit, any one will do).
-  bool bare_in_unit = false;
 };
 
 /// The quantities of this suite's routines.
 namespace quantity {
 Quantity plain();
 Quantity whole_number();
+Quantity gigahertz();
 Quantity megahertz();
 Quantity hertz();
+Quantity microhenry();
 Quantity nanohenry();
 Quantity picofarad();
 Quantity ohms();
@@ -77,8 +80,11 @@ struct ParsedValue {
   std::string error;
 };
 
-/// Reads one value for an option of the given quantity. Leading and
-/// trailing blanks are refused like any other stray character.
+/// Reads one value for an option of the given quantity. One blank may
+/// stand between the number and its unit ("1.6 m"); other blanks are
+/// refused like any other stray character. Units are case-sensitive as in
+/// SI; a spelling that reads two ways ("100mhz", a length "1.6m") is
+/// refused with both readings.
 ParsedValue parse_value(std::string_view text, const Quantity& quantity);
 
 }  // namespace cli

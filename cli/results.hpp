@@ -20,9 +20,17 @@ using Cell = std::variant<float, double, std::int64_t, std::string>;
 
 struct Field {
   std::string name;
-  std::string unit;  ///< shown in the table header only; "" for none
+  std::string unit;  ///< the table's second header line; in CSV and JSON part of the key
   Cell value;
 };
+
+/// The unit as it goes into a machine-readable key: ASCII, no blanks
+/// ("ohms" and "Ω" give "ohm", "µH" "uH", "mmhos" "mS", "%" "pct",
+/// "dB/m" "dB_per_m", "°" "deg").
+std::string unit_key(std::string_view unit);
+/// A field's key in CSV and JSON: "F_MHz", "L_nH", "Zo_ohm"; a field
+/// without unit keeps its bare name ("Q", "note", "model").
+std::string field_key(std::string_view name, std::string_view unit);
 
 class Row {
  public:
@@ -30,17 +38,27 @@ class Row {
   /// place, so a program can restate an input (lossnet's exchanged Z1).
   void set(std::string_view name, Cell value, std::string_view unit = "");
   const Cell* find(std::string_view name) const;
+  /// The field of that name given in that unit, or none.
+  const Field* find_field(std::string_view name, std::string_view unit) const;
   /// Takes a field out, so that setting it again puts it at the end.
   void erase(std::string_view name);
   const std::vector<Field>& fields() const { return fields_; }
 
-  void fail(std::string message) { error_ = std::move(message); }
+  /// Fails the row with a message in the user's terms and, for a fault of
+  /// the arithmetic, its own text as a code for scripts.
+  void fail(std::string message, std::string code = "") {
+    error_ = std::move(message);
+    error_code_ = std::move(code);
+  }
   bool failed() const { return error_.has_value(); }
   const std::string& error() const { return *error_; }
+  /// "" when the row did not fail by a fault of the arithmetic.
+  const std::string& error_code() const { return error_code_; }
 
  private:
   std::vector<Field> fields_;
   std::optional<std::string> error_;
+  std::string error_code_;
 };
 
 /// One column of a table: the fields of that name across the rows, in the
@@ -56,7 +74,9 @@ class Results {
   Row& add_row();
   const std::deque<Row>& rows() const { return rows_; }
   Row& last_row() { return rows_.back(); }
+  Row& row(std::size_t index) { return rows_[index]; }
   bool any_failed() const;
+  bool any_error_code() const;
   /// Every field name (without "error"): those named by set_column_order
   /// first, in that order, then the others in first-appearance order.
   std::vector<Column> columns() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -14,6 +15,12 @@
 namespace cli {
 
 namespace {
+
+bool is_finite(const Cell& cell) {
+  if (const float* single = std::get_if<float>(&cell)) return std::isfinite(*single);
+  if (const double* precise = std::get_if<double>(&cell)) return std::isfinite(*precise);
+  return true;
+}
 
 template <typename T>
 std::string shortest(T value) {
@@ -78,8 +85,15 @@ Json results_json(const Results& results) {
   Json rows = Json::array();
   for (const Row& row : results.rows()) {
     Json object = Json::object();
-    for (const Field& field : row.fields()) object[field.name] = json_value(field.value);
-    if (row.failed()) object["error"] = row.error();
+    for (const Field& field : row.fields()) {
+      // JSON has no token for them; the runner has failed such a row.
+      if (!is_finite(field.value)) continue;
+      object[field_key(field.name, field.unit)] = json_value(field.value);
+    }
+    if (row.failed()) {
+      object["error"] = row.error();
+      if (!row.error_code().empty()) object["error_code"] = row.error_code();
+    }
     rows.push_back(std::move(object));
   }
   return rows;
@@ -104,7 +118,8 @@ void write_table(std::ostream& out, const Results& results) {
   for (std::size_t r = 0; r < results.rows().size(); ++r) {
     const Row& row = results.rows()[r];
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (const Cell* cell = row.find(columns[c].name)) {
+      if (const Field* field = row.find_field(columns[c].name, columns[c].unit)) {
+        const Cell* cell = &field->value;
         cells[r][c] = table_text(*cell);
         if (std::holds_alternative<std::string>(*cell)) text_column[c] = true;
         widths[c] = std::max(widths[c], text_width(cells[r][c]));
@@ -144,20 +159,25 @@ std::string csv_field(std::string_view text) {
 
 void write_csv(std::ostream& out, const Results& results) {
   std::vector<Column> columns = results.columns();
+  std::vector<std::string> header;
+  for (const Column& column : columns) header.push_back(field_key(column.name, column.unit));
   bool errors = results.any_failed();
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (c > 0) out << ',';
-    out << csv_field(columns[c].name);
-  }
-  if (errors) out << (columns.empty() ? "" : ",") << "error";
-  out << "\r\n";
+  bool codes = results.any_error_code();
+  if (errors) header.push_back("error");
+  if (codes) header.push_back("error_code");
+  for (std::size_t c = 0; c < header.size(); ++c) out << (c > 0 ? "," : "") << csv_field(header[c]);
+  out << '\n';
   for (const Row& row : results.rows()) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out << ',';
-      if (const Cell* cell = row.find(columns[c].name)) out << csv_field(exact_text(*cell));
+      const Field* field = row.find_field(columns[c].name, columns[c].unit);
+      if (field && is_finite(field->value)) out << csv_field(exact_text(field->value));
     }
-    if (errors) out << (columns.empty() ? "" : ",") << (row.failed() ? csv_field(row.error()) : "");
-    out << "\r\n";
+    bool first = columns.empty();
+    if (errors) out << (first ? "" : ",") << (row.failed() ? csv_field(row.error()) : "");
+    first = first && !errors;
+    if (codes) out << (first ? "" : ",") << (row.failed() ? csv_field(row.error_code()) : "");
+    out << '\n';
   }
 }
 

@@ -1,9 +1,11 @@
 // The three ways results are written: an aligned table for people (names
-// and units in the header, 6 significant digits), CSV (RFC 4180: a header
-// row, CRLF line ends, quoted fields where needed) and JSON (an array of
-// objects with fields in row order, numbers as numbers). In CSV and JSON a
-// 32-bit result is written in the shortest text that reads back to the
-// same float; a failed row has its message in an "error" field.
+// and units in two header lines, 6 significant digits), CSV (RFC 4180: a
+// header row, LF line ends, quoted fields where needed) and JSON (an array
+// of objects with fields in row order, numbers as numbers). In CSV and JSON
+// a field's key carries its unit (F_MHz, L_nH; field_key), a 32-bit result
+// is written in the shortest text that reads back to the same float, and a
+// failed row has its message in an "error" field and the arithmetic's own
+// text, when it failed there, in "error_code".
 #pragma once
 
 #include <iosfwd>

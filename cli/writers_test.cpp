@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "cli/testing/csv_reader.hpp"
@@ -47,18 +49,18 @@ TEST(Writers, TableAlignsNamesUnitsAndSixDigits) {
 
 TEST(Writers, CsvIsRfc4180WithShortestNumbers) {
   EXPECT_EQ(written(write_csv, sample()),
-            "F,L,Z,Note,error\r\n"
-            "100,0.1,62.832,,\r\n"
-            "1e-07,33,,\"say \"\"hi\"\", twice\",\r\n"
-            "0,1234567,,,REAL divide by zero\r\n");
+            "F_MHz,L_nH,Z_ohm,Note,error\n"
+            "100,0.1,62.832,,\n"
+            "1e-07,33,,\"say \"\"hi\"\", twice\",\n"
+            "0,1234567,,,REAL divide by zero\n");
 }
 
 TEST(Writers, JsonIsAnArrayOfObjectsWithNumbersAsNumbers) {
   EXPECT_EQ(written(write_json, sample()),
             "[\n"
-            "  {\n    \"F\": 100.0,\n    \"L\": 0.1,\n    \"Z\": 62.832\n  },\n"
-            "  {\n    \"F\": 1e-07,\n    \"L\": 33.0,\n    \"Note\": \"say \\\"hi\\\", twice\"\n  },\n"
-            "  {\n    \"F\": 0.0,\n    \"L\": 1234567.0,\n    \"error\": \"REAL divide by zero\"\n  }\n"
+            "  {\n    \"F_MHz\": 100.0,\n    \"L_nH\": 0.1,\n    \"Z_ohm\": 62.832\n  },\n"
+            "  {\n    \"F_MHz\": 1e-07,\n    \"L_nH\": 33.0,\n    \"Note\": \"say \\\"hi\\\", twice\"\n  },\n"
+            "  {\n    \"F_MHz\": 0.0,\n    \"L_nH\": 1234567.0,\n    \"error\": \"REAL divide by zero\"\n  }\n"
             "]\n");
 }
 
@@ -102,7 +104,60 @@ TEST(Writers, DocumentsKeepMemberOrderAndTakeExtraFields) {
 TEST(Writers, AColumnOrderGoesBeforeFirstAppearance) {
   Results results = sample();
   results.set_column_order({"Z", "Note", "absent"});
-  EXPECT_EQ(written(write_csv, results).substr(0, 18), "Z,Note,F,L,error\r\n");
+  EXPECT_EQ(written(write_csv, results).substr(0, 28), "Z_ohm,Note,F_MHz,L_nH,error\n");
+}
+
+TEST(Writers, KeysNameTheirUnitInAscii) {
+  struct KeyCase {
+    const char* name;
+    const char* unit;
+    const char* key;
+  };
+  const KeyCase kCases[] = {
+      {"F", "MHz", "F_MHz"},        {"F", "GHz", "F_GHz"},          {"F", "Hz", "F_Hz"},
+      {"L", "nH", "L_nH"},          {"L", "\xC2\xB5H", "L_uH"},     {"L", "\xCE\xBCH", "L_uH"},
+      {"L", "uH", "L_uH"},          {"C", "pF", "C_pF"},            {"Z", "ohms", "Z_ohm"},
+      {"Z", "ohm", "Z_ohm"},        {"Z", "\xCE\xA9", "Z_ohm"},     {"Z", "\xE2\x84\xA6", "Z_ohm"},
+      {"Y", "mmhos", "Y_mS"},       {"G", "mhos", "G_S"},           {"L", "dB", "L_dB"},
+      {"P", "dBm", "P_dBm"},        {"V", "V", "V_V"},              {"Ic", "mA", "Ic_mA"},
+      {"W", "mm", "W_mm"},          {"t", "um", "t_um"},            {"phase", "deg", "phase_deg"},
+      {"phase", "\xC2\xB0", "phase_deg"}, {"delay", "ns", "delay_ns"}, {"T", "K", "T_K"},
+      {"eff", "%", "eff_pct"},      {"alpha", "dB/m", "alpha_dB_per_m"},
+      {"R", "ohms/m", "R_ohm_per_m"}, {"L", "H/m", "L_H_per_m"},    {"C", "F/m", "C_F_per_m"},
+      {"G", "S/m", "G_S_per_m"},    {"Q", "", "Q"},                 {"note", "", "note"},
+      {"x", "dB / m", "x_dB_per_m"},
+  };
+  for (const KeyCase& c : kCases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(field_key(c.name, c.unit), c.key);
+  }
+}
+
+TEST(Writers, ArithmeticCodesAndNonFiniteFigures) {
+  Results results;
+  Row& good = results.add_row();
+  good.set("Z", 50.0f, "ohms");
+  Row& bad = results.add_row();
+  bad.set("Z", std::numeric_limits<float>::infinity(), "ohms");
+  bad.set("eeff", std::nan(""));
+  bad.fail("W/H = 5.8 is beyond the model", "SQRT of negative argument");
+  EXPECT_EQ(written(write_csv, results),
+            "Z_ohm,eeff,error,error_code\n"
+            "50,,,\n"
+            ",,W/H = 5.8 is beyond the model,SQRT of negative argument\n");
+  Json parsed = Json::parse(written(write_json, results));
+  EXPECT_FALSE(parsed[1].contains("Z_ohm"));
+  EXPECT_FALSE(parsed[1].contains("eeff"));
+  EXPECT_EQ(parsed[1]["error"], "W/H = 5.8 is beyond the model");
+  EXPECT_EQ(parsed[1]["error_code"], "SQRT of negative argument");
+  EXPECT_FALSE(parsed[0].contains("error_code"));
+}
+
+TEST(Writers, ANameInTwoUnitsIsTwoColumns) {
+  Results results;
+  results.add_row().set("X", 1.0f, "nH");
+  results.add_row().set("X", 2.0f, "pF");
+  EXPECT_EQ(written(write_csv, results), "X_nH,X_pF\n1,\n,2\n");
 }
 
 TEST(Writers, CsvFieldQuotesOnlyWhatNeedsIt) {

@@ -36,9 +36,7 @@ struct Window {
 /// is the float nearest 450.35); a prefix or unit says otherwise ("2.4G",
 /// "450350kHz"), and the value is moved to MHz.
 cli::ParsedValue parse_frequency(std::string_view text) {
-  cli::Quantity megahertz = cli::quantity::megahertz();
-  megahertz.bare_in_unit = true;
-  return cli::parse_value(text, megahertz);
+  return cli::parse_value(text, cli::quantity::megahertz());
 }
 
 /// "449:451": the two edges, each a frequency.
@@ -132,9 +130,9 @@ void write_empty_listing(const cli::Invocation& run) {
       run.out << "no products in the window\n";
       return;
     case cli::Format::Csv: {
-      run.out << "F";
+      run.out << cli::field_key("F", "MHz");
       for (std::string_view name : kCoefficientNames) run.out << ',' << name;
-      run.out << ",No,Note\r\n";
+      run.out << ",No,Note\n";
       return;
     }
     case cli::Format::Json:

@@ -17,7 +17,7 @@ import sys
 
 CARMIX = sys.argv[1]
 NAMES = ["NxFa", "NxFb", "NxFc", "NxFd", "NxFe", "NxFo1", "NxFo2"]
-HEADS = ["F"] + NAMES + ["No", "Note"]
+HEADS = ["F_MHz"] + NAMES + ["No", "Note"]
 INITIAL = "450.35,453.7,453.325,453.2,472.8375,444.6,460.3"
 
 failures = []
@@ -89,7 +89,7 @@ def search(carriers, FL, FU, upper):
 def same_rows(got, expected, what):
     check(len(got) == len(expected), f"{what}: {len(got)} rows, expected {len(expected)}")
     for i, (g, e) in enumerate(zip(got, expected)):
-        ok = (list(g.keys()) == HEADS and f32(float(g["F"])) == e["F"] and
+        ok = (list(g.keys()) == HEADS and f32(float(g["F_MHz"])) == e["F"] and
               all(int(g[k]) == e[k] for k in NAMES + ["No"]) and g["Note"] == e["Note"])
         check(ok, f"{what}: row {i + 1} is {g}, expected {e}")
         if not ok:
@@ -105,7 +105,7 @@ def listing_json(*arguments):
 def listing_csv(*arguments):
     status, out, err = run(*arguments, "--csv")
     check(status == 0 and err == "", f"{arguments}: status {status}, {err!r}")
-    check(out.endswith("\r\n"), "CSV lines end in CR LF")
+    check(out.endswith("\n") and "\r" not in out, "CSV lines end in LF")
     return list(csv.DictReader(io.StringIO(out, newline="")))
 
 
@@ -113,7 +113,7 @@ def listing_table(*arguments):
     status, out, err = run(*arguments)
     check(status == 0 and err == "", f"{arguments}: status {status}, {err!r}")
     lines = out.splitlines()
-    check(lines[0].split() == HEADS, f"table heads {lines[0]!r}")
+    check(lines[0].split() == ["F"] + HEADS[1:], f"table heads {lines[0]!r}")
     check(lines[1].split() == ["MHz"], f"table units {lines[1]!r}")
     return [dict(zip(HEADS, line.split())) for line in lines[2:]]
 
@@ -177,7 +177,7 @@ for line in console_pass.splitlines():
         shown.append(fields[1:])
 rows = listing_json("--window", "449:451", "--order", "3", "--carriers", INITIAL)
 check(len(shown) == 7, f"the transcript lists seven products ({len(shown)})")
-check([[f"{r['F']:.3f}"] + [str(r[k]) for k in NAMES + ["No"]] + [r["Note"]] for r in rows] == shown,
+check([[f"{r['F_MHz']:.3f}"] + [str(r[k]) for k in NAMES + ["No"]] + [r["Note"]] for r in rows] == shown,
       f"the rows the dialogue lists: {rows} against {shown}")
 
 # --hits: one row per upper order, counted by hand above.
@@ -189,13 +189,13 @@ for carriers, window, FL, FU, upper in INDEPENDENT:
     status, out, err = run("--window", window, "--order", str(upper), "--carriers", ",".join(map(str, carriers)),
                            "--hits", "--csv")
     expected = search(carriers, FL, FU, upper)
-    check(out == f"Order,Hits,LowestNo\r\n{upper},{len(expected)},{min(r['No'] for r in expected)}\r\n",
+    check(out == f"Order,Hits,LowestNo\n{upper},{len(expected)},{min(r['No'] for r in expected)}\n",
           f"--hits CSV {out!r}")
 
 # Nothing in the window: the table says so, CSV keeps its header, JSON is empty.
 nothing = ["--window", "449.575:449.625", "--order", "2", "--carriers", INITIAL]
 check(run(*nothing) == (0, "no products in the window\n", ""), f"empty table {run(*nothing)}")
-check(run(*nothing, "--csv") == (0, ",".join(HEADS) + "\r\n", ""), f"empty CSV {run(*nothing, '--csv')}")
+check(run(*nothing, "--csv") == (0, ",".join(HEADS) + "\n", ""), f"empty CSV {run(*nothing, '--csv')}")
 check(run(*nothing, "--json")[:2] == (0, "[]\n"), f"empty JSON {run(*nothing, '--json')}")
 
 # Usage errors: one message on standard error naming the fault, exit 2, no output.

@@ -23,33 +23,33 @@ const cli::testing::ProgramUnderTest lossnet{PROGRAM_PATH};
 const char kBelowMinimum[] = "not realisable: below the minimum loss of 5.719 dB";
 
 const RowCase kCases[] = {
-    {{"--z1", "75", "--z2", "50"}, {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}}}, 0},
+    {{"--z1", "75", "--z2", "50"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}}}, 0},
     // The larger impedance is Z1 whichever option gives it.
-    {{"--z1", "50", "--z2", "75"}, {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}}}, 0},
-    {{"--z1", "300", "--z2", "50ohm"}, {{{"Z1", 300}, {"Z2", 50}, {"Lmin", 13.41522584}}}, 0},
+    {{"--z1", "50", "--z2", "75"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}}}, 0},
+    {{"--z1", "300", "--z2", "50ohm"}, {{{"Z1_ohm", 300}, {"Z2_ohm", 50}, {"Lmin_dB", 13.41522584}}}, 0},
     {{"--z1", "75", "--z2", "50", "--loss", "10"},
-     {{{"Z1", 75}, {"Z2", 50}, {"Lmin", 5.719475475}, {"L", 10},
-       {"R1", 207.4348773}, {"R2", 87.14212529}, {"R3", 77.10731457}}}, 0},
+     {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}, {"L_dB", 10},
+       {"R1_ohm", 207.4348773}, {"R2_ohm", 87.14212529}, {"R3_ohm", 77.10731457}}}, 0},
     {{"--z1", "300", "--z2", "50", "--loss", "20dB"},
-     {{{"L", 20}, {"R1", 571.0417776}, {"R2", 606.2487113}, {"R3", 53.32038754}}}, 0},
+     {{{"L_dB", 20}, {"R1_ohm", 571.0417776}, {"R2_ohm", 606.2487113}, {"R3_ohm", 53.32038754}}}, 0},
     // A sweep: below the minimum the row fails, the others still come.
     {{"--z1", "75", "--z2", "50", "--loss", "5:20:5"},
-     {{{"L", 5}, {"Lmin", 5.719475475}, {"error", kBelowMinimum}},
-      {{"L", 10}, {"R1", 207.4348773}, {"R2", 87.14212529}, {"R3", 77.10731457}},
-      {{"L", 15}},
-      {{"L", 20}, {"R1", 97.05235011}, {"R2", 303.1243557}, {"R3", 58.46221805}}}, 1},
+     {{{"L_dB", 5}, {"Lmin_dB", 5.719475475}, {"error", kBelowMinimum}},
+      {{"L_dB", 10}, {"R1_ohm", 207.4348773}, {"R2_ohm", 87.14212529}, {"R3_ohm", 77.10731457}},
+      {{"L_dB", 15}},
+      {{"L_dB", 20}, {"R1_ohm", 97.05235011}, {"R2_ohm", 303.1243557}, {"R3_ohm", 58.46221805}}}, 1},
     // Two swept options: every pair, the first option slowest.
     {{"--z1", "75,300", "--z2", "50", "--loss", "6,20"},
-     {{{"Z1", 75}, {"L", 6}, {"R1", 2386.203034}, {"R2", 45.74651983}, {"R3", 86.51711333}},
-      {{"Z1", 75}, {"L", 20}, {"R1", 97.05235011}},
-      {{"Z1", 300}, {"L", 6}, {"error", "not realisable: below the minimum loss of 13.415 dB"}},
-      {{"Z1", 300}, {"L", 20}, {"R1", 571.0417776}}}, 1},
+     {{{"Z1_ohm", 75}, {"L_dB", 6}, {"R1_ohm", 2386.203034}, {"R2_ohm", 45.74651983}, {"R3_ohm", 86.51711333}},
+      {{"Z1_ohm", 75}, {"L_dB", 20}, {"R1_ohm", 97.05235011}},
+      {{"Z1_ohm", 300}, {"L_dB", 6}, {"error", "not realisable: below the minimum loss of 13.415 dB"}},
+      {{"Z1_ohm", 300}, {"L_dB", 20}, {"R1_ohm", 571.0417776}}}, 1},
     // Arithmetic faults of the routines fail their row with their message.
-    {{"--z1", "75", "--z2", "0"}, {{{"Z1", 75}, {"Z2", 0}, {"error", "REAL divide by zero"}}}, 1},
+    {{"--z1", "75", "--z2", "0"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 0}, {"error", "REAL divide by zero"}}}, 1},
     {{"--z1", "-75", "--z2", "50"},
-     {{{"Z1", 50}, {"Z2", -75}, {"error", "SQRT of negative argument"}}}, 1},
+     {{{"Z1_ohm", 50}, {"Z2_ohm", -75}, {"error", "SQRT of negative argument"}}}, 1},
     {{"--z1", "50", "--z2", "50", "--loss", "0"},
-     {{{"Lmin", 0}, {"L", 0}, {"error", "REAL divide by zero"}}}, 1},
+     {{{"Lmin_dB", 0}, {"L_dB", 0}, {"error", "REAL divide by zero"}}}, 1},
 };
 
 TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
@@ -69,7 +69,7 @@ TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
   ASSERT_EQ(run.status, 0);
   Json rows = Json::parse(run.out);
   ASSERT_EQ(rows.size(), printed.size());
-  const char* kNames[] = {"Z1", "R1", "R2", "R3", "Z2", "L"};
+  const char* kNames[] = {"Z1_ohm", "R1_ohm", "R2_ohm", "R3_ohm", "Z2_ohm", "L_dB"};
   const double kHalfDigit[] = {0.05, 0.05, 0.05, 0.05, 0.05, 0.0005};
   for (std::size_t r = 0; r < rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r));

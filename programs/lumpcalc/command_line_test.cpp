@@ -22,38 +22,38 @@ const cli::testing::ProgramUnderTest lumpcalc{PROGRAM_PATH};
 const char kNoLoss[] = "Q of 0.01 or less: no loss resistances";
 
 const RowCase kCases[] = {
-    {{"reactance", "--l", "100n", "--f", "100M"}, {{{"F", 100}, {"L", 100}, {"Z", 62.832}}}, 0},
-    {{"reactance", "--l", "100nH", "--z", "62.832"}, {{{"F", 100}, {"L", 100}, {"Z", 62.832}}}, 0},
-    {{"reactance", "--f", "100MHz", "--z", "62.832", "--element", "L"}, {{{"L", 100}}}, 0},
-    {{"reactance", "--c", "100p", "--f", "100M"}, {{{"F", 100}, {"C", 100}, {"Z", 15.91545709}}}, 0},
+    {{"reactance", "--l", "100n", "--f", "100M"}, {{{"F_MHz", 100}, {"L_nH", 100}, {"Z_ohm", 62.832}}}, 0},
+    {{"reactance", "--l", "100nH", "--z", "62.832"}, {{{"F_MHz", 100}, {"L_nH", 100}, {"Z_ohm", 62.832}}}, 0},
+    {{"reactance", "--f", "100MHz", "--z", "62.832", "--element", "L"}, {{{"L_nH", 100}}}, 0},
+    {{"reactance", "--c", "100p", "--f", "100M"}, {{{"F_MHz", 100}, {"C_pF", 100}, {"Z_ohm", 15.91545709}}}, 0},
     {{"reactance", "--f", "100M", "--z", "50", "--element", "capacitor"},
-     {{{"F", 100}, {"C", 31.83091418}, {"Z", 50}}}, 0},
+     {{{"F_MHz", 100}, {"C_pF", 31.83091418}, {"Z_ohm", 50}}}, 0},
     {{"reactance", "--c", "10p", "--f", "100M", "--q", "200"},
-     {{{"Z", 159.1545709}, {"Q", 200}, {"Rse", 0.7957728546}, {"Rpe", 31831.70996}}}, 0},
+     {{{"Z_ohm", 159.1545709}, {"Q", 200}, {"Rse_ohm", 0.7957728546}, {"Rpe_ohm", 31831.70996}}}, 0},
     {{"reactance", "--z", "50", "--l", "100n", "--q", "0.02"},
-     {{{"F", 79.57728546}, {"Q", 0.02}, {"Rse", 2500}, {"Rpe", 2501}}}, 0},
+     {{{"F_MHz", 79.57728546}, {"Q", 0.02}, {"Rse_ohm", 2500}, {"Rpe_ohm", 2501}}}, 0},
     // At Q = 0.01 the dialogue shows no loss resistances; the row says why.
     {{"reactance", "--z", "50", "--l", "100n", "--q", "0.01"},
-     {{{"F", 79.57728546}, {"Q", 0.01}, {"note", kNoLoss}}}, 0},
+     {{{"F_MHz", 79.57728546}, {"Q", 0.01}, {"note", kNoLoss}}}, 0},
     {{"reactance", "--l", "100n", "--f", "10M:30M:10M"},
-     {{{"F", 10}, {"Z", 6.2832}}, {{"F", 20}, {"Z", 12.5664}}, {{"F", 30}, {"Z", 18.8496}}}, 0},
-    {{"reactance", "--l", "0", "--z", "50"}, {{{"L", 0}, {"Z", 50}, {"error", "REAL divide by zero"}}}, 1},
-    {{"resonance", "--l", "100n", "--c", "100p"}, {{{"F", 50.32909441}, {"L", 100}, {"C", 100}}}, 0},
-    {{"resonance", "--f", "435M", "--c", "10p"}, {{{"F", 435}, {"L", 13.38627425}, {"C", 10}}}, 0},
-    {{"resonance", "--f", "435M", "--l", "100n"}, {{{"C", 1.338627425}}}, 0},
+     {{{"F_MHz", 10}, {"Z_ohm", 6.2832}}, {{"F_MHz", 20}, {"Z_ohm", 12.5664}}, {{"F_MHz", 30}, {"Z_ohm", 18.8496}}}, 0},
+    {{"reactance", "--l", "0", "--z", "50"}, {{{"L_nH", 0}, {"Z_ohm", 50}, {"error", "REAL divide by zero"}}}, 1},
+    {{"resonance", "--l", "100n", "--c", "100p"}, {{{"F_MHz", 50.32909441}, {"L_nH", 100}, {"C_pF", 100}}}, 0},
+    {{"resonance", "--f", "435M", "--c", "10p"}, {{{"F_MHz", 435}, {"L_nH", 13.38627425}, {"C_pF", 10}}}, 0},
+    {{"resonance", "--f", "435M", "--l", "100n"}, {{{"C_pF", 1.338627425}}}, 0},
     {{"resonance", "--l", "-100n", "--c", "100p"}, {{{"error", "SQRT of negative argument"}}}, 1},
-    {{"loss", "--q", "50", "--z", "62.832"}, {{{"Z", 62.832}, {"Q", 50}, {"Rse", 1.25664}, {"Rpe", 3142.85664}}}, 0},
+    {{"loss", "--q", "50", "--z", "62.832"}, {{{"Z_ohm", 62.832}, {"Q", 50}, {"Rse_ohm", 1.25664}, {"Rpe_ohm", 3142.85664}}}, 0},
     {{"loss", "--q", "50", "--l", "100n", "--f", "100M"},
-     {{{"F", 100}, {"L", 100}, {"Z", 62.832}, {"Rse", 1.25664}, {"Rpe", 3142.85664}}}, 0},
-    {{"loss", "--q", "0.01", "--z", "50"}, {{{"Z", 50}, {"error", kNoLoss}}}, 1},
+     {{{"F_MHz", 100}, {"L_nH", 100}, {"Z_ohm", 62.832}, {"Rse_ohm", 1.25664}, {"Rpe_ohm", 3142.85664}}}, 0},
+    {{"loss", "--q", "0.01", "--z", "50"}, {{{"Z_ohm", 50}, {"error", kNoLoss}}}, 1},
     {{"series-to-parallel", "--rs", "20", "--xs", "40"},
-     {{{"Rs", 20}, {"Xs", 40}, {"Rp", 100}, {"Xp", 50}}}, 0},
-    {{"series-to-parallel", "--rs", "3", "--xs", "4"}, {{{"Rp", 8.333333333}, {"Xp", 6.25}}}, 0},
-    {{"series-to-parallel", "--rs", "3", "--xs", "-4"}, {{{"Rp", 8.333333333}, {"Xp", -6.25}}}, 0},
-    {{"series-to-parallel", "--rs", "0", "--xs", "4"}, {{{"Rs", 0}, {"error", "REAL divide by zero"}}}, 1},
+     {{{"Rs_ohm", 20}, {"Xs_ohm", 40}, {"Rp_ohm", 100}, {"Xp_ohm", 50}}}, 0},
+    {{"series-to-parallel", "--rs", "3", "--xs", "4"}, {{{"Rp_ohm", 8.333333333}, {"Xp_ohm", 6.25}}}, 0},
+    {{"series-to-parallel", "--rs", "3", "--xs", "-4"}, {{{"Rp_ohm", 8.333333333}, {"Xp_ohm", -6.25}}}, 0},
+    {{"series-to-parallel", "--rs", "0", "--xs", "4"}, {{{"Rs_ohm", 0}, {"error", "REAL divide by zero"}}}, 1},
     {{"parallel-to-series", "--rp", "100", "--xp", "50"},
-     {{{"Rp", 100}, {"Xp", 50}, {"Rs", 20}, {"Xs", 40}}}, 0},
-    {{"parallel-to-series", "--rp", "8.333333", "--xp", "6.25"}, {{{"Rs", 3}, {"Xs", 4}}}, 0},
+     {{{"Rp_ohm", 100}, {"Xp_ohm", 50}, {"Rs_ohm", 20}, {"Xs_ohm", 40}}}, 0},
+    {{"parallel-to-series", "--rp", "8.333333", "--xp", "6.25"}, {{{"Rs_ohm", 3}, {"Xs_ohm", 4}}}, 0},
     {{"parallel-to-series", "--rp", "0", "--xp", "0"}, {{{"error", "REAL divide by zero"}}}, 1},
 };
 
@@ -69,7 +69,7 @@ TEST(LumpcalcCommandLine, FieldsComeInOneOrderWhicheverIsSolved) {
                                  "--element", "L", "--csv"}}) {
     SCOPED_TRACE(command_line_text(arguments));
     auto run = lumpcalc(arguments);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\r')), "F,L,Z,Q,Rse,Rpe");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "F_MHz,L_nH,Z_ohm,Q,Rse_ohm,Rpe_ohm");
   }
 }
 

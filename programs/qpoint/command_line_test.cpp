@@ -41,16 +41,16 @@ std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>
 
 const RowCase kCases[] = {
     {circuit(),
-     {{{"VCC", 12}, {"VBE", 0.7}, {"Bb", 100}, {"Brf", 50}, {"R1", 10000}, {"R2", 2000}, {"R3", 100},
-       {"V", 1.3}, {"Rth", 1666.666667}, {"Req", 102.3333333}, {"Vce", 10.72964169}, {"Ic", 12.70358306}}}, 0},
+     {{{"VCC_V", 12}, {"VBE_V", 0.7}, {"Bb", 100}, {"Brf", 50}, {"R1_ohm", 10000}, {"R2_ohm", 2000}, {"R3_ohm", 100},
+       {"V_V", 1.3}, {"Rth_ohm", 1666.666667}, {"Req_ohm", 102.3333333}, {"Vce_V", 10.72964169}, {"Ic_mA", 12.70358306}}}, 0},
     {circuit({{"--brf", "50,100"}, {"--r3", "100,200"}}),
-     {{{"Brf", 50}, {"R3", 100}, {"Ic", 12.70358306}},
-      {{"Brf", 50}, {"R3", 200}, {"Req", 204.3333333}, {"Vce", 10.72756933}, {"Ic", 6.362153344}},
-      {{"Brf", 100}, {"R3", 100}, {"Req", 101.1666667}, {"Vce", 10.71499176}, {"Ic", 12.85008237}},
-      {{"Brf", 100}, {"R3", 200}}}, 0},
+     {{{"Brf", 50}, {"R3_ohm", 100}, {"Ic_mA", 12.70358306}},
+      {{"Brf", 50}, {"R3_ohm", 200}, {"Req_ohm", 204.3333333}, {"Vce_V", 10.72756933}, {"Ic_mA", 6.362153344}},
+      {{"Brf", 100}, {"R3_ohm", 100}, {"Req_ohm", 101.1666667}, {"Vce_V", 10.71499176}, {"Ic_mA", 12.85008237}},
+      {{"Brf", 100}, {"R3_ohm", 200}}}, 0},
     {circuit({{"--vcc", "5V"}, {"--r1", "1k"}, {"--r2", "1kohm"}}),
-     {{{"V", 1.8}, {"Rth", 500}, {"Req", 102.1}, {"Vce", 3.237022527}, {"Ic", 17.62977473}}}, 0},
-    {circuit({{"--r3", "0"}}), {{{"R3", 0}, {"error", "R3 is 0: a zero resistor has no operating point"}}}, 1},
+     {{{"V_V", 1.8}, {"Rth_ohm", 500}, {"Req_ohm", 102.1}, {"Vce_V", 3.237022527}, {"Ic_mA", 17.62977473}}}, 0},
+    {circuit({{"--r3", "0"}}), {{{"R3_ohm", 0}, {"error", "R3 is 0: a zero resistor has no operating point"}}}, 1},
     {circuit({{"--r1", "0"}}), {{{"error", "R1 is 0: a zero resistor has no operating point"}}}, 1},
     {circuit({{"--brf", "0"}}), {{{"Brf", 0}, {"error", "REAL divide by zero"}}}, 1},
     {circuit({{"--r2", "-10k"}}), {{{"error", "REAL divide by zero"}}}, 1},
@@ -79,8 +79,8 @@ TEST(QpointCommandLine, AgreesWithTheDialoguesRows) {
     ASSERT_EQ(run.status, 0);
     Json row = Json::parse(run.out).at(0);
     auto single = [&](const char* name) { return static_cast<float>(row[name].get<double>()); };
-    const double figures[] = {single("R1") / 1000.0f, single("R2") / 1000.0f, single("R3"),
-                              single("Vce"), single("Ic")};
+    const double figures[] = {single("R1_ohm") / 1000.0f, single("R2_ohm") / 1000.0f, single("R3_ohm"),
+                              single("Vce_V"), single("Ic_mA")};
     const double kHalfDigit[] = {0.0005, 0.0005, 0.005, 0.0005, 0.0005};
     for (int f = 0; f < 5; ++f) {
       EXPECT_LE(std::fabs(figures[f] - printed[r][f]), kHalfDigit[f] * 1.0001) << "field " << f;

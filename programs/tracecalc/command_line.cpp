@@ -35,7 +35,6 @@ using cli::Row;
 cli::Quantity length() {
   cli::Quantity q = cli::quantity::millimetres();
   q.unit = "";
-  q.bare_in_unit = true;
   return q;
 }
 

@@ -27,97 +27,97 @@ const cli::testing::ProgramUnderTest tracecalc{PROGRAM_PATH};
 const RowCase kCases[] = {
     // The dialogue prints Zo= 102.82, Yo= 9.73, eff= 5.500.
     {{"coplanar", "--wa", "1", "--wb", "1", "--s", "1", "--er", "10"},
-     {{{"Wa", 1}, {"Wb", 1}, {"S", 1}, {"er", 10}, {"Zo", 102.8197723}, {"Yo", 9.725755834},
+     {{{"Wa", 1}, {"Wb", 1}, {"S", 1}, {"er", 10}, {"Zo_ohm", 102.8197723}, {"Yo_mS", 9.725755834},
        {"eff", 5.5}}}, 0},
     // Zo= 115.63, eff= 2.500.
     {{"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
-     {{{"Zo", 115.6329257}, {"eff", 2.5}}}, 0},
+     {{{"Zo_ohm", 115.6329257}, {"eff", 2.5}}}, 0},
     // Zo= 100.50, Yo= 9.95 and, with er 2.2, Zo= 67.76: a sweep of er.
     {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2"},
-     {{{"W", 1}, {"H", 2}, {"er", 1}, {"Zo", 100.5014287}, {"Yo", 9.950107308}},
-      {{"er", 2.2}, {"Zo", 67.75804939}}}, 0},
+     {{{"W", 1}, {"H", 2}, {"er", 1}, {"Zo_ohm", 100.5014287}, {"Yo_mS", 9.950107308}},
+      {{"er", 2.2}, {"Zo_ohm", 67.75804939}}}, 0},
     // Equal widths: Zoo= 83.58, Zoe= 114.85, Yoo= 11.96, Yoe= 8.71.
     {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1"},
-     {{{"Zoo", 83.58011803}, {"Zoe", 114.8468872}, {"Yoo", 11.96456793}, {"Yoe", 8.70724513}}}, 0},
+     {{{"Zoo_ohm", 83.58011803}, {"Zoe_ohm", 114.8468872}, {"Yoo_mS", 11.96456793}, {"Yoe_mS", 8.70724513}}}, 0},
     // Unequal widths, each line's own: line a Zoo= 56.20, Zoe= 77.43,
     // line b Zoo= 38.94, Zoe= 48.08.
     {{"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
-     {{{"Zooa", 56.19939600}, {"Zoea", 77.42975558}, {"Zoob", 38.94267491}, {"Zoeb", 48.07711655},
-       {"Yooa", 17.79378554}, {"Yoea", 12.91493164}, {"Yoob", 25.67877020}, {"Yoeb", 20.79991630}}}, 0},
+     {{{"Zooa_ohm", 56.19939600}, {"Zoea_ohm", 77.42975558}, {"Zoob_ohm", 38.94267491}, {"Zoeb_ohm", 48.07711655},
+       {"Yooa_mS", 17.79378554}, {"Yoea_mS", 12.91493164}, {"Yoob_mS", 25.67877020}, {"Yoeb_mS", 20.79991630}}}, 0},
     // Zo= 48.74, Yo= 20.52, eff= 6.748.
     {{"microstrip", "--w", "1", "--h", "1", "--er", "10"},
-     {{{"Zo", 48.74023527}, {"Yo", 20.51693010}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
+     {{{"Zo_ohm", 48.74023527}, {"Yo_mS", 20.51693010}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
     // Zoo= 42.68, Zoe= 55.78, efo= 6.074, efe= 7.288.
     {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
-     {{{"Zoo", 42.67778739}, {"Zoe", 55.78067413}, {"Yoo", 23.43139279}, {"Yoe", 17.92735595},
+     {{{"Zoo_ohm", 42.67778739}, {"Zoe_ohm", 55.78067413}, {"Yoo_mS", 23.43139279}, {"Yoe_mS", 17.92735595},
        {"efo", 6.074180900}, {"efe", 7.287582817}, {"model", "classic"}}}, 0},
     // Zpa= 40.65, Zca= 63.23, Zpb= 24.05, Zcb= 37.40, ep= 6.041, ec= 7.659,
     // Rp= -0.497, Rc= 1.190.
     {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "0.5", "--er", "10"},
-     {{{"Zpa", 40.65306957}, {"Zca", 63.22744687}, {"Zpb", 24.04804923}, {"Zcb", 37.40176992},
-       {"Ypa", 24.59838852}, {"Yca", 15.81591618}, {"Ypb", 41.58341454}, {"Ycb", 26.73670262},
+     {{{"Zpa_ohm", 40.65306957}, {"Zca_ohm", 63.22744687}, {"Zpb_ohm", 24.04804923}, {"Zcb_ohm", 37.40176992},
+       {"Ypa_mS", 24.59838852}, {"Yca_mS", 15.81591618}, {"Ypb_mS", 41.58341454}, {"Ycb_mS", 26.73670262},
        {"ep", 6.040689044}, {"ec", 7.658726627}, {"Rp", -0.4970696009}, {"Rc", 1.190061225}}}, 0},
     // A zero width fails its row with the model's fault; the next row comes.
     {{"microstrip", "--w", "0,1", "--h", "1", "--er", "10"},
-     {{{"W", 0}, {"error", "REAL divide by zero"}}, {{"W", 1}, {"Zo", 48.74023527}}}, 1},
+     {{{"W", 0}, {"error", "REAL divide by zero"}}, {{"W", 1}, {"Zo_ohm", 48.74023527}}}, 1},
 
     // The double-precision models: the published check values.
     {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0"},
-     {{{"Zo", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"model", "hammerstad-jensen"}}}, 0},
+     {{{"Zo_ohm", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"model", "hammerstad-jensen"}}}, 0},
     {{"microstrip", "--w", "0.6", "--h", "0.635", "--er", "9.8", "--t", "0"},
-     {{{"Zo", 50.6637, 1e-5}, {"eff", 6.54839, 1e-5}}}, 0},
+     {{{"Zo_ohm", 50.6637, 1e-5}, {"eff", 6.54839, 1e-5}}}, 0},
     {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
-     {{{"t", 0.035}, {"Zo", 49.7944, 1e-5}, {"eff", 3.30671, 1e-5}, {"Yo", 20.08257}}}, 0},
+     {{{"t", 0.035}, {"Zo_ohm", 49.7944, 1e-5}, {"eff", 3.30671, 1e-5}, {"Yo_mS", 20.08257}}}, 0},
     {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10GHz"},
-     {{{"f", 10}, {"Zo", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"eff_f", 3.63019, 1e-5},
+     {{{"f_GHz", 10}, {"Zo_ohm", 50.0207, 1e-5}, {"eff", 3.33109, 1e-5}, {"eff_f", 3.63019, 1e-5},
        {"model", "hammerstad-jensen"}}}, 0},
     // Sweeping f: eff against frequency; at 20 GHz f·H is 32 GHz·mm, beyond
     // the dispersion model's range, and the row says so.
     {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0.035", "--f", "1G,10G,20G"},
-     {{{"f", 1}, {"eff_f", 3.322478534}},
-      {{"f", 10}, {"eff_f", 3.615283805}},
-      {{"f", 20}, {"eff_f", 3.894766602},
+     {{{"f_GHz", 1}, {"eff_f", 3.322478534}},
+      {{"f_GHz", 10}, {"eff_f", 3.615283805}},
+      {{"f_GHz", 20}, {"eff_f", 3.894766602},
        {"note", "f*H above 25 GHz*mm, where the Kirschning-Jansen dispersion holds"}}}, 0},
     // With --f, lengths carry their own units or are millimetres.
     {{"microstrip", "--w", "3.06mm", "--h", "62mil", "--er", "4.4", "--f", "2.4G"},
-     {{{"W", 3.06}, {"H", 1.5748}, {"Zo", 49.54493077}, {"eff", 3.335626723}, {"eff_f", 3.385136059}}}, 0},
-    {{"microstrip", "--w", "0.00306m", "--h", "1600um", "--er", "4.4", "--f", "10000M"},
-     {{{"W", 3.06}, {"H", 1.6}, {"eff_f", 3.63019, 1e-5}}}, 0},
+     {{{"W_mm", 3.06}, {"H_mm", 1.5748}, {"Zo_ohm", 49.54493077}, {"eff", 3.335626723}, {"eff_f", 3.385136059}}}, 0},
+    {{"microstrip", "--w", "0.00306 m", "--h", "1600um", "--er", "4.4", "--f", "10000M"},
+     {{{"W_mm", 3.06}, {"H_mm", 1.6}, {"eff_f", 3.63019, 1e-5}}}, 0},
     {{"microstrip", "--w", "0.005", "--h", "1", "--er", "4.4", "--t", "0"},
      {{{"note", "W/H outside 0.01 to 100, where the Hammerstad-Jensen model holds"}}}, 0},
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"Zo", 57.4300, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
+     {{{"Zo_ohm", 57.4300, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"Zo", 54.3758, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
+     {{{"Zo_ohm", 54.3758, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
     {{"cpw", "--w", "0.3", "--s", "0.15", "--h", "0.5", "--er", "3"},
-     {{{"Zo", 86.5007, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
+     {{{"Zo_ohm", 86.5007, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
 
     // Synthesis: the geometry found and the achieved figures.
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4"},
-     {{{"Zo_target", 50}, {"H", 1.6}, {"W", 3.067852686, 1e-4}, {"Zo", 50, 1e-4},
+     {{{"Zo_target_ohm", 50}, {"H", 1.6}, {"W", 3.067852686, 1e-4}, {"Zo_ohm", 50, 1e-4},
        {"eff", 3.330996576, 1e-4}, {"model", "classic"}}}, 0},
     {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2"},
-     {{{"W", 2.655963380, 1e-4}, {"Zo", 50, 1e-4}, {"Yo", 20, 1e-4}}}, 0},
+     {{{"W", 2.655963380, 1e-4}, {"Zo_ohm", 50, 1e-4}, {"Yo_mS", 20, 1e-4}}}, 0},
     {{"coplanar", "--zo", "100", "--wa", "1", "--er", "4.4"},
-     {{{"S", 0.2435458246, 1e-4}, {"Zo", 100, 5e-5}, {"eff", 2.7}}}, 0},
+     {{{"S", 0.2435458246, 1e-4}, {"Zo_ohm", 100, 5e-5}, {"eff", 2.7}}}, 0},
     {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4"},
-     {{{"W", 2.995990341, 1e-4}, {"S", 0.7386565884, 1e-4}, {"Zoe", 60, 1.6e-4}, {"Zoo", 40, 2.5e-4},
+     {{{"W", 2.995990341, 1e-4}, {"S", 0.7386565884, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4},
        {"efe", 3.569423812, 1e-4}, {"efo", 2.976428235, 1e-4}}}, 0},
     {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2"},
-     {{{"W", 2.507094484, 1e-4}, {"S", 0.3887219698, 1e-4}, {"Zoe", 60, 1.6e-4}, {"Zoo", 40, 2.5e-4}}}, 0},
+     {{{"W", 2.507094484, 1e-4}, {"S", 0.3887219698, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4}}}, 0},
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
-     {{{"W", 3.038946334, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 3.304648986, 1e-5},
+     {{{"W", 3.038946334, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 3.304648986, 1e-5},
        {"model", "hammerstad-jensen"}}}, 0},
     {{"cpw", "--zo", "50", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"W", 1.802671464, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 2.578625551, 1e-5}}}, 0},
+     {{{"W", 1.802671464, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.578625551, 1e-5}}}, 0},
     {{"cpw", "--zo", "50", "--w", "1", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"S", 0.1410380775, 1e-5}, {"Zo", 50, 1e-4}, {"eff", 2.747370014, 1e-5}}}, 0},
+     {{{"S", 0.1410380775, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.747370014, 1e-5}}}, 0},
     // Out of reach: W/H 0.01 gives 239.0 ohms and W/H 100 gives 1.738.
     {{"microstrip", "--zo", "0.5,50", "--h", "1.6", "--er", "4.4"},
-     {{{"Zo_target", 0.5},
+     {{{"Zo_target_ohm", 0.5},
        {"error", "no width from 0.016 to 160 gives 0.5 ohms on this substrate: that range gives 1.74 "
                  "to 239 ohms"}},
-      {{"Zo_target", 50}, {"Zo", 50, 1e-4}}}, 1},
+      {{"Zo_target_ohm", 50}, {"Zo_ohm", 50, 1e-4}}}, 1},
 };
 
 TEST(TracecalcCommandLine, CsvAndJsonCarryTheFigures) {
@@ -140,24 +140,24 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
   };
   const AgreementCase kAgreement[] = {
       {"c\n1 2 .5 4\n", {"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
-       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}, {"eff", "eff", 3}}},
+       {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
       {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10"},
-       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}}},
+       {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}}},
       {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2"},
-       {{"Zoo", "Zoo", 2}, {"Zoe", "Zoe", 2}, {"Yoo", "Yoo", 2}, {"Yoe", "Yoe", 2}}},
+       {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}}},
       {"s\nc\n1 2 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
-       {{"Zoo", "Zooa", 2, "Line a: "}, {"Zoe", "Zoea", 2, "Line a: "},
-        {"Zoo", "Zoob", 2, "Line b: "}, {"Zoe", "Zoeb", 2, "Line b: "},
-        {"Yoo", "Yooa", 2, "Line a: Y"}, {"Yoe", "Yoea", 2, "Line a: Y"},
-        {"Yoo", "Yoob", 2, "Line b: Y"}, {"Yoe", "Yoeb", 2, "Line b: Y"}}},
+       {{"Zoo", "Zooa_ohm", 2, "Line a: "}, {"Zoe", "Zoea_ohm", 2, "Line a: "},
+        {"Zoo", "Zoob_ohm", 2, "Line b: "}, {"Zoe", "Zoeb_ohm", 2, "Line b: "},
+        {"Yoo", "Yooa_mS", 2, "Line a: Y"}, {"Yoe", "Yoea_mS", 2, "Line a: Y"},
+        {"Yoo", "Yoob_mS", 2, "Line b: Y"}, {"Yoe", "Yoeb_mS", 2, "Line b: Y"}}},
       {"m\ns\n3 1 9.8\n", {"microstrip", "--w", "3", "--h", "1", "--er", "9.8"},
-       {{"Zo", "Zo", 2}, {"Yo", "Yo", 2}, {"eff", "eff", 3}}},
+       {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
       {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
-       {{"Zoo", "Zoo", 2}, {"Zoe", "Zoe", 2}, {"Yoo", "Yoo", 2}, {"Yoe", "Yoe", 2}, {"efo", "efo", 3},
+       {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}, {"efo", "efo", 3},
         {"efe", "efe", 3}}},
       {"m\nc\n2 1 1 .5 10\n", {"microstrip", "--wa", "2", "--wb", "1", "--h", "1", "--s", "0.5", "--er", "10"},
-       {{"Zpa", "Zpa", 2}, {"Zca", "Zca", 2}, {"Zpb", "Zpb", 2}, {"Zcb", "Zcb", 2}, {"Ypa", "Ypa", 2},
-        {"Yca", "Yca", 2}, {"Ypb", "Ypb", 2}, {"Ycb", "Ycb", 2}, {"ep", "ep", 3}, {"ec", "ec", 3},
+       {{"Zpa", "Zpa_ohm", 2}, {"Zca", "Zca_ohm", 2}, {"Zpb", "Zpb_ohm", 2}, {"Zcb", "Zcb_ohm", 2}, {"Ypa", "Ypa_mS", 2},
+        {"Yca", "Yca_mS", 2}, {"Ypb", "Ypb_mS", 2}, {"Ycb", "Ycb_mS", 2}, {"ep", "ep", 3}, {"ec", "ec", 3},
         {"Rp", "Rp", 3}, {"Rc", "Rc", 3}}},
   };
   for (const AgreementCase& c : kAgreement) {
@@ -197,8 +197,8 @@ TEST(TracecalcCommandLine, RowsCarryOnlyTheirOwnFields) {
   EXPECT_FALSE(thick[0].contains("note"));
   auto pair = Json::parse(
       tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "1", "--er", "2", "--json"}).out);
-  EXPECT_TRUE(pair[0].contains("Zoo"));
-  EXPECT_FALSE(pair[0].contains("Zooa"));
+  EXPECT_TRUE(pair[0].contains("Zoo_ohm"));
+  EXPECT_FALSE(pair[0].contains("Zooa_ohm"));
 }
 
 TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {

@@ -29,8 +29,8 @@ std::vector<std::string> measured(std::vector<std::string> more) {
 }
 
 const std::vector<ExpectedField> kMeasurement = {
-    {"question", "measurement"}, {"gain", 20},        {"products_down", 60}, {"tone_level", 0},
-    {"intercept", 30},           {"compression", 15.6}, {"input_level", -20}};
+    {"question", "measurement"}, {"gain_dB", 20},        {"products_down_dB", 60}, {"tone_level_dBm", 0},
+    {"intercept_dBm", 30},           {"compression_dBm", 15.6}, {"input_level_dBm", -20}};
 
 const RowCase kCases[] = {
     {measured({}), {kMeasurement}, 0},
@@ -38,27 +38,27 @@ const RowCase kCases[] = {
     {{"--gain", "20", "--products-down", "-60", "--tone-level", "0"}, {kMeasurement}, 0},
     {measured({"--required-down", "40", "--required-level", "5"}),
      {kMeasurement,
-      {{"question", "required products down"}, {"products_down", 40}, {"tone_level", 10},
-       {"intercept", 30}, {"input_level", -10}},
-      {{"question", "required level"}, {"required_level", 5}, {"products_down", 50},
-       {"input_level", -15}}},
+      {{"question", "required products down"}, {"products_down_dB", 40}, {"tone_level_dBm", 10},
+       {"intercept_dBm", 30}, {"input_level_dBm", -10}},
+      {{"question", "required level"}, {"required_level_dBm", 5}, {"products_down_dB", 50},
+       {"input_level_dBm", -15}}},
      0},
     // At the intercept the products-down figure is undefined, and 30 dBm is
     // not below 14.6 dBm, so no input level either.
     {measured({"--required-level", "30"}),
-     {kMeasurement, {{"required_level", 30}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
+     {kMeasurement, {{"required_level_dBm", 30}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
     {measured({"--required-level", "35"}),
-     {kMeasurement, {{"required_level", 35}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
-    {measured({"--required-level", "14"}), {kMeasurement, {{"products_down", 32}, {"input_level", -6}}}, 0},
+     {kMeasurement, {{"required_level_dBm", 35}, {"note", std::string(kUndefined) + "; " + kNoInput}}}, 0},
+    {measured({"--required-level", "14"}), {kMeasurement, {{"products_down_dB", 32}, {"input_level_dBm", -6}}}, 0},
     // With 20 dB down the tone lies 4.4 dB above the compression estimate.
     {{"--gain", "10", "--products-down", "20", "--tone-level", "5"},
-     {{{"intercept", 15}, {"compression", 0.6}, {"note", kNoInput}}}, 0},
+     {{{"intercept_dBm", 15}, {"compression_dBm", 0.6}, {"note", kNoInput}}}, 0},
     {{"--gain", "20", "--products-down", "60", "--tone-level", "-10:10:10"},
-     {{{"tone_level", -10}, {"intercept", 20}, {"compression", 5.6}, {"input_level", -30}},
-      {{"tone_level", 0}, {"intercept", 30}},
-      {{"tone_level", 10}, {"intercept", 40}, {"input_level", -10}}}, 0},
+     {{{"tone_level_dBm", -10}, {"intercept_dBm", 20}, {"compression_dBm", 5.6}, {"input_level_dBm", -30}},
+      {{"tone_level_dBm", 0}, {"intercept_dBm", 30}},
+      {{"tone_level_dBm", 10}, {"intercept_dBm", 40}, {"input_level_dBm", -10}}}, 0},
     {{"--gain", "20", "--products-down", "60", "--tone-level", "3e38", "--required-down", "40"},
-     {{{"tone_level", 3e38}, {"error", "REAL math overflow"}}}, 1},
+     {{{"tone_level_dBm", 3e38}, {"error", "REAL math overflow"}}}, 1},
 };
 
 TEST(TwotoneCommandLine, CsvAndJsonCarryTheFigures) {
@@ -69,8 +69,9 @@ TEST(TwotoneCommandLine, LeftOutFiguresAreAbsentNotZero) {
   auto run = twotone(measured({"--required-level", "30", "--json"}));
   Json rows = Json::parse(run.out);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_FALSE(rows[1].contains("products_down"));
-  EXPECT_FALSE(rows[1].contains("input_level"));
+  EXPECT_FALSE(rows[1].contains("products_down_dB"));
+  EXPECT_FALSE(rows[1].contains("input_level_dBm"));
+  EXPECT_TRUE(rows[1].contains("required_level_dBm"));
 }
 
 TEST(TwotoneCommandLine, Table) {

@@ -86,8 +86,8 @@ TEST(MatchchartCommandLine, TableAndCsvOfTheSameFit) {
   auto rows = cli::testing::read_csv_objects(csv.out);
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 2u);
-  EXPECT_EQ((*rows)[0].at("F"), "435");
-  EXPECT_EQ((*rows)[1].at("F"), "470");
+  EXPECT_EQ((*rows)[0].at("F_MHz"), "435");
+  EXPECT_EQ((*rows)[1].at("F_MHz"), "470");
   for (const char* column : {"L1", "C2", "R", "X", "VSWR", "E24 L1", "E24 C2", "E24 VSWR"})
     EXPECT_TRUE((*rows)[0].count(column)) << column;
   EXPECT_EQ((*rows)[0].at("L1"), (*rows)[1].at("L1"));  // one network for every point

@@ -7,10 +7,10 @@
 
 namespace matchchart {
 
-inline cli::Quantity megahertz() { return {cli::Dimension::Frequency, 6, "MHz", false, true}; }
-inline cli::Quantity picofarad() { return {cli::Dimension::Capacitance, -12, "pF", false, true}; }
-inline cli::Quantity microhenry() { return {cli::Dimension::Inductance, -6, "uH", false, true}; }
-inline cli::Quantity ohms() { return {cli::Dimension::Resistance, 0, "ohms", false, true}; }
-inline cli::Quantity inches() { return {cli::Dimension::Plain, 0, "in", false, true}; }
+inline cli::Quantity megahertz() { return cli::quantity::megahertz(); }
+inline cli::Quantity picofarad() { return cli::quantity::picofarad(); }
+inline cli::Quantity microhenry() { return cli::quantity::microhenry(); }
+inline cli::Quantity ohms() { return cli::quantity::ohms(); }
+inline cli::Quantity inches() { return {cli::Dimension::Plain, 0, "in", false}; }
 
 }  // namespace matchchart
