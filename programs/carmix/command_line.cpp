@@ -1,13 +1,22 @@
-// One command. A listing has one row per product, in the dialogue's order
-// (ascending frequency, equal frequencies in discovery order): F, the seven
-// coefficients NxFa ... NxFo2, the order No and the Note, the names the
-// listing heads them with. --hits gives one row per upper order instead:
-// Order, Hits and LowestNo (left out when nothing is found), counted without
-// keeping the products, so that any number of them can be counted.
+// One command, and `carmix site` for whole sites (site_command.cpp). A
+// listing has one row per product in ascending frequency: F, the seven
+// coefficients NxFa ... NxFo2, the order No, the Note and the model, the
+// search that found it. The exact search reads every frequency as a whole
+// number of millihertz and finds every coefficient vector up to the order;
+// --dialogue-search runs the dialogue's own search (coefficients within
+// M = order/7 + 2, 32-bit sums) for comparison. --hits gives one row per
+// upper order instead, counted without keeping the products. The products
+// are kept in compact records and the rows are formatted and written one at
+// a time, so memory grows by a record per product and no more.
 #include "programs/carmix/command_line.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -16,6 +25,11 @@
 #include <vector>
 
 #include "cli/command.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/row_stream.hpp"
+#include "cli/stop_request.hpp"
+#include "programs/carmix/exact_frequency.hpp"
+#include "programs/carmix/exact_search.hpp"
 #include "programs/carmix/notes.hpp"
 #include "programs/carmix/search.hpp"
 
@@ -25,19 +39,52 @@ namespace {
 
 constexpr std::string_view kCoefficientNames[kCarrierCount] = {"NxFa", "NxFb", "NxFc", "NxFd",
                                                                "NxFe", "NxFo1", "NxFo2"};
+constexpr const char* kCarrierNames[kCarrierCount] = {"FA", "FB", "FC", "FD", "FE", "FO1", "FO2"};
 constexpr std::int32_t kLowerOrder = 1;
+constexpr std::string_view kExactModel = "exact";
+constexpr std::string_view kDialogueModel = "dialogue";
+// The estimate of a search's time, from the benchmarks on a machine of
+// today (bench/carmix_search_bench): the exact search takes some 10^9 of its
+// steps a second; the dialogue's search, whose window pruning leaves out a
+// growing share of its combinations as they grow, about
+// kDialogueSecondsScale * combinations^0.75 seconds.
+constexpr double kExactStepsPerSecond = 1.0e9;
+constexpr double kDialogueSecondsScale = 4.5e-9;
+constexpr double kDialogueGrowth = 0.75;
+// Beyond this a search is run only with --force.
+constexpr double kLongestUnforcedSeconds = 60;
+// Rows written between two looks at a stop request.
+constexpr std::uint64_t kRowsPerStopCheck = 4096;
 
-struct Window {
-  float FL = 0;
-  float FU = 0;
+/// A frequency as the user typed it, exactly and as the dialogue reads it.
+struct Frequency {
+  ExactFrequency exact;
+  float single = 0;
 };
 
-/// A frequency: a bare number is in MHz, as the dialogue takes it ("450.35"
-/// is the float nearest 450.35); a prefix or unit says otherwise ("2.4G",
-/// "450350kHz"), and the value is moved to MHz.
-cli::ParsedValue parse_frequency(std::string_view text) {
-  return cli::parse_value(text, cli::quantity::megahertz());
+/// A bare number is in MHz, as the dialogue takes it; a prefix or unit says
+/// otherwise ("2.4G", "450350kHz"), the decimal point moved accordingly.
+Frequency read_frequency(std::string_view text, const std::string& what) {
+  const cli::ParsedValue parsed = cli::parse_value(text, cli::quantity::megahertz());
+  if (!parsed.value) throw cli::UsageError(what + " " + parsed.error);
+  const std::size_t length = decimal_number_length(text);
+  const std::string_view number = text.substr(0, length);
+  int shift = 0;
+  if (length < text.size()) {
+    // The unit's power of ten: what the value read is to the number typed.
+    const double typed = std::strtod(std::string(number).c_str(), nullptr);
+    if (typed != 0 && parsed.value->precise != 0)
+      shift = static_cast<int>(std::lround(std::log10(std::fabs(parsed.value->precise / typed))));
+  }
+  const ExactReading reading = read_exact_megahertz(number, shift);
+  if (!reading.frequency) throw cli::UsageError(what + " " + reading.error);
+  return Frequency{*reading.frequency, parsed.value->single};
 }
+
+struct Window {
+  Frequency FL;
+  Frequency FU;
+};
 
 /// "449:451": the two edges, each a frequency.
 Window parse_window(const std::string& text) {
@@ -45,23 +92,25 @@ Window parse_window(const std::string& text) {
   if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
     throw cli::UsageError("--window takes the lower and upper edge as FL:FU (such as 449:451), not '" + text +
                           "'");
-  auto edge = [&](std::string_view part, std::string_view which) {
-    const cli::ParsedValue parsed = parse_frequency(part);
-    if (!parsed.value) throw cli::UsageError("--window: the " + std::string(which) + " edge " + parsed.error);
-    return parsed.value->single;
-  };
-  const Window window{edge(std::string_view(text).substr(0, colon), "lower"),
-                      edge(std::string_view(text).substr(colon + 1), "upper")};
-  if (window.FL > window.FU)
+  const Window window{read_frequency(std::string_view(text).substr(0, colon), "--window: the lower edge"),
+                      read_frequency(std::string_view(text).substr(colon + 1), "--window: the upper edge")};
+  if (window.FL.exact.millihertz > window.FU.exact.millihertz)
     throw cli::UsageError("--window " + text + ": the lower edge is above the upper edge");
   return window;
 }
 
-/// The carriers given, in the order FA, FB, FC, FD, FE, FO1, FO2, and how
-/// many of them there are.
+/// The carriers given, in the order FA, FB, FC, FD, FE, FO1, FO2.
 struct GivenCarriers {
-  Carriers carriers;
-  int count = 0;
+  std::vector<Frequency> frequencies;
+  int decimals = 0;  ///< the most decimals of a MHz any of them carries
+
+  Carriers singles() const {
+    Carriers c;
+    float* slots[kCarrierCount] = {&c.FA, &c.FB, &c.FC, &c.FD, &c.FE, &c.FO1, &c.FO2};
+    for (std::size_t k = 0; k < frequencies.size(); ++k) *slots[k] = frequencies[k].single;
+    return c;
+  }
+  int count() const { return static_cast<int>(frequencies.size()); }
 };
 
 GivenCarriers parse_carriers(const std::string& text) {
@@ -76,15 +125,10 @@ GivenCarriers parse_carriers(const std::string& text) {
   if (parts.size() > static_cast<std::size_t>(kCarrierCount))
     throw cli::UsageError("--carriers takes one to seven carriers (FA,FB,FC,FD,FE,FO1,FO2 in that order), not " +
                           std::to_string(parts.size()));
-  constexpr const char* kCarrierNames[kCarrierCount] = {"FA", "FB", "FC", "FD", "FE", "FO1", "FO2"};
   GivenCarriers given;
-  float* slots[kCarrierCount] = {&given.carriers.FA, &given.carriers.FB,  &given.carriers.FC, &given.carriers.FD,
-                                 &given.carriers.FE, &given.carriers.FO1, &given.carriers.FO2};
   for (std::string_view part : parts) {
-    const cli::ParsedValue parsed = parse_frequency(part);
-    if (!parsed.value)
-      throw cli::UsageError("--carriers: " + std::string(kCarrierNames[given.count]) + " " + parsed.error);
-    *slots[given.count++] = parsed.value->single;
+    given.frequencies.push_back(read_frequency(part, "--carriers: " + std::string(kCarrierNames[given.count()])));
+    given.decimals = std::max(given.decimals, given.frequencies.back().exact.decimals);
   }
   return given;
 }
@@ -93,103 +137,338 @@ std::int32_t upper_order(const cli::Case& c) {
   const std::int32_t order = c.integer("order");
   if (order < kLowerOrder)
     throw cli::UsageError("--order takes the upper order, a whole number from 1, not " + std::to_string(order));
+  if (order > kLargestExactOrder)
+    throw cli::UsageError("--order " + std::to_string(order) + ": the upper order is at most " +
+                          std::to_string(kLargestExactOrder) +
+                          " (each coefficient of a product is held in 16 bits, and no search of that size "
+                          "could end)");
   return order;
 }
 
-/// The listing needs no progress records.
-class NoProgress : public ProgressSink {
- public:
-  void product_found(std::int32_t, const Product&) override {}
+/// Everything one search needs.
+struct Inputs {
+  Window window;
+  GivenCarriers carriers;
+  std::int32_t order = 1;
+  bool dialogue = false;
+
+  ExactQuery exact_query() const {
+    ExactQuery q;
+    for (int k = 0; k < carriers.count(); ++k) q.carriers[k] = carriers.frequencies[k].exact.millihertz;
+    q.taking_part = carriers.count();
+    q.FL = window.FL.exact.millihertz;
+    q.FU = window.FU.exact.millihertz;
+    q.upper_order = order;
+    return q;
+  }
 };
 
-class HitCounter : public ProgressSink {
+Inputs read_inputs(const cli::Case& c) {
+  Inputs inputs;
+  inputs.window = parse_window(c.text("window"));
+  inputs.carriers = parse_carriers(c.text("carriers"));
+  inputs.order = upper_order(c);
+  inputs.dialogue = c.flag("dialogue-search");
+  if (!inputs.dialogue) {
+    const std::string refusal = exact_search_refusal(inputs.exact_query());
+    if (!refusal.empty()) throw cli::UsageError("--order " + std::to_string(inputs.order) + ": " + refusal);
+  }
+  return inputs;
+}
+
+/// How many coefficient vectors the dialogue's search takes up: those
+/// within M in every place and within the order, of the carriers taking part.
+double dialogue_combinations(int taking_part, std::int32_t order) {
+  const std::int32_t M = coefficient_limit(order);
+  // ways[r]: vectors of the carriers so far with a sum of sizes r.
+  std::vector<double> ways(static_cast<std::size_t>(order) + 1, 0.0);
+  ways[0] = 1;
+  for (int k = 0; k < taking_part; ++k) {
+    std::vector<double> next(ways.size(), 0.0);
+    for (std::size_t r = 0; r < ways.size(); ++r) {
+      if (ways[r] == 0) continue;
+      for (std::int32_t c = 0; c <= M && r + static_cast<std::size_t>(c) < ways.size(); ++c)
+        next[r + static_cast<std::size_t>(c)] += ways[r] * (c == 0 ? 1 : 2);
+    }
+    ways = std::move(next);
+  }
+  double total = 0;
+  for (double w : ways) total += w;
+  return total;
+}
+
+double estimated_seconds(const Inputs& inputs) {
+  if (inputs.dialogue)
+    return kDialogueSecondsScale * std::pow(dialogue_combinations(inputs.carriers.count(), inputs.order), kDialogueGrowth);
+  return exact_search_steps(inputs.exact_query()) / kExactStepsPerSecond;
+}
+
+std::string duration_text(double seconds) {
+  char text[64];
+  if (seconds < 120) std::snprintf(text, sizeof text, "%.0f seconds", seconds);
+  else if (seconds < 2 * 3600) std::snprintf(text, sizeof text, "%.0f minutes", seconds / 60);
+  else if (seconds < 2 * 86400) std::snprintf(text, sizeof text, "%.0f hours", seconds / 3600);
+  else if (seconds < 2 * 365 * 86400.0) std::snprintf(text, sizeof text, "%.0f days", seconds / 86400);
+  else std::snprintf(text, sizeof text, "%.2g years", seconds / (365 * 86400.0));
+  return text;
+}
+
+/// Refuses a search that would run for more than about a minute, unless
+/// --force asks for it.
+void check_size(const Inputs& inputs, const cli::Case& c) {
+  const double seconds = estimated_seconds(inputs);
+  if (seconds <= kLongestUnforcedSeconds || c.flag("force")) return;
+  throw cli::UsageError("--order " + std::to_string(inputs.order) + ": this search would take about " +
+                        duration_text(seconds) + " (" + std::to_string(inputs.carriers.count()) +
+                        " carriers); --force runs it anyway, and --time-limit SECONDS stops it after that long");
+}
+
+double time_limit(const cli::Case& c) {
+  if (!c.has("time-limit")) return 0;
+  const double limit = c.real64("time-limit");
+  if (!(limit > 0) || !std::isfinite(limit))
+    throw cli::UsageError("--time-limit takes a number of seconds above 0");
+  return limit;
+}
+
+std::string percent_text(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f %%", 100 * std::clamp(share, 0.0, 1.0));
+  return text;
+}
+
+/// The progress line and the stop checks of a search.
+class SearchWatch {
  public:
-  void product_found(std::int32_t order, const Product&) override {
+  explicit SearchWatch(const std::string& program) : line_(program) {}
+  void checkpoint(std::uint64_t found, double share) {
+    cli::check_stop();
+    share_ = share;
+    if (line_.due()) line_.show(std::to_string(found) + " products, " + percent_text(share) + " of the search done");
+  }
+  void wipe() { line_.wipe(); }
+  double share() const { return share_; }
+
+ private:
+  cli::ProgressLine line_;
+  double share_ = 0;
+};
+
+class ExactCollector : public ExactSink {
+ public:
+  ExactCollector(std::vector<ExactProduct>& products, SearchWatch& watch) : products_(products), watch_(watch) {}
+  void product_found(const ExactProduct& product, std::int32_t) override { products_.push_back(product); }
+  void checkpoint(double share) override { watch_.checkpoint(products_.size(), share); }
+
+ private:
+  std::vector<ExactProduct>& products_;
+  SearchWatch& watch_;
+};
+
+class ExactCounter : public ExactSink {
+ public:
+  explicit ExactCounter(SearchWatch& watch) : watch_(watch) {}
+  void product_found(const ExactProduct&, std::int32_t order) override {
     ++hits;
     lowest = std::min(lowest, order);
   }
-  std::int64_t hits = 0;
+  void checkpoint(double share) override { watch_.checkpoint(hits, share); }
+  std::uint64_t hits = 0;
   std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+
+ private:
+  SearchWatch& watch_;
 };
 
-void add_product(cli::Results& results, const Product& p) {
-  cli::Row& row = results.add_row();
-  row.set("F", p.frequency, "MHz");
-  const Coefficients& n = p.coefficients;
-  for (int k = 0; k < kCarrierCount; ++k) row.set(kCoefficientNames[k], static_cast<std::int64_t>(n[k]));
-  row.set("No", product_order(n));
-  const Note note = product_note(n);
-  row.set("Note", std::string(note.first_half) + std::string(note.second_half));
+/// The dialogue's search tells no share of its work; the FA coefficient of
+/// the last product found does, as its loop runs from +M down to -M.
+class DialogueWatch : public ProgressSink {
+ public:
+  DialogueWatch(SearchWatch& watch, std::int32_t order) : watch_(watch), M_(coefficient_limit(order)) {}
+  void product_found(std::int32_t order, const Product& p) override {
+    ++hits;
+    lowest = std::min(lowest, order);
+    outermost_ = p.coefficients[0];
+    if ((hits & 1023) == 0) checkpoint();
+  }
+  void checkpoint() override {
+    watch_.checkpoint(hits, static_cast<double>(M_ - outermost_) / static_cast<double>(2 * M_ + 1));
+  }
+  std::uint64_t hits = 0;
+  std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+
+ private:
+  SearchWatch& watch_;
+  std::int32_t M_;
+  std::int32_t outermost_ = 0;
+};
+
+std::size_t digits_of(std::int64_t value) { return std::to_string(value).size(); }
+
+std::vector<cli::StreamColumn> listing_columns(std::size_t frequency_width, std::int32_t order) {
+  std::vector<cli::StreamColumn> columns;
+  columns.push_back({"F", "MHz", frequency_width, false});
+  for (std::string_view name : kCoefficientNames) columns.push_back({std::string(name), "", digits_of(order) + 1, false});
+  columns.push_back({"No", "", digits_of(order), false});
+  columns.push_back({"Note", "", 4, true});
+  columns.push_back({"model", "", 8, true});
+  return columns;
 }
 
-/// A table without rows would be an empty line: a listing that finds
-/// nothing says so, and its CSV still has its header row.
-void write_empty_listing(const cli::Invocation& run) {
-  switch (run.format) {
-    case cli::Format::Table:
-      run.out << "no products in the window\n";
-      return;
-    case cli::Format::Csv: {
-      run.out << cli::field_key("F", "MHz");
-      for (std::string_view name : kCoefficientNames) run.out << ',' << name;
-      run.out << ",No,Note\n";
-      return;
-    }
-    case cli::Format::Json:
-      run.out << "[]\n";
-      return;
+/// Writes one row per product; `frequency_text` and `coefficients` give a
+/// row's frequency and coefficients. A stop asked for while writing ends
+/// the listing at a row's end, the document closed.
+template <class Row, class FrequencyText>
+int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std::size_t frequency_width,
+                  std::int32_t order, std::string_view model, FrequencyText frequency_text) {
+  if (rows.empty() && run.format == cli::Format::Table) {
+    run.out << "no products in the window\n";
+    return 0;
   }
+  cli::RowStream stream(run.out, run.format, listing_columns(frequency_width, order));
+  char numbers[kCarrierCount + 1][16];
+  std::string_view cells[kCarrierCount + 4];
+  std::uint64_t written = 0;
+  for (const Row& row : rows) {
+    if (++written % kRowsPerStopCheck == 0 && cli::stop_requested()) {
+      stream.finish();
+      const cli::Stopped stopped{cli::stop_reason(), cli::stop_signal()};
+      run.err << run.program << ": " << cli::stop_text(stopped) << " after " << stream.rows() << " of "
+              << rows.size() << " rows\n";
+      return cli::stop_exit_status(stopped);
+    }
+    const std::string frequency = frequency_text(row);
+    Coefficients n{};
+    for (int k = 0; k < kCarrierCount; ++k) n[k] = row.coefficients[k];
+    cells[0] = frequency;
+    std::int64_t row_order = 0;
+    for (int k = 0; k < kCarrierCount; ++k) {
+      const auto end = std::to_chars(numbers[k], numbers[k] + sizeof numbers[k], n[k]).ptr;
+      cells[1 + k] = std::string_view(numbers[k], static_cast<std::size_t>(end - numbers[k]));
+      row_order += std::llabs(n[k]);
+    }
+    const auto end = std::to_chars(numbers[kCarrierCount], numbers[kCarrierCount] + 16, row_order).ptr;
+    cells[8] = std::string_view(numbers[kCarrierCount], static_cast<std::size_t>(end - numbers[kCarrierCount]));
+    const Note note = product_note(n);
+    char note_text[4] = {note.first_half[0], note.first_half[1], note.second_half[0], note.second_half[1]};
+    cells[9] = std::string_view(note_text, 4);
+    cells[10] = model;
+    stream.write_row(cells);
+  }
+  stream.finish();
+  return 0;
+}
+
+int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopped& stopped) {
+  watch.wipe();
+  run.err << run.program << ": " << cli::stop_text(stopped) << " after " << percent_text(watch.share())
+          << " of the search; nothing written\n";
+  return cli::stop_exit_status(stopped);
+}
+
+int report_no_memory(const cli::Invocation& run, SearchWatch& watch, std::size_t found) {
+  watch.wipe();
+  run.err << run.program << ": not enough memory for the product table after " << found
+          << " products; --hits counts them without a table\n";
+  return 1;
+}
+
+int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+  std::vector<ExactProduct> products;
+  try {
+    ExactCollector collector(products, watch);
+    search_exact(inputs.exact_query(), collector);
+    watch.wipe();
+    sort_exact_products(products);
+  } catch (const cli::Stopped& stopped) {
+    return report_stop(run, watch, stopped);
+  } catch (const std::bad_alloc&) {
+    const std::size_t found = products.size();
+    std::vector<ExactProduct>().swap(products);
+    return report_no_memory(run, watch, found);
+  }
+  const int decimals = inputs.carriers.decimals;
+  const std::size_t width = products.empty() ? 1 : megahertz_text(products.back().frequency, decimals).size();
+  return write_listing(run, products, width, inputs.order, kExactModel,
+                       [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); });
+}
+
+int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+  std::vector<Product> table;
+  try {
+    DialogueWatch progress(watch, inputs.order);
+    find_products(inputs.carriers.singles(), inputs.window.FL.single, inputs.window.FU.single, kLowerOrder,
+                  inputs.order, table, progress, inputs.carriers.count());
+    watch.wipe();
+  } catch (const cli::Stopped& stopped) {
+    return report_stop(run, watch, stopped);
+  } catch (const std::bad_alloc&) {
+    const std::size_t found = table.size();
+    std::vector<Product>().swap(table);
+    return report_no_memory(run, watch, found);
+  }
+  std::size_t width = 1;
+  for (const Product& p : table) width = std::max(width, cli::shortest_text(p.frequency).size());
+  return write_listing(run, table, width, inputs.order, kDialogueModel,
+                       [](const Product& p) { return cli::shortest_text(p.frequency); });
 }
 
 int list_products(const cli::Invocation& run) {
   if (run.cases.size() > 1)
     throw cli::UsageError("a listing takes one upper order; a list or range of them (--order 3:27:1) needs --hits");
   const cli::Case& c = run.cases.front();
-  const Window window = parse_window(c.text("window"));
-  const GivenCarriers given = parse_carriers(c.text("carriers"));
-  const std::int32_t order = upper_order(c);
-
-  std::vector<Product> table;
-  NoProgress progress;
-  try {
-    find_products(given.carriers, window.FL, window.FU, kLowerOrder, order, table, progress, given.count);
-  } catch (const std::bad_alloc&) {
-    const std::size_t found = table.size();
-    std::vector<Product>().swap(table);
-    run.err << run.program << ": not enough memory for the product table after " << found
-            << " products; --hits counts them without a table\n";
-    return 1;
-  }
-  if (table.empty()) {
-    write_empty_listing(run);
-    return 0;
-  }
-  try {
-    cli::Results results;
-    for (const Product& p : table) add_product(results, p);
-    write_results(run.out, results, run.format);
-  } catch (const std::bad_alloc&) {
-    run.err << run.program << ": not enough memory to list " << table.size()
-            << " products; --hits counts them without a listing\n";
-    return 1;
-  }
-  return 0;
+  const Inputs inputs = read_inputs(c);
+  check_size(inputs, c);
+  const cli::StopWatch stop(time_limit(c));
+  SearchWatch watch(run.program);
+  return inputs.dialogue ? list_dialogue(run, inputs, watch) : list_exact(run, inputs, watch);
 }
 
 int count_products(const cli::Invocation& run) {
-  cli::Results results;
+  std::vector<Inputs> all;
   for (const cli::Case& c : run.cases) {
-    const Window window = parse_window(c.text("window"));
-    const GivenCarriers given = parse_carriers(c.text("carriers"));
-    const std::int32_t order = upper_order(c);
-    HitCounter counter;
-    tell_products(given.carriers, window.FL, window.FU, kLowerOrder, order, counter, given.count);
-    cli::Row& row = results.add_row();
-    row.set("Order", static_cast<std::int64_t>(order));
-    row.set("Hits", counter.hits);
-    if (counter.hits > 0) row.set("LowestNo", static_cast<std::int64_t>(counter.lowest));
+    all.push_back(read_inputs(c));
+    check_size(all.back(), c);
   }
-  write_results(run.out, results, run.format);
+  const cli::StopWatch stop(time_limit(run.cases.front()));
+  SearchWatch watch(run.program);
+  std::vector<std::array<std::string, 4>> rows;
+  try {
+    for (const Inputs& inputs : all) {
+      std::uint64_t hits = 0;
+      std::int32_t lowest = 0;
+      if (inputs.dialogue) {
+        DialogueWatch counter(watch, inputs.order);
+        tell_products(inputs.carriers.singles(), inputs.window.FL.single, inputs.window.FU.single, kLowerOrder,
+                      inputs.order, counter, inputs.carriers.count());
+        hits = counter.hits;
+        lowest = counter.lowest;
+      } else {
+        ExactCounter counter(watch);
+        search_exact(inputs.exact_query(), counter);
+        hits = counter.hits;
+        lowest = counter.lowest;
+      }
+      rows.push_back({std::to_string(inputs.order), std::to_string(hits), hits > 0 ? std::to_string(lowest) : "",
+                      std::string(inputs.dialogue ? kDialogueModel : kExactModel)});
+    }
+  } catch (const cli::Stopped& stopped) {
+    return report_stop(run, watch, stopped);
+  }
+  watch.wipe();
+  std::size_t widths[3] = {0, 0, 0};
+  for (const auto& row : rows)
+    for (int k = 0; k < 3; ++k) widths[k] = std::max(widths[k], row[k].size());
+  cli::RowStream stream(run.out, run.format,
+                        {{"Order", "", widths[0], false},
+                         {"Hits", "", widths[1], false},
+                         {"LowestNo", "", widths[2], false},
+                         {"model", "", 8, true}});
+  for (const auto& row : rows) {
+    const std::string_view cells[4] = {row[0], row[1], row[2], row[3]};
+    stream.write_row(cells);
+  }
+  stream.finish();
   return 0;
 }
 
@@ -197,27 +476,35 @@ cli::Program program() {
   cli::Command command;
   command.summary =
       "carmix: the intermodulation products of one to seven carriers inside a frequency window,\n"
-      "every integer combination up to the upper order, sorted by frequency, with the note telling\n"
-      "which carriers take part.";
+      "every integer combination up to the upper order, in exact decimal arithmetic, sorted by\n"
+      "frequency, with the note telling which carriers take part.";
   command.examples = {
       "carmix --window 449:451 --order 27 --carriers 450.35,453.7,453.325,453.2,472.8375,444.6,460.3",
       "carmix --window 8.5:9.5 --order 3 --carriers 10,11 --csv",
       "carmix --window 449:451 --order 3:27:1 --carriers 450.35,453.7,444.6 --hits",
+      "carmix --window 449:451 --order 27 --carriers 450.35,453.7,444.6 --dialogue-search",
   };
   command.options = {
       cli::text("window",
                 "the frequency window FL:FU, both edges included: MHz, or a prefix or unit (449:451, "
-                "449MHz:451MHz, 0.449G:0.451G)")
+                "449MHz:451MHz, 0.449G:0.451G), read exactly to 1 mHz")
           .needed(),
       cli::number("order", "Order", cli::quantity::whole_number(),
-                  "the upper order: the most that the sizes of a product's coefficients add up to; with --hits a "
-                  "list or range of them")
+                  "the upper order, 1 to 32767: the most that the sizes of a product's coefficients add up to; "
+                  "with --hits a list or range of them")
           .needed(),
       cli::text("carriers",
-                "FA,FB,FC,FD,FE,FO1,FO2 in that order, one to seven, in MHz like the window; a carrier not "
-                "given takes part in no product (a carrier given as 0 is one at 0 MHz)")
+                "FA,FB,FC,FD,FE,FO1,FO2 in that order, one to seven, in MHz like the window, read exactly to "
+                "1 mHz; a carrier not given takes part in no product (a carrier given as 0 is one at 0 MHz)")
           .needed(),
       cli::flag("hits", "only the number of products and the lowest order among them, one row per upper order"),
+      cli::flag("dialogue-search",
+                "the dialogue's own search instead: each coefficient within M = order/7 + 2 and the frequency "
+                "summed in 32-bit floating point, so some products are missed and some are a little off"),
+      cli::flag("force", "run a search that would take more than about a minute"),
+      cli::number("time-limit", "", cli::quantity::plain(),
+                  "stop the search after so many seconds (exit status 1, nothing written)")
+          .positive(),
   };
   command.run = [](const cli::Invocation& run) {
     return run.cases.front().flag("hits") ? count_products(run) : list_products(run);
@@ -227,6 +514,8 @@ cli::Program program() {
 
 }  // namespace
 
-int run_command_line(int argc, char** argv) { return cli::run_command_line(program(), argc, argv); }
+int run_command_line(int argc, char** argv) {
+  return cli::run_command_line(program(), argc, argv);
+}
 
 }  // namespace carmix

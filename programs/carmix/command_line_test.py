@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """carmix's command line end to end: the built program's table, CSV and JSON
-against rows worked out by hand and against an independent search written
-here (every combination, 32-bit sums in carrier order, a stable sort by
-frequency, the notes from their rules); --hits, the empty listing, usage
-errors, --help and --version.
+against rows worked out by hand and against two independent searches written
+here: the complete one in exact decimal arithmetic (every coefficient vector
+up to the order), and the dialogue's (coefficients within M, 32-bit sums in
+carrier order, a stable sort by frequency), for --dialogue-search; the notes
+from their rules; --hits, the empty listing, the size estimate and --force,
+a time limit, usage errors, --help and --version.
 
 usage: command_line_test.py <carmix>
 """
 import csv
 import io
+import itertools
+from decimal import Decimal
 import json
 import os
 import struct
@@ -17,7 +21,8 @@ import sys
 
 CARMIX = sys.argv[1]
 NAMES = ["NxFa", "NxFb", "NxFc", "NxFd", "NxFe", "NxFo1", "NxFo2"]
-HEADS = ["F_MHz"] + NAMES + ["No", "Note"]
+HEADS = ["F_MHz"] + NAMES + ["No", "Note", "model"]
+TABLE_HEADS = ["F"] + NAMES + ["No", "Note", "model"]
 INITIAL = "450.35,453.7,453.325,453.2,472.8375,444.6,460.3"
 
 failures = []
@@ -83,14 +88,42 @@ def search(carriers, FL, FU, upper):
 
     walk(0, [])
     found.sort(key=lambda p: p[0])  # stable
-    return [{"F": F, **dict(zip(NAMES, n)), "No": order, "Note": note(n)} for F, n, order in found]
+    return [{"F": F, **dict(zip(NAMES, n)), "No": order, "Note": note(n), "model": "dialogue"}
+            for F, n, order in found]
 
 
-def same_rows(got, expected, what):
+def exact_search(carriers, FL, FU, upper):
+    """Every coefficient vector of the carriers given with an order from 1 to
+    `upper`, the frequency summed in exact decimals; ascending frequency, equal
+    frequencies with the coefficients from the largest down, FA's first."""
+    values = [Decimal(str(c)) for c in carriers]
+    FL, FU = Decimal(str(FL)), Decimal(str(FU))
+    found = []
+    for n in itertools.product(range(upper, -upper - 1, -1), repeat=len(values)):
+        order = sum(abs(c) for c in n)
+        if order < 1 or order > upper:
+            continue
+        F = sum(c * v for c, v in zip(n, values))
+        if F > 0 and FL <= F <= FU:
+            found.append((F, tuple(n) + (0,) * (7 - len(n)), order))
+    found.sort(key=lambda p: p[0])  # stable: discovery order among equals
+    return [{"F": F, **dict(zip(NAMES, n)), "No": order, "Note": note(n), "model": "exact"}
+            for F, n, order in found]
+
+
+def same_frequency(text, expected):
+    """The exact search's F is the decimal itself; the dialogue's the float."""
+    if isinstance(expected, Decimal):
+        return Decimal(str(text)) == expected
+    return f32(float(text)) == expected
+
+
+def same_rows(got, expected, what, heads=HEADS):
     check(len(got) == len(expected), f"{what}: {len(got)} rows, expected {len(expected)}")
     for i, (g, e) in enumerate(zip(got, expected)):
-        ok = (list(g.keys()) == HEADS and f32(float(g["F_MHz"])) == e["F"] and
-              all(int(g[k]) == e[k] for k in NAMES + ["No"]) and g["Note"] == e["Note"])
+        ok = (list(g.keys()) == heads and same_frequency(g[heads[0]], e["F"]) and
+              all(int(g[k]) == e[k] for k in NAMES + ["No"]) and g["Note"] == e["Note"] and
+              g["model"] == e["model"])
         check(ok, f"{what}: row {i + 1} is {g}, expected {e}")
         if not ok:
             break
@@ -99,7 +132,8 @@ def same_rows(got, expected, what):
 def listing_json(*arguments):
     status, out, err = run(*arguments, "--json")
     check(status == 0 and err == "", f"{arguments}: status {status}, {err!r}")
-    return json.loads(out)
+    # Numbers kept as their text, so that a decimal is compared as written.
+    return json.loads(out, parse_float=Decimal, parse_int=int)
 
 
 def listing_csv(*arguments):
@@ -113,55 +147,108 @@ def listing_table(*arguments):
     status, out, err = run(*arguments)
     check(status == 0 and err == "", f"{arguments}: status {status}, {err!r}")
     lines = out.splitlines()
-    check(lines[0].split() == ["F"] + HEADS[1:], f"table heads {lines[0]!r}")
+    check(lines[0].split() == TABLE_HEADS, f"table heads {lines[0]!r}")
     check(lines[1].split() == ["MHz"], f"table units {lines[1]!r}")
-    return [dict(zip(HEADS, line.split())) for line in lines[2:]]
+    return [dict(zip(TABLE_HEADS, line.split())) for line in lines[2:]]
 
 
 # By hand: FA = 10 and FB = 11 alone in 8.5 to 9.5: 2 FA - FB = 9 (order 3),
 # also at upper order 4, since the carriers not given take no part.
-TEN_ELEVEN = [{"F": 9.0, "NxFa": 2, "NxFb": -1, "NxFc": 0, "NxFd": 0, "NxFe": 0, "NxFo1": 0, "NxFo2": 0,
-               "No": 3, "Note": "-EX-"}]
+def ten_eleven(model):
+    F = Decimal(9) if model == "exact" else 9.0
+    return [{"F": F, "NxFa": 2, "NxFb": -1, "NxFc": 0, "NxFd": 0, "NxFe": 0, "NxFo1": 0, "NxFo2": 0,
+             "No": 3, "Note": "-EX-", "model": model}]
+
+
 # By hand: the same with the five others given as 0 MHz at upper order 4:
-# eleven rows at 9, a +-1 on each zero carrier in discovery order.
-def ten_eleven_zeros():
+# eleven rows at 9, a +-1 on each zero carrier, the larger coefficients first.
+def ten_eleven_zeros(model):
     rows = []
     for k, sign in [(2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (None, 0), (6, -1), (5, -1), (4, -1), (3, -1), (2, -1)]:
         n = [2, -1, 0, 0, 0, 0, 0]
         if k is not None:
             n[k] = sign
         order = 3 + (k is not None)
-        rows.append({"F": 9.0, **dict(zip(NAMES, n)), "No": order,
-                     "Note": "M1--" if k == 5 else "M2--" if k == 6 else "-EX-"})
+        rows.append({"F": Decimal(9) if model == "exact" else 9.0, **dict(zip(NAMES, n)), "No": order,
+                     "Note": "M1--" if k == 5 else "M2--" if k == 6 else "-EX-", "model": model})
     return rows
 
 
-CASES = [
-    (["--window", "8.5:9.5", "--order", "3", "--carriers", "10,11"], TEN_ELEVEN),
-    (["--window", "8.5:9.5", "--order", "4", "--carriers", "10,11"], TEN_ELEVEN),
-    # Prefixes and units: the same carriers and window in other words.
-    (["--window", "8500k:9.5MHz", "--order", "4", "--carriers", "10MHz,11000kHz"], TEN_ELEVEN),
-    (["--window", "8.5:9.5", "--order", "4", "--carriers", "10,11,0,0,0,0,0"], ten_eleven_zeros()),
-]
-for arguments, expected in CASES:
-    check(search([10, 11] + [0] * (len(expected) > 1) * 5, 8.5, 9.5, int(arguments[3])) == expected,
-          f"the independent search agrees with the hand rows of {arguments}")
-    same_rows(listing_json(*arguments), expected, f"JSON {arguments}")
-    same_rows(listing_csv(*arguments), expected, f"CSV {arguments}")
-    same_rows(listing_table(*arguments), expected, f"table {arguments}")
+def carriers_of(arguments):
+    return arguments[arguments.index("--carriers") + 1]
 
-# Against the independent search: the dialogue's carriers, and three of them.
+
+CASES = [
+    (["--window", "8.5:9.5", "--order", "3", "--carriers", "10,11"], ten_eleven),
+    (["--window", "8.5:9.5", "--order", "4", "--carriers", "10,11"], ten_eleven),
+    # Prefixes and units: the same carriers and window in other words.
+    (["--window", "8500k:9.5MHz", "--order", "4", "--carriers", "10MHz,11000kHz"], ten_eleven),
+    (["--window", "8.5:9.5", "--order", "4", "--carriers", "10,11,0,0,0,0,0"], ten_eleven_zeros),
+]
+for arguments, rows in CASES:
+    carriers = [10, 11] + [0] * (len(rows("exact")) > 1) * 5
+    upper = int(arguments[3])
+    check(search(carriers, 8.5, 9.5, upper) == rows("dialogue"),
+          f"the independent dialogue search agrees with the hand rows of {arguments}")
+    check(exact_search(carriers, 8.5, 9.5, upper) == rows("exact"),
+          f"the independent exact search agrees with the hand rows of {arguments}")
+    for extra, model in [([], "exact"), (["--dialogue-search"], "dialogue")]:
+        expected = rows(model)
+        same_rows(listing_json(*arguments, *extra), expected, f"JSON {arguments} {extra}")
+        same_rows(listing_csv(*arguments, *extra), expected, f"CSV {arguments} {extra}")
+        same_rows(listing_table(*arguments, *extra), expected, f"table {arguments} {extra}", TABLE_HEADS)
+
+# Products that coefficients within M miss, and 32-bit sums that lose or
+# invent one: the exact search finds exactly what decimal arithmetic gives.
+# By hand: 3 FA = 30; 3 FA - 2 FB = 8; FA - FC + FE = 1842.5125 and
+# 2 FB - FA = 1842.5125 exactly; at 10000.001 .. 10000.003 each carrier, and
+# 2 FB - FC = 10000.001, FA - FB + FC = 10000.002, 2 FB - FA = 10000.003.
+MISSED = [
+    (["--window", "29.5:30.5", "--order", "3", "--carriers", "10"], [("30", (3,))]),
+    (["--window", "7.5:8.5", "--order", "5", "--carriers", "10,11"], [("8", (3, -2))]),
+    (["--window", "1842.5125:1842.5125", "--order", "5",
+      "--carriers", "1840.1125,1841.3125,1843.5125,1844.7375,1845.9125"],
+     [("1842.5125", (1, 0, -1, 0, 1)), ("1842.5125", (-1, 2, 0, 0, 0))]),
+    (["--window", "10000.001:10000.003", "--order", "3", "--carriers", "10000.001,10000.002,10000.003"],
+     [("10000.001", (1, 0, 0)), ("10000.001", (0, 2, -1)), ("10000.002", (1, -1, 1)),
+      ("10000.002", (0, 1, 0)), ("10000.003", (0, 0, 1)), ("10000.003", (-1, 2, 0))]),
+]
+for arguments, by_hand in MISSED:
+    window = arguments[1].split(":")
+    carriers = carriers_of(arguments).split(",")
+    expected = exact_search(carriers, window[0], window[1], int(arguments[3]))
+    check([(r["F"], tuple(r[k] for k in NAMES[:len(carriers)])) for r in expected] ==
+          [(Decimal(F), n) for F, n in by_hand], f"the exact search finds the hand products of {arguments}")
+    rows = listing_csv(*arguments)
+    same_rows(rows, expected, f"CSV {arguments}")
+    # F is written with the carriers' decimals, exactly.
+    check([r["F_MHz"] for r in rows] == [F for F, _ in by_hand], f"F as the decimals: {rows}")
+    table = listing_table(*arguments)
+    check([r["F"] for r in table] == [F for F, _ in by_hand], f"table F as the decimals: {table}")
+# The dialogue's search at the same cases, as its bound and its sums give them.
+for arguments, _ in MISSED:
+    window = arguments[1].split(":")
+    carriers = [float(c) for c in carriers_of(arguments).split(",")]
+    same_rows(listing_json(*arguments, "--dialogue-search"),
+              search(carriers, float(window[0]), float(window[1]), int(arguments[3])),
+              f"JSON {arguments} --dialogue-search")
+
+# Against the independent searches: the dialogue's carriers, and three of them.
 INDEPENDENT = [
     ([450.35, 453.7, 453.325, 453.2, 472.8375, 444.6, 460.3], "449:451", 449.0, 451.0, 3),
-    ([450.35, 453.7, 453.325, 453.2, 472.8375, 444.6, 460.3], "1:20", 1.0, 20.0, 5),
+    ([450.35, 453.7, 453.325, 453.2, 472.8375, 444.6, 460.3], "1:20", 1.0, 20.0, 4),
     ([450.35, 453.7, 444.6], "440:460", 440.0, 460.0, 9),
+    ([1.5, 2.25], "0.001:40", 0.001, 40.0, 12),
 ]
 for carriers, window, FL, FU, upper in INDEPENDENT:
-    expected = search(carriers, FL, FU, upper)
-    check(len(expected) > 5, f"{window} up to {upper} finds products")
     arguments = ["--window", window, "--order", str(upper), "--carriers", ",".join(map(str, carriers))]
+    expected = exact_search(carriers, FL, FU, upper)
+    check(len(expected) > 5, f"{window} up to {upper} finds products")
     same_rows(listing_json(*arguments), expected, f"JSON {arguments}")
     same_rows(listing_csv(*arguments), expected, f"CSV {arguments}")
+    expected = search(carriers, FL, FU, upper)
+    same_rows(listing_json(*arguments, "--dialogue-search"), expected, f"JSON {arguments} --dialogue-search")
+    same_rows(listing_csv(*arguments, "--dialogue-search"), expected, f"CSV {arguments} --dialogue-search")
 
 # The dialogue's own listing of window 449 to 451 at upper order 3, as its
 # transcript shows it: the same rows, F as F8.3.
@@ -175,42 +262,65 @@ for line in console_pass.splitlines():
     fields = line.replace("\\r\\n", "").split()
     if len(fields) == 11 and fields[0].isdigit() and "." in fields[1]:
         shown.append(fields[1:])
-rows = listing_json("--window", "449:451", "--order", "3", "--carriers", INITIAL)
+rows = listing_json("--window", "449:451", "--order", "3", "--carriers", INITIAL, "--dialogue-search")
 check(len(shown) == 7, f"the transcript lists seven products ({len(shown)})")
-check([[f"{r['F_MHz']:.3f}"] + [str(r[k]) for k in NAMES + ["No"]] + [r["Note"]] for r in rows] == shown,
+check([[f"{f32(float(r['F_MHz'])):.3f}"] + [str(r[k]) for k in NAMES + ["No"]] + [r["Note"]] for r in rows] == shown,
       f"the rows the dialogue lists: {rows} against {shown}")
 
 # --hits: one row per upper order, counted by hand above.
-status, out, err = run("--window", "8.5:9.5", "--order", "2:4:1", "--carriers", "10,11,0,0,0,0,0", "--hits", "--json")
-check(status == 0, f"--hits status {status} {err!r}")
-check(json.loads(out) == [{"Order": 2, "Hits": 0}, {"Order": 3, "Hits": 1, "LowestNo": 3},
-                          {"Order": 4, "Hits": 11, "LowestNo": 3}], f"--hits rows {out!r}")
+for extra, model in [([], "exact"), (["--dialogue-search"], "dialogue")]:
+    status, out, err = run("--window", "8.5:9.5", "--order", "2:4:1", "--carriers", "10,11,0,0,0,0,0", "--hits",
+                           "--json", *extra)
+    check(status == 0, f"--hits status {status} {err!r}")
+    check(json.loads(out) == [{"Order": 2, "Hits": 0, "model": model},
+                              {"Order": 3, "Hits": 1, "LowestNo": 3, "model": model},
+                              {"Order": 4, "Hits": 11, "LowestNo": 3, "model": model}], f"--hits rows {out!r}")
 for carriers, window, FL, FU, upper in INDEPENDENT:
-    status, out, err = run("--window", window, "--order", str(upper), "--carriers", ",".join(map(str, carriers)),
-                           "--hits", "--csv")
-    expected = search(carriers, FL, FU, upper)
-    check(out == f"Order,Hits,LowestNo\n{upper},{len(expected)},{min(r['No'] for r in expected)}\n",
-          f"--hits CSV {out!r}")
+    for extra, model, expected in [([], "exact", exact_search(carriers, FL, FU, upper)),
+                                   (["--dialogue-search"], "dialogue", search(carriers, FL, FU, upper))]:
+        status, out, err = run("--window", window, "--order", str(upper), "--carriers", ",".join(map(str, carriers)),
+                               "--hits", "--csv", *extra)
+        check(out == f"Order,Hits,LowestNo,model\n{upper},{len(expected)},{min(r['No'] for r in expected)},{model}\n",
+              f"--hits CSV {out!r}")
 
 # Nothing in the window: the table says so, CSV keeps its header, JSON is empty.
 nothing = ["--window", "449.575:449.625", "--order", "2", "--carriers", INITIAL]
-check(run(*nothing) == (0, "no products in the window\n", ""), f"empty table {run(*nothing)}")
-check(run(*nothing, "--csv") == (0, ",".join(HEADS) + "\n", ""), f"empty CSV {run(*nothing, '--csv')}")
-check(run(*nothing, "--json")[:2] == (0, "[]\n"), f"empty JSON {run(*nothing, '--json')}")
+for extra in [[], ["--dialogue-search"]]:
+    check(run(*nothing, *extra) == (0, "no products in the window\n", ""), f"empty table {run(*nothing)}")
+    check(run(*nothing, "--csv", *extra) == (0, ",".join(HEADS) + "\n", ""), f"empty CSV {run(*nothing, '--csv')}")
+    check(run(*nothing, "--json", *extra)[:2] == (0, "[]\n"), f"empty JSON {run(*nothing, '--json')}")
+
+# A search of hours is refused with its size unless --force asks for it;
+# a time limit then stops it with nothing written.
+long_search = ["--window", "449:451", "--order", "200", "--carriers", INITIAL, "--hits"]
+status, out, err = run(*long_search)
+check(status == 2 and out == "" and "would take about" in err and "--force" in err, f"long search: {err!r}")
+status, out, err = run(*long_search, "--force", "--time-limit", "0.5")
+check(status == 1 and out == "" and "time limit of 0.5 s" in err and "nothing written" in err,
+      f"time limit: {status} {out!r} {err!r}")
+status, out, err = run("--window", "449:451", "--order", "300", "--carriers", INITIAL, "--dialogue-search")
+check(status == 2 and "would take about" in err, f"long dialogue search: {err!r}")
 
 # Usage errors: one message on standard error naming the fault, exit 2, no output.
 USAGE = [
     (["--window", "449:451", "--order", "3", "--carriers", "1,2,3,4,5,6,7,8"], "one to seven carriers"),
     (["--window", "451:449", "--order", "3", "--carriers", "1"], "lower edge is above the upper edge"),
+    (["--window", "449:451", "--order", "3", "--carriers", "1.0000000001"], "more digits than a millihertz"),
+    (["--window", "449.0000000001:451", "--order", "3", "--carriers", "1"], "more digits than a millihertz"),
+    (["--window", "449:451", "--order", "3", "--carriers", "1e10"], "beyond the largest frequency"),
+    (["--window", "449:451", "--order", "5", "--carriers", "1e9"], "64-bit"),
     (["--window", "449", "--order", "3", "--carriers", "1"], "FL:FU"),
     (["--window", "449:4x1", "--order", "3", "--carriers", "1"], "upper edge '4x1'"),
     (["--window", "449pF:451", "--order", "3", "--carriers", "1"], "takes a frequency (Hz), not F"),
     (["--window", "449:451", "--order", "0", "--carriers", "1"], "from 1"),
+    (["--window", "449:451", "--order", "2147483647", "--carriers", "1"], "at most 32767"),
+    (["--window", "449:451", "--order", "32768", "--carriers", "1", "--dialogue-search"], "at most 32767"),
     (["--window", "449:451", "--order", "2.5", "--carriers", "1"], "whole number"),
     (["--window", "449:451", "--order", "3:5:1", "--carriers", "1"], "needs --hits"),
     (["--window", "449:451", "--order", "3", "--carriers", "1,2nH"], "--carriers"),
     (["--window", "449:451", "--order", "3"], "--carriers"),
     (["--window", "449:451", "--order", "3", "--carriers", "1", "--frobnicate"], "--frobnicate"),
+    (["--window", "449:451", "--order", "3", "--carriers", "1", "--time-limit", "0"], "--time-limit"),
 ]
 for arguments, wanted in USAGE:
     status, out, err = run(*arguments)
@@ -218,7 +328,8 @@ for arguments, wanted in USAGE:
           f"{arguments}: status {status}, out {out!r}, err {err!r}")
 
 status, out, err = run("--help")
-check(status == 0 and "--window" in out and "--hits" in out and "carmix --window 449:451" in out, f"--help {out!r}")
+check(status == 0 and "--window" in out and "--hits" in out and "--dialogue-search" in out and
+      "carmix --window 449:451" in out, f"--help {out!r}")
 status, out, err = run("--version")
 check(status == 0 and out.startswith("carmix (rfkit) "), f"--version {out!r}")
 

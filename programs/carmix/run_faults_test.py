@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The built carmix under faults: kills during the report, Ctrl-C during a
-search, a search that shows its progress, and a product table beyond memory.
+search, a search that shows its progress, a product table beyond memory; the
+command line's listing within 64 MB, its progress line and Ctrl-C.
 
-usage: run_faults_test.py <carmix> kills|progress|memory
+usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|command_line_stop
 Each case runs in a fresh temporary folder and is bounded to a few seconds.
 """
 import os
+import pty
 import random
 import resource
 import select
@@ -202,16 +204,96 @@ def memory():
         check(read(report) == OLD_REPORT, "the old report is untouched")
         check(leftovers(folder) == [], f"files left {leftovers(folder)}")
 
-        # The command line's listing of the same products: a message, exit 1.
-        arguments = ["--window", "0.5:1.5", "--order", "100", "--carriers", "1,0,0,0,0,0,0"]
-        done = subprocess.run([CARMIX, *arguments], cwd=folder, env=ENV, capture_output=True,
-                              preexec_fn=limit_memory, timeout=60)
-        err = done.stderr.decode()
-        check(done.returncode == 1, f"command line: exit status 1 (status {done.returncode})")
-        check(err.startswith("carmix: not enough memory for the product table after ") and err.count("\n") == 1,
-              f"command line: one message on standard error: {err!r}")
-        check(done.stdout == b"", "command line: nothing on standard output")
+        # The command line's listing of the same products, by either search
+        # (forced, as it would take hours): a message, exit 1.
+        arguments = ["--window", "0.5:1.5", "--order", "100", "--carriers", "1,0,0,0,0,0,0", "--force"]
+        for extra in [[], ["--dialogue-search"]]:
+            done = subprocess.run([CARMIX, *arguments, *extra], cwd=folder, env=ENV, capture_output=True,
+                                  preexec_fn=limit_memory, timeout=60)
+            err = done.stderr.decode()
+            check(done.returncode == 1, f"command line {extra}: exit status 1 (status {done.returncode})")
+            check(err.startswith("carmix: not enough memory for the product table after ") and err.count("\n") == 1,
+                  f"command line {extra}: one message on standard error: {err!r}")
+            check(done.stdout == b"", f"command line {extra}: nothing on standard output")
 
 
-{"kills": kills, "progress": progress, "memory": memory}[sys.argv[2]]()
+def listing_memory():
+    """The dialogue's search at upper order 80 lists 776,928 products as a
+    table, CSV and JSON alike within 64 MB of address space."""
+    limit = 64 << 20
+
+    def limit_memory():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    arguments = ["--window", "449:451", "--order", "80", "--carriers",
+                 "450.35,453.7,453.325,453.2,472.8375,444.6,460.3", "--dialogue-search"]
+    # Lines before the first row, and lines per row, of each format.
+    for extra, head, per_row in [([], 2, 1), (["--csv"], 1, 1), (["--json"], 2, 13)]:
+        process = subprocess.Popen([CARMIX, *arguments, *extra], env=ENV, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, preexec_fn=limit_memory)
+        lines = 0
+        while True:
+            chunk = process.stdout.read(1 << 20)
+            if not chunk:
+                break
+            lines += chunk.count(b"\n")
+        err = process.stderr.read()
+        status = process.wait()
+        check(status == 0 and err == b"", f"{extra}: status {status}, {err!r}")
+        rows = (lines - head) // per_row
+        check(rows == 776928, f"{extra}: {rows} rows ({lines} lines)")
+
+
+def command_line_stop():
+    """A long command-line search shows its progress on a terminal after the
+    first second, none where standard error is not a terminal, and Ctrl-C
+    stops it cleanly: one message, nothing on standard output."""
+    arguments = ["--window", "449:451", "--order", "200", "--carriers",
+                 "450.35,453.7,453.325,453.2,472.8375,444.6,460.3", "--hits", "--force"]
+    leader, follower = pty.openpty()
+    process = subprocess.Popen([CARMIX, *arguments], env=ENV, stdout=subprocess.PIPE, stderr=follower,
+                               stdin=subprocess.DEVNULL)
+    os.close(follower)
+    started = time.monotonic()
+    seen = b""
+    first = None
+    while time.monotonic() < started + 30 and b"of the search done" not in seen:
+        ready, _, _ = select.select([leader], [], [], 0.1)
+        if ready:
+            seen += os.read(leader, 4096)
+            if first is None:
+                first = time.monotonic() - started
+    check(b"products, " in seen and b"% of the search done" in seen, f"a progress line: {seen!r}")
+    check(first is not None and first >= 0.9, f"the first progress after a second ({first})")
+    process.send_signal(signal.SIGINT)
+    out = process.stdout.read()
+    status = process.wait(timeout=30)
+    rest = b""
+    while True:
+        try:
+            ready, _, _ = select.select([leader], [], [], 0.5)
+            if not ready:
+                break
+            chunk = os.read(leader, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        rest += chunk
+    os.close(leader)
+    check(status == 130, f"Ctrl-C: exit status 130 ({status})")
+    check(out == b"", f"Ctrl-C: nothing on standard output ({out[:200]!r})")
+    check(b"interrupted by Ctrl-C after " in rest and b"nothing written" in rest, f"Ctrl-C message: {rest!r}")
+    # The progress line is wiped before the message.
+    check(rest.find(b"\r\x1b[K") < rest.find(b"interrupted"), f"line wiped first: {rest!r}")
+
+    # Standard error a pipe: no progress line, only the time limit's message.
+    done = subprocess.run([CARMIX, *arguments, "--time-limit", "1.5"], env=ENV, capture_output=True, timeout=60)
+    check(done.returncode == 1 and done.stdout == b"", f"time limit: {done.returncode} {done.stdout[:100]!r}")
+    check(done.stderr.decode().count("\n") == 1 and "time limit of 1.5 s" in done.stderr.decode() and
+          "\r" not in done.stderr.decode(), f"time limit message alone: {done.stderr!r}")
+
+
+{"kills": kills, "progress": progress, "memory": memory, "listing_memory": listing_memory,
+ "command_line_stop": command_line_stop}[sys.argv[2]]()
 sys.exit(1 if failures else 0)
