@@ -1,0 +1,105 @@
+// A value counts as at its bound when it lies within 1e-4 of the bound's
+// range (on the log scale for C, L, R and n, where the fit searches), which
+// is far finer than a part's tolerance and coarser than the search's own
+// rounding. The centre frequency is the middle of the points' range.
+#include "programs/matchchart/fit/fit_notes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "programs/matchchart/arithmetic.hpp"
+
+namespace matchchart {
+namespace {
+
+constexpr double kAtBound = 1e-4;
+
+std::string number(double value, const char* format = "%.6g") {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+/// With the prefix that leaves 1 to 1000, down to `smallest` (parts are
+/// sold in pF and nH, not fF and pH).
+std::string prefixed(double si_value, const char* unit, double smallest = 1e-15) {
+  static constexpr struct {
+    double scale;
+    const char* prefix;
+  } kPrefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"},
+                   {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}, {1e-15, "f"}};
+  double size = std::abs(si_value);
+  for (const auto& p : kPrefixes)
+    if (size >= p.scale * 0.9999995 || p.scale <= smallest) return number(si_value / p.scale) + " " + p.prefix + unit;
+  return number(si_value) + " " + unit;
+}
+
+/// Where `value` lies in `b`, 0 at the low end and 1 at the high end.
+double position(Quantity quantity, Bounds b, double value) {
+  if (quantity == Quantity::len) return (value - b.low) / (b.high - b.low);
+  return std::log(value / b.low) / std::log(b.high / b.low);
+}
+
+std::string section_title(const NetworkAnswer& fitted, std::size_t s) {
+  return "section " + std::to_string(s + 1) + " (" + section_name(fitted.network[s].kind) + ")";
+}
+
+}  // namespace
+
+std::string bound_text(Quantity quantity, double value) {
+  switch (quantity) {
+    case Quantity::C: return prefixed(value * 1e-12, "F", 1e-12);
+    case Quantity::L: return prefixed(value * 1e-6, "H", 1e-9);
+    case Quantity::R:
+    case Quantity::Zl: return value < 1000 ? number(value) + " ohms" : prefixed(value, "ohms");
+    case Quantity::len: return number(value) + " in (" + number(value * 25.4) + " mm)";
+    case Quantity::n:
+    case Quantity::v: break;
+  }
+  return number(value);
+}
+
+FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<MatchPoint>& points, const FitBounds& bounds,
+                     double load_worst_vswr) {
+  FitVerdict verdict;
+  double lowest = INFINITY, highest = 0;
+  for (const MatchPoint& p : points) {
+    lowest = std::min(lowest, static_cast<double>(p.F));
+    highest = std::max(highest, static_cast<double>(p.F));
+  }
+  const double centre = (lowest + highest) / 2;
+  for (std::size_t s = 0; s < fitted.network.size(); ++s) {
+    const NetworkSection& section = fitted.network[s];
+    for (Quantity q : free_quantities(section.kind)) {
+      Bounds b = quantity_bounds(bounds, q, section.values, points);
+      double value = quantity_value(section.values, q);
+      double at = position(q, b, value);
+      if (at <= kAtBound || at >= 1 - kAtBound) {
+        bool low = at <= kAtBound;
+        verdict.notes.push_back(section_title(fitted, s) + ": " + quantity_name(q) + " at its " +
+                                (low ? "lower" : "upper") + " bound " + bound_text(q, low ? b.low : b.high) +
+                                ": this topology may not suit this load");
+      }
+    }
+    if (section.kind == SectionKind::SeriesLine || section.kind == SectionKind::ShuntLine) {
+      const SectionValues& v = section.values;
+      double degrees = static_cast<double>(v.length) * kDegreesPerMetreMHz * centre / kInchesPerMetre / v.v;
+      if (degrees > 180)
+        verdict.notes.push_back(section_title(fitted, s) + ": len " + bound_text(Quantity::len, v.length) +
+                                " is " + number(degrees / 360, "%.3g") + " wavelengths at the centre frequency " +
+                                number(centre) +
+                                " MHz; a line half a wavelength shorter does the same there, over a wider band");
+    }
+  }
+  if (!(fitted.worst_vswr < load_worst_vswr)) {
+    verdict.failed = true;
+    verdict.notes.push_back("the network's worst VSWR " +
+                            (std::isfinite(fitted.worst_vswr) ? number(fitted.worst_vswr) : std::string("(none)")) +
+                            " is no better than the load's own " + number(load_worst_vswr) +
+                            ": this topology does not match this load within the bounds");
+  }
+  return verdict;
+}
+
+}  // namespace matchchart
