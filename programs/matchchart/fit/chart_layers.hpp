@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "programs/matchchart/fit/two_port.hpp"
-#include "programs/matchchart/report_chart.hpp"
+#include "programs/matchchart/fit/report_chart.hpp"
 
 namespace matchchart {
 

@@ -36,8 +36,8 @@ std::string prefixed(double si_value, const char* unit, double smallest = 1e-15)
 }
 
 /// Where `value` lies in `b`, 0 at the low end and 1 at the high end.
-double position(Quantity quantity, Bounds b, double value) {
-  if (quantity == Quantity::len) return (value - b.low) / (b.high - b.low);
+double position(SectionParameter quantity, Bounds b, double value) {
+  if (quantity == SectionParameter::len) return (value - b.low) / (b.high - b.low);
   return std::log(value / b.low) / std::log(b.high / b.low);
 }
 
@@ -47,37 +47,37 @@ std::string section_title(const NetworkAnswer& fitted, std::size_t s) {
 
 }  // namespace
 
-std::string bound_text(Quantity quantity, double value) {
+std::string bound_text(SectionParameter quantity, double value) {
   switch (quantity) {
-    case Quantity::C: return prefixed(value * 1e-12, "F", 1e-12);
-    case Quantity::L: return prefixed(value * 1e-6, "H", 1e-9);
-    case Quantity::R:
-    case Quantity::Zl: return value < 1000 ? number(value) + " ohms" : prefixed(value, "ohms");
-    case Quantity::len: return number(value) + " in (" + number(value * 25.4) + " mm)";
-    case Quantity::n:
-    case Quantity::v: break;
+    case SectionParameter::C: return prefixed(value * 1e-12, "F", 1e-12);
+    case SectionParameter::L: return prefixed(value * 1e-6, "H", 1e-9);
+    case SectionParameter::R:
+    case SectionParameter::Zl: return value < 1000 ? number(value) + " ohms" : prefixed(value, "ohms");
+    case SectionParameter::len: return number(value) + " in (" + number(value * 25.4) + " mm)";
+    case SectionParameter::n:
+    case SectionParameter::v: break;
   }
   return number(value);
 }
 
-FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<MatchPoint>& points, const FitBounds& bounds,
+FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& points, const FitBounds& bounds,
                      double load_worst_vswr) {
   FitVerdict verdict;
   double lowest = INFINITY, highest = 0;
-  for (const MatchPoint& p : points) {
+  for (const LoadPoint& p : points) {
     lowest = std::min(lowest, static_cast<double>(p.F));
     highest = std::max(highest, static_cast<double>(p.F));
   }
   const double centre = (lowest + highest) / 2;
   for (std::size_t s = 0; s < fitted.network.size(); ++s) {
     const NetworkSection& section = fitted.network[s];
-    for (Quantity q : free_quantities(section.kind)) {
-      Bounds b = quantity_bounds(bounds, q, section.values, points);
-      double value = quantity_value(section.values, q);
+    for (SectionParameter q : free_parameters(section.kind)) {
+      Bounds b = parameter_bounds(bounds, q, section.values, points);
+      double value = parameter_value(section.values, q);
       double at = position(q, b, value);
       if (at <= kAtBound || at >= 1 - kAtBound) {
         bool low = at <= kAtBound;
-        verdict.notes.push_back(section_title(fitted, s) + ": " + quantity_name(q) + " at its " +
+        verdict.notes.push_back(section_title(fitted, s) + ": " + parameter_name(q) + " at its " +
                                 (low ? "lower" : "upper") + " bound " + bound_text(q, low ? b.low : b.high) +
                                 ": this topology may not suit this load");
       }
@@ -86,7 +86,7 @@ FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<MatchPoint>&
       const SectionValues& v = section.values;
       double degrees = static_cast<double>(v.length) * kDegreesPerMetreMHz * centre / kInchesPerMetre / v.v;
       if (degrees > 180)
-        verdict.notes.push_back(section_title(fitted, s) + ": len " + bound_text(Quantity::len, v.length) +
+        verdict.notes.push_back(section_title(fitted, s) + ": len " + bound_text(SectionParameter::len, v.length) +
                                 " is " + number(degrees / 360, "%.3g") + " wavelengths at the centre frequency " +
                                 number(centre) +
                                 " MHz; a line half a wavelength shorter does the same there, over a wider band");

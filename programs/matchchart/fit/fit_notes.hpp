@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 
 namespace matchchart {
 
@@ -20,11 +20,11 @@ struct FitVerdict {
 
 /// `load_worst_vswr` is the load's own worst VSWR, `fitted` the network and
 /// its figures as fitted within `bounds`.
-FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<MatchPoint>& points, const FitBounds& bounds,
+FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& points, const FitBounds& bounds,
                      double load_worst_vswr);
 
 /// "0.1 pF", "100 uH", "1 nH", "4.7 kohms": a value given in the dialogue's
 /// unit of `quantity`, written with the SI prefix that leaves 1 to 1000.
-std::string bound_text(Quantity quantity, double value);
+std::string bound_text(SectionParameter quantity, double value);
 
 }  // namespace matchchart

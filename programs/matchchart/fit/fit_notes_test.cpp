@@ -26,7 +26,7 @@ NetworkSection with(K kind, float SectionValues::*field, float value) {
 }
 
 TEST(JudgeFit, NotesAndVerdicts) {
-  const std::vector<MatchPoint> band{{400, {20, 0}}, {450, {20, 5}}, {500, {20, 10}}};
+  const std::vector<LoadPoint> band{{400, {20, 0}}, {450, {20, 5}}, {500, {20, 10}}};
   FitBounds long_lines;
   long_lines.len.high = 100;
   NetworkSection stub = with(K::ShuntLine, &SectionValues::length, 30);
@@ -72,13 +72,13 @@ TEST(JudgeFit, NotesAndVerdicts) {
 
 TEST(BoundText, ValuesInTheirUnits) {
   const struct {
-    Quantity q;
+    SectionParameter q;
     double value;
     const char* text;
   } kCases[] = {
-      {Quantity::C, 0.1, "0.1 pF"},   {Quantity::C, 10000, "10 nF"}, {Quantity::L, 0.001, "1 nH"},
-      {Quantity::L, 100, "100 uH"},   {Quantity::R, 100000, "100 kohms"}, {Quantity::R, 0.1, "0.1 ohms"},
-      {Quantity::n, 0.01, "0.01"},    {Quantity::len, 10, "10 in (254 mm)"},
+      {SectionParameter::C, 0.1, "0.1 pF"},   {SectionParameter::C, 10000, "10 nF"}, {SectionParameter::L, 0.001, "1 nH"},
+      {SectionParameter::L, 100, "100 uH"},   {SectionParameter::R, 100000, "100 kohms"}, {SectionParameter::R, 0.1, "0.1 ohms"},
+      {SectionParameter::n, 0.01, "0.01"},    {SectionParameter::len, 10, "10 in (254 mm)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);

@@ -22,7 +22,7 @@ ReflectionFigures reflection_figures(double R, double X, double Z0) {
   return f;
 }
 
-MatchFigures match_figures(const std::vector<MatchPoint>& points, const std::vector<Impedance>& matched,
+MatchFigures match_figures(const std::vector<LoadPoint>& points, const std::vector<Impedance>& matched,
                            double Z0) {
   MatchFigures figures;
   for (std::size_t i = 0; i < points.size(); ++i) {

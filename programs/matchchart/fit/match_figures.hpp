@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "programs/matchchart/network.hpp"
+#include "programs/matchchart/fit/network.hpp"
 
 namespace matchchart {
 
@@ -38,7 +38,7 @@ struct MatchFigures {
 
 /// `matched[i]` is the impedance at the network's input at point i; an
 /// empty list (a network whose arithmetic faulted) reflects totally.
-MatchFigures match_figures(const std::vector<MatchPoint>& points, const std::vector<Impedance>& matched,
+MatchFigures match_figures(const std::vector<LoadPoint>& points, const std::vector<Impedance>& matched,
                            double Z0);
 
 }  // namespace matchchart

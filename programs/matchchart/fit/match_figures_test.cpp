@@ -43,7 +43,7 @@ TEST(ReflectionFigures, HandValues) {
 }
 
 TEST(MatchFigures, BothSidesAndTheirWorstPoints) {
-  std::vector<MatchPoint> load{{100, {100, 0}}, {200, {25, 25}}, {300, {40, 0}}};
+  std::vector<LoadPoint> load{{100, {100, 0}}, {200, {25, 25}}, {300, {40, 0}}};
   std::vector<Impedance> matched{{55, 0}, {50, 5}, {45, 0}};
   MatchFigures f = match_figures(load, matched, 50);
   ASSERT_EQ(f.points.size(), 3u);

@@ -17,17 +17,17 @@ constexpr std::size_t kMostSections = 4;
 
 struct Coordinate {
   std::size_t section;
-  Quantity quantity;
+  SectionParameter parameter;
   Bounds bounds;
   bool logarithmic;
 };
 
-std::vector<Coordinate> coordinates_of(const Network& sections, const std::vector<MatchPoint>& points,
+std::vector<Coordinate> coordinates_of(const Network& sections, const std::vector<LoadPoint>& points,
                                        const FitBounds& bounds) {
   std::vector<Coordinate> out;
   for (std::size_t s = 0; s < sections.size(); ++s)
-    for (Quantity q : free_quantities(sections[s].kind))
-      out.push_back({s, q, quantity_bounds(bounds, q, sections[s].values, points), q != Quantity::len});
+    for (SectionParameter q : free_parameters(sections[s].kind))
+      out.push_back({s, q, parameter_bounds(bounds, q, sections[s].values, points), q != SectionParameter::len});
   return out;
 }
 
@@ -40,13 +40,13 @@ void set_values(Network& network, const std::vector<Coordinate>& coordinates, co
     // Rounding to 32 bits must not step outside the bounds.
     float stored = std::clamp(static_cast<float>(value), static_cast<float>(c.bounds.low),
                               static_cast<float>(c.bounds.high));
-    quantity_value(network[c.section].values, c.quantity) = stored;
+    parameter_value(network[c.section].values, c.parameter) = stored;
   }
 }
 
 }  // namespace
 
-Network network_at_coordinates(const Network& sections, const std::vector<MatchPoint>& points,
+Network network_at_coordinates(const Network& sections, const std::vector<LoadPoint>& points,
                                const FitBounds& bounds, const std::vector<double>& u) {
   std::vector<Coordinate> coordinates = coordinates_of(sections, points, bounds);
   if (u.size() != coordinates.size()) throw std::invalid_argument("one coordinate per free value");
@@ -55,7 +55,7 @@ Network network_at_coordinates(const Network& sections, const std::vector<MatchP
   return network;
 }
 
-NetworkAnswer search_network(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer search_network(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
                              const FitOptions& options, const SearchSettings& settings) {
   if (sections.empty() || sections.size() > kMostSections)
     throw std::invalid_argument("a network of 1 to 4 sections is fitted");
@@ -68,7 +68,7 @@ NetworkAnswer search_network(const Network& sections, const std::vector<MatchPoi
   problem.evaluate = [&](const double* u, double* values) {
     set_values(trial, coordinates, u);
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const MatchPoint& p = points[i];
+      const LoadPoint& p = points[i];
       Complex Z = input_impedance(network_matrix(trial, p.F), {p.Z.R, p.Z.X});
       values[i] = std::abs(reflection_of(Z, Z0));
       if (!std::isfinite(values[i])) return false;

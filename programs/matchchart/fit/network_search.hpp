@@ -7,18 +7,18 @@
 
 #include <vector>
 
-#include "programs/matchchart/fit.hpp"
+#include "programs/matchchart/fit/fit.hpp"
 #include "programs/matchchart/fit/global_search.hpp"
 
 namespace matchchart {
 
 /// The network with its free values set at the unit-box point u.
-Network network_at_coordinates(const Network& sections, const std::vector<MatchPoint>& points,
+Network network_at_coordinates(const Network& sections, const std::vector<LoadPoint>& points,
                                const FitBounds& bounds, const std::vector<double>& u);
 
 /// Fits the free values of `sections`. Throws std::invalid_argument as
 /// fit_network does.
-NetworkAnswer search_network(const Network& sections, const std::vector<MatchPoint>& points, double Z0,
+NetworkAnswer search_network(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
                              const FitOptions& options, const SearchSettings& settings = {});
 
 }  // namespace matchchart

@@ -18,8 +18,8 @@ using independent::Part;
 
 /// Ten points evenly from `low` to `high` MHz of the impedance `Z(f)`.
 template <typename Impedance>
-std::vector<MatchPoint> ten_points(double low, double high, Impedance Z) {
-  std::vector<MatchPoint> points;
+std::vector<LoadPoint> ten_points(double low, double high, Impedance Z) {
+  std::vector<LoadPoint> points;
   for (int k = 0; k < 10; ++k) {
     double f = low + (high - low) * k / 9;
     std::complex<double> z = Z(f);
@@ -56,7 +56,7 @@ SectionKind kind_of(Part p) {
 TEST(SearchNetwork, AFourElementHighPassOverTwoOctaves) {
   // A local polish from a few starts ends at 3.247 here, in effect dropping
   // the third element; the full ladder does better.
-  std::vector<MatchPoint> load = ten_points(200, 700, parallel_rc(150, 2));
+  std::vector<LoadPoint> load = ten_points(200, 700, parallel_rc(150, 2));
   Network network{{K::ShuntL, {}}, {K::SeriesC, {}}, {K::ShuntL, {}}, {K::SeriesC, {}}};
   NetworkAnswer answer = search_network(network, load, 50, {});
   EXPECT_LE(answer.worst_vswr, 3.196);
@@ -65,7 +65,7 @@ TEST(SearchNetwork, AFourElementHighPassOverTwoOctaves) {
 struct LadderCase {
   const char* what;
   std::vector<Part> parts;
-  std::vector<MatchPoint> load;
+  std::vector<LoadPoint> load;
 };
 
 TEST(SearchNetwork, LaddersWithinHalfAPercentOfAThoroughSearch) {
@@ -91,7 +91,7 @@ TEST(SearchNetwork, LaddersWithinHalfAPercentOfAThoroughSearch) {
                                 : independent::Range{bounds.C.low, bounds.C.high});
     }
     std::vector<independent::LoadAt> load;
-    for (const MatchPoint& p : c.load) load.push_back({p.F, {p.Z.R, p.Z.X}});
+    for (const LoadPoint& p : c.load) load.push_back({p.F, {p.Z.R, p.Z.X}});
     independent::Found thorough = independent::thorough_search(c.parts, ranges, load, 50, 60, 3);
     NetworkAnswer fitted = search_network(network, c.load, 50, {});
     EXPECT_LE(fitted.worst_vswr, 1.005 * vswr(thorough.worst));

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "programs/matchchart/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone.hpp"
 
 namespace matchchart {
 namespace {

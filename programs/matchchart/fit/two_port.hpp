@@ -9,7 +9,7 @@
 #include <complex>
 #include <limits>
 
-#include "programs/matchchart/network.hpp"
+#include "programs/matchchart/fit/network.hpp"
 
 namespace matchchart {
 
