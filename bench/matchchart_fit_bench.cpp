@@ -1,7 +1,11 @@
-// One fit of a two-section network (series L, shunt C) over a ten-point
-// load, the size of a typical measured antenna match; it should take well
-// under 100 ms.
+// One fit over a ten-point load, the size of a typical measured antenna
+// match: a two-section network (series L, shunt C), which should take well
+// under 100 ms, and a four-section high-pass ladder on 150 ohms || 2 pF over
+// 200-700 MHz, the hardest size the fit takes (target: under 0.5 s).
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
 
 #include "programs/matchchart/fit/fit.hpp"
 
@@ -21,6 +25,22 @@ void BM_FitTwoSectionsTenPoints(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitTwoSectionsTenPoints)->Unit(benchmark::kMillisecond);
+
+void BM_FitFourSectionsTenPoints(benchmark::State& state) {
+  std::vector<LoadPoint> points;
+  for (int k = 0; k < 10; ++k) {
+    double f = 200 + 500.0 * k / 9;
+    std::complex<double> Z = 1.0 / std::complex<double>(1.0 / 150, 2 * M_PI * f * 1e6 * 2e-12);
+    points.push_back({static_cast<float>(f), {static_cast<float>(Z.real()), static_cast<float>(Z.imag())}});
+  }
+  Network network{{SectionKind::ShuntL, {}}, {SectionKind::SeriesC, {}}, {SectionKind::ShuntL, {}},
+                  {SectionKind::SeriesC, {}}};
+  for (auto _ : state) {
+    NetworkAnswer answer = fit_network(network, points, 50);
+    benchmark::DoNotOptimize(answer.worst_vswr);
+  }
+}
+BENCHMARK(BM_FitFourSectionsTenPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,23 +1,25 @@
 // The search runs in the unit box: each free value is a coordinate u in
 // [0, 1] mapped onto its bounds, so that every quantity gets the same share
-// of the samples whatever its unit. The objective is the worst |reflection|
-// over the points, computed from the 32-bit values that the answer will
-// report, so the polish never gains from digits the dialogue cannot hold.
+// of the search whatever its unit. Each evaluation rounds the values to the
+// floats the answer will hold, so that the search never gains from digits
+// the dialogue cannot keep; the impedances are worked in double precision,
+// smooth enough for the local finish to follow, and the answer is evaluated
+// again in the program's own section arithmetic, the figures reported.
 #include "programs/matchchart/fit/fit.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 #include <stdexcept>
 
 #include "programs/matchchart/display/fault.hpp"
+#include "programs/matchchart/fit/global_search.hpp"
+#include "programs/matchchart/fit/two_port.hpp"
 
 namespace matchchart {
 namespace {
 
 constexpr std::size_t kMostSections = 4;
-constexpr double kUnreachable = 1e30;
 
 struct Coordinate {
   std::size_t section;
@@ -26,136 +28,28 @@ struct Coordinate {
   bool logarithmic;
 };
 
-/// A uniform number in [0, 1) from the generator's top 53 bits, the same on
-/// every platform (the standard distributions are not).
-double uniform(std::mt19937_64& generator) {
-  return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+std::vector<Coordinate> coordinates_of(const Network& sections, const std::vector<LoadPoint>& points,
+                                       const FitBounds& bounds) {
+  std::vector<Coordinate> out;
+  for (std::size_t s = 0; s < sections.size(); ++s)
+    for (SectionParameter q : free_parameters(sections[s].kind))
+      out.push_back({s, q, parameter_bounds(bounds, q, sections[s].values, points), q != SectionParameter::len});
+  return out;
 }
 
-class Problem {
- public:
-  Problem(const Network& sections, const std::vector<LoadPoint>& points, double Z0,
-          const FitBounds& bounds)
-      : network_(sections), points_(points), Z0_(Z0) {
-    for (std::size_t s = 0; s < sections.size(); ++s)
-      for (SectionParameter q : free_parameters(sections[s].kind)) {
-        Bounds b = parameter_bounds(bounds, q, sections[s].values, points);
-        coordinates_.push_back({s, q, b, q != SectionParameter::len});
-      }
+void set_values(Network& network, const std::vector<Coordinate>& coordinates, const double* u) {
+  for (std::size_t k = 0; k < coordinates.size(); ++k) {
+    const Coordinate& c = coordinates[k];
+    double t = std::clamp(u[k], 0.0, 1.0);
+    double value = c.logarithmic ? c.bounds.low * std::pow(c.bounds.high / c.bounds.low, t)
+                                 : c.bounds.low + (c.bounds.high - c.bounds.low) * t;
+    // Rounding to 32 bits must not step outside the bounds.
+    float stored = std::clamp(static_cast<float>(value), static_cast<float>(c.bounds.low),
+                              static_cast<float>(c.bounds.high));
+    parameter_value(network[c.section].values, c.parameter) = stored;
   }
-
-  std::size_t dimension() const { return coordinates_.size(); }
-
-  const Network& network_at(const std::vector<double>& u) {
-    for (std::size_t k = 0; k < coordinates_.size(); ++k) {
-      const Coordinate& c = coordinates_[k];
-      double t = std::clamp(u[k], 0.0, 1.0);
-      double value = c.logarithmic ? c.bounds.low * std::pow(c.bounds.high / c.bounds.low, t)
-                                   : c.bounds.low + (c.bounds.high - c.bounds.low) * t;
-      float stored = static_cast<float>(value);
-      // Rounding to 32 bits must not step outside the bounds.
-      stored = std::clamp(stored, static_cast<float>(c.bounds.low), static_cast<float>(c.bounds.high));
-      parameter_value(network_[c.section].values, c.parameter) = stored;
-    }
-    return network_;
-  }
-
-  /// The worst |reflection| of the network at u; kUnreachable on a fault.
-  double worst_reflection(const std::vector<double>& u) {
-    ++evaluations_;
-    const Network& network = network_at(u);
-    double worst = 0;
-    try {
-      for (const LoadPoint& p : points_) {
-        Impedance z = p.Z;
-        for (const NetworkSection& s : network) z = apply_section_at(s.kind, s.values, p.F, z);
-        double G = reflection_magnitude(z.R, z.X, Z0_);
-        if (!std::isfinite(G)) return kUnreachable;
-        worst = std::max(worst, G);
-      }
-    } catch (const display::Fault&) {
-      return kUnreachable;
-    }
-    return worst;
-  }
-
-  long evaluations() const { return evaluations_; }
-
- private:
-  Network network_;
-  const std::vector<LoadPoint>& points_;
-  double Z0_;
-  std::vector<Coordinate> coordinates_;
-  long evaluations_ = 0;
-};
-
-struct Candidate {
-  std::vector<double> u;
-  double cost = 0;
-};
-
-/// Nelder-Mead in the unit box (points outside are clamped before they are
-/// evaluated and kept clamped), from `start` with an initial step.
-Candidate nelder_mead(Problem& problem, const Candidate& start, double step, int budget) {
-  const std::size_t d = start.u.size();
-  auto clamp_all = [](std::vector<double>& u) {
-    for (double& x : u) x = std::clamp(x, 0.0, 1.0);
-  };
-  std::vector<Candidate> simplex{start};
-  for (std::size_t k = 0; k < d; ++k) {
-    Candidate c{start.u, 0};
-    c.u[k] += (start.u[k] + step <= 1) ? step : -step;
-    clamp_all(c.u);
-    c.cost = problem.worst_reflection(c.u);
-    simplex.push_back(std::move(c));
-  }
-  auto by_cost = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };
-  int used = static_cast<int>(d);
-  while (used < budget) {
-    std::stable_sort(simplex.begin(), simplex.end(), by_cost);
-    double spread = 0;
-    for (std::size_t k = 1; k <= d; ++k)
-      for (std::size_t j = 0; j < d; ++j) spread = std::max(spread, std::abs(simplex[k].u[j] - simplex[0].u[j]));
-    if (spread < 1e-9) break;
-
-    std::vector<double> centroid(d, 0.0);
-    for (std::size_t k = 0; k < d; ++k)
-      for (std::size_t j = 0; j < d; ++j) centroid[j] += simplex[k].u[j] / static_cast<double>(d);
-    auto toward = [&](double factor) {
-      Candidate c{std::vector<double>(d), 0};
-      for (std::size_t j = 0; j < d; ++j) c.u[j] = centroid[j] + factor * (simplex[d].u[j] - centroid[j]);
-      clamp_all(c.u);
-      c.cost = problem.worst_reflection(c.u);
-      ++used;
-      return c;
-    };
-    Candidate reflected = toward(-1);
-    if (reflected.cost < simplex[0].cost) {
-      Candidate expanded = toward(-2);
-      simplex[d] = expanded.cost < reflected.cost ? expanded : reflected;
-    } else if (reflected.cost < simplex[d - 1].cost) {
-      simplex[d] = reflected;
-    } else {
-      Candidate contracted = reflected.cost < simplex[d].cost ? toward(-0.5) : toward(0.5);
-      if (contracted.cost < std::min(reflected.cost, simplex[d].cost)) {
-        simplex[d] = contracted;
-      } else {
-        for (std::size_t k = 1; k <= d; ++k) {
-          for (std::size_t j = 0; j < d; ++j) simplex[k].u[j] = simplex[0].u[j] + 0.5 * (simplex[k].u[j] - simplex[0].u[j]);
-          simplex[k].cost = problem.worst_reflection(simplex[k].u);
-          ++used;
-        }
-      }
-    }
-  }
-  return *std::min_element(simplex.begin(), simplex.end(), by_cost);
 }
 
-double distance(const std::vector<double>& a, const std::vector<double>& b) {
-  double most = 0;
-  for (std::size_t j = 0; j < a.size(); ++j) most = std::max(most, std::abs(a[j] - b[j]));
-  return most;
-}
 
 void check_bounds(const char* what, Bounds b, bool logarithmic) {
   if (!(b.high > b.low) || (logarithmic && !(b.low > 0)) || !std::isfinite(b.high) || b.low < 0)
@@ -210,45 +104,27 @@ NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>&
   if (sections.empty() || sections.size() > kMostSections)
     throw std::invalid_argument("a network of 1 to 4 sections is fitted");
   if (points.empty()) throw std::invalid_argument("no points to match");
-  Problem problem(sections, points, Z0, options.bounds);
-  const std::size_t d = problem.dimension();
-
-  // Seeded samples over the whole box, the cheapest few hundred per value.
-  std::mt19937_64 generator(options.seed);
-  const int samples = 400 * static_cast<int>(d);
-  std::vector<Candidate> pool;
-  pool.reserve(static_cast<std::size_t>(samples));
-  for (int k = 0; k < samples; ++k) {
-    Candidate c{std::vector<double>(d), 0};
-    for (double& x : c.u) x = uniform(generator);
-    c.cost = problem.worst_reflection(c.u);
-    pool.push_back(std::move(c));
-  }
-  std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-
-  // Polish the best starts that lie apart from each other.
-  constexpr std::size_t kStarts = 8;
-  std::vector<Candidate> starts;
-  for (const Candidate& c : pool) {
-    if (starts.size() == kStarts) break;
-    bool apart = std::all_of(starts.begin(), starts.end(),
-                             [&](const Candidate& s) { return distance(s.u, c.u) > 0.1; });
-    if (apart) starts.push_back(c);
-  }
-  const int budget = 250 * static_cast<int>(d) + 100;
-  Candidate best = pool.front();
-  for (const Candidate& start : starts) {
-    Candidate polished = nelder_mead(problem, start, 0.05, budget);
-    // A restart with a fresh, smaller simplex gets past a collapsed one.
-    polished = nelder_mead(problem, polished, 0.005, budget / 2);
-    if (polished.cost < best.cost) best = polished;
-  }
-  for (int round = 0; round < 4; ++round) {
-    Candidate again = nelder_mead(problem, best, 0.001, budget / 2);
-    if (!(again.cost < best.cost)) break;
-    best = again;
-  }
-  return evaluate_network(problem.network_at(best.u), points, Z0);
+  const std::vector<Coordinate> coordinates = coordinates_of(sections, points, options.bounds);
+  Network trial = sections;
+  MinimaxProblem problem;
+  problem.dimension = coordinates.size();
+  problem.terms = points.size();
+  problem.evaluate = [&](const double* u, double* values) {
+    set_values(trial, coordinates, u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const LoadPoint& p = points[i];
+      Complex Z = input_impedance(network_matrix(trial, p.F), {p.Z.R, p.Z.X});
+      values[i] = std::abs(reflection_of(Z, Z0));
+      if (!std::isfinite(values[i])) return false;
+    }
+    return true;
+  };
+  SearchSettings settings;
+  settings.seed = options.seed;
+  SearchResult best = minimise_worst_term(problem, settings);
+  Network answer = sections;
+  set_values(answer, coordinates, best.u.data());
+  return evaluate_network(answer, points, Z0);
 }
 
 }  // namespace matchchart

@@ -1,8 +1,8 @@
 // The values of a chosen sequence of sections that make the worst VSWR
 // against Z0 over the load's points as small as it can be. The search is
-// global and repeatable: seeded samples over the whole box of bounds (log
-// scale for C, L, R and n, linear for line lengths), then a Nelder-Mead
-// polish from the best distinct starts. Same input, same answer.
+// global and repeatable: a seeded global search over the whole box of
+// bounds (log scale for C, L, R and n, linear for line lengths) with a local
+// finish of the worst case (see global_search). Same input, same answer.
 #pragma once
 
 #include <cstdint>

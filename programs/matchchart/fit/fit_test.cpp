@@ -1,18 +1,23 @@
 // The fit against L-networks, a transformer and a stub worked by hand, a
-// ten-point load against a dense grid search over the same bounds, repeated
-// runs, and the networks it refuses. Hand values use the exact pi; the
-// program's 3.141593 moves them by less than 1e-6 relative.
+// ten-point load against a dense grid search over the same bounds, four-
+// element ladders against an independent thorough search, repeated runs, and
+// the networks it refuses. Hand values use the exact pi; the program's
+// 3.141593 moves them by less than 1e-6 relative.
 #include "programs/matchchart/fit/fit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <stdexcept>
+
+#include "programs/matchchart/fit/independent_search.hpp"
 
 namespace matchchart {
 namespace {
 
 using K = SectionKind;
+using independent::Part;
 
 Network sections(std::initializer_list<K> kinds) {
   Network network;
@@ -142,6 +147,88 @@ TEST(EvaluateNetwork, AFaultGivesAnInfiniteVSWR) {
   NetworkAnswer answer = evaluate_network(open, {{100, {50, 0}}}, 50);
   EXPECT_TRUE(std::isinf(answer.worst_vswr));
   EXPECT_TRUE(answer.trace.empty());
+}
+
+/// Ten points evenly from `low` to `high` MHz of the impedance `Z(f)`.
+template <typename Impedance>
+std::vector<LoadPoint> ten_points(double low, double high, Impedance Z) {
+  std::vector<LoadPoint> points;
+  for (int k = 0; k < 10; ++k) {
+    double f = low + (high - low) * k / 9;
+    std::complex<double> z = Z(f);
+    points.push_back({static_cast<float>(f), {static_cast<float>(z.real()), static_cast<float>(z.imag())}});
+  }
+  return points;
+}
+
+/// R in parallel with C (pF) at f MHz.
+auto parallel_rc(double R, double C) {
+  return [=](double f) { return 1.0 / std::complex<double>(1 / R, 2 * M_PI * f * 1e6 * C * 1e-12); };
+}
+/// R in series with L (nH).
+auto series_rl(double R, double L) {
+  return [=](double f) { return std::complex<double>(R, 2 * M_PI * f * 1e6 * L * 1e-9); };
+}
+/// R in series with C (pF).
+auto series_rc(double R, double C) {
+  return [=](double f) { return std::complex<double>(R, -1 / (2 * M_PI * f * 1e6 * C * 1e-12)); };
+}
+
+double vswr(double G) { return (1 + G) / (1 - G); }
+
+SectionKind kind_of(Part p) {
+  switch (p) {
+    case Part::SeriesL: return K::SeriesL;
+    case Part::SeriesC: return K::SeriesC;
+    case Part::ShuntL: return K::ShuntL;
+    case Part::ShuntC: return K::ShuntC;
+  }
+  return K::SeriesL;
+}
+
+TEST(FitNetwork, AFourElementHighPassOverTwoOctaves) {
+  // A local polish from a few starts ends at 3.247 here, in effect dropping
+  // the third element; the full ladder does better.
+  std::vector<LoadPoint> load = ten_points(200, 700, parallel_rc(150, 2));
+  Network network{{K::ShuntL, {}}, {K::SeriesC, {}}, {K::ShuntL, {}}, {K::SeriesC, {}}};
+  NetworkAnswer answer = fit_network(network, load, 50);
+  EXPECT_LE(answer.worst_vswr, 3.196);
+}
+
+struct LadderCase {
+  const char* what;
+  std::vector<Part> parts;
+  std::vector<LoadPoint> load;
+};
+
+TEST(FitNetwork, LaddersWithinHalfAPercentOfAThoroughSearch) {
+  const LadderCase kCases[] = {
+      {"150 ohms || 2 pF, 200-700 MHz, high-pass", {Part::ShuntL, Part::SeriesC, Part::ShuntL, Part::SeriesC},
+       ten_points(200, 700, parallel_rc(150, 2))},
+      {"10 ohms + 20 nH, 100-300 MHz, low-pass", {Part::ShuntC, Part::SeriesL, Part::ShuntC, Part::SeriesL},
+       ten_points(100, 300, series_rl(10, 20))},
+      {"300 ohms || 3 pF, 400-600 MHz, three parts", {Part::SeriesL, Part::ShuntC, Part::SeriesL},
+       ten_points(400, 600, parallel_rc(300, 3))},
+      {"25 ohms + 10 pF, 300-500 MHz, mixed", {Part::SeriesL, Part::ShuntC, Part::SeriesC, Part::ShuntL},
+       ten_points(300, 500, series_rc(25, 10))},
+  };
+  const FitBounds bounds;
+  for (const LadderCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Network network;
+    std::vector<independent::Range> ranges;
+    for (Part p : c.parts) {
+      network.push_back({kind_of(p), {}});
+      bool inductor = p == Part::SeriesL || p == Part::ShuntL;
+      ranges.push_back(inductor ? independent::Range{bounds.L.low, bounds.L.high}
+                                : independent::Range{bounds.C.low, bounds.C.high});
+    }
+    std::vector<independent::LoadAt> load;
+    for (const LoadPoint& p : c.load) load.push_back({p.F, {p.Z.R, p.Z.X}});
+    independent::Found thorough = independent::thorough_search(c.parts, ranges, load, 50, 60, 3);
+    NetworkAnswer fitted = fit_network(network, c.load, 50);
+    EXPECT_LE(fitted.worst_vswr, 1.005 * vswr(thorough.worst));
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct MinimaxProblem {
 
 struct SearchSettings {
   std::uint64_t seed = 1;
-  int global_evaluations_per_dimension = 2500;
+  int global_evaluations_per_dimension = 1000;
   int local_starts = 8;
   int local_evaluations_per_dimension = 600;
 };
