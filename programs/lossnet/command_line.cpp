@@ -1,56 +1,168 @@
-// One row per impedance pair and loss: Z1 (the larger, as the dialogue
-// exchanges them), Z2, Lmin, and with --loss the loss and R1, R2, R3. A loss
-// below the minimum has no pad; that row says so, where the dialogue's
-// table would silently begin just above the minimum instead.
+// One row per impedance pair and loss, in double precision: Z1 and Z2 as
+// typed, the minimum loss, and with a loss (or a type that has its own)
+// the pad's resistors, each named for its place, and the pad analysed back
+// from its resistors as a circuit. --power adds the power in each resistor
+// and the load, --series the nearest standard values and that pad analysed
+// anew. A pad that cannot be built fails its row and says why.
 #include "programs/lossnet/command_line.hpp"
 
+#include <cmath>
 #include <cstdio>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "cli/command.hpp"
-#include "programs/lossnet/pad.hpp"
+#include "programs/lossnet/pad_design.hpp"
+#include "programs/lossnet/resistive_network.hpp"
+#include "programs/lossnet/standard_values.hpp"
 
 namespace lossnet {
 
 namespace {
 
-void compute(const cli::Case& c, cli::Row& row) {
-  Real Z1 = c.real("z1");
-  Real Z2 = c.real("z2");
-  if (Z2 > Z1) std::swap(Z1, Z2);
-  row.set("Z1", Z1.value(), "ohms");
-  row.set("Z2", Z2.value(), "ohms");
-  Real Lmin = minimum_loss(Z1, Z2);
-  row.set("Lmin", Lmin.value(), "dB");
-  if (!c.has("loss")) return;
-  // The loss follows the minimum loss it is measured against.
-  Real L = c.real("loss");
-  row.erase("L");
-  row.set("L", L.value(), "dB");
-  if (L < Lmin) {
-    char message[128];
-    std::snprintf(message, sizeof message, "not realisable: below the minimum loss of %.3f dB",
-                  static_cast<double>(Lmin.value()));
-    throw cli::RowError(message);
+// Terminations and a loss the analysis must give back, relative and in dB:
+// far above the double-precision rounding of the formulas and the solve,
+// far below any resistor's tolerance.
+constexpr double kImpedanceAgreement = 1e-7;
+constexpr double kLossAgreement_dB = 1e-6;
+
+std::string number_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+PadType type_of(const cli::Case& c) { return *pad_type_named(c.text("type")); }
+
+void check(const cli::Case& c) {
+  const std::string& type = c.text("type");
+  std::optional<PadType> named = pad_type_named(type);
+  if (!named) {
+    throw cli::UsageError("--type '" + type +
+                          "' is not a pad type: use pi, tee, bridged-tee, min-loss or splitter");
   }
-  PadRow pad = pad_row(Z1, Z2, L);
-  row.set("R1", pad.R1.value(), "ohms");
-  row.set("R2", pad.R2.value(), "ohms");
-  row.set("R3", pad.R3.value(), "ohms");
+  if ((*named == PadType::MinimumLoss || *named == PadType::Splitter) && c.has("loss")) {
+    throw cli::UsageError("--type " + type + " has a loss of its own; leave out --loss");
+  }
+  if (c.has("series") && !value_series_named(c.text("series"))) {
+    throw cli::UsageError("--series '" + c.text("series") +
+                          "' is not a series of standard values: use E6, E12, E24, E48 or E96");
+  }
+  if ((c.has("power") || c.has("series")) && !c.has("loss") && *named != PadType::MinimumLoss &&
+      *named != PadType::Splitter) {
+    throw cli::UsageError(std::string(c.has("power") ? "--power" : "--series") +
+                          " needs a pad: give --loss, or --type min-loss or splitter");
+  }
+}
+
+void put_figures(cli::Row& row, const PortFigures& f, const std::string& suffix) {
+  row.set("Zin" + suffix, f.Zin, "ohm");
+  row.set("Zout" + suffix, f.Zout, "ohm");
+  row.set("loss" + suffix, f.loss, "dB");
+}
+
+void put_powers(cli::Row& row, const PadDesign& design, const ResistiveNetwork& network,
+                double Z1, double Z2, double available) {
+  PowerFigures p = powers(network, Z1, Z2, available);
+  for (std::size_t i = 0; i < design.resistors.size(); ++i) {
+    row.set("P_" + design.resistors[i].name, p.resistors[i], "W");
+  }
+  row.set("P_load", p.load, "W");
+  if (design.third_port > 0.0) row.set("P_port3", p.resistors.back(), "W");
+}
+
+void compute(const cli::Case& c, cli::Row& row) {
+  const double Z1 = c.real64("z1");
+  const double Z2 = c.real64("z2");
+  if (!(Z1 > 0.0) || !(Z2 > 0.0)) {
+    throw cli::RowError("a pad needs terminations above 0 ohm (Z1 " + number_text(Z1) +
+                        " ohm, Z2 " + number_text(Z2) + " ohm)");
+  }
+  row.set("Lmin", minimum_loss_dB(Z1, Z2), "dB");
+  const PadType type = type_of(c);
+  std::optional<double> loss;
+  if (c.has("loss")) loss = c.real64("loss");
+  if (!loss && type != PadType::MinimumLoss && type != PadType::Splitter) return;
+
+  PadDesign design;
+  try {
+    design = design_pad(type, Z1, Z2, loss);
+  } catch (const PadError& error) {
+    throw cli::RowError(error.what());
+  }
+  row.set("model", design.model);
+  std::string layout;
+  for (const PlacedResistor& r : design.resistors) {
+    if (!layout.empty()) layout += "; ";
+    layout += r.name + " " + r.place;
+  }
+  row.set("layout", layout);
+  for (const PlacedResistor& r : design.resistors) row.set(r.name, r.resistor.ohms, "ohm");
+
+  // The design analysed as a circuit, apart from the formulas that made it.
+  const ResistiveNetwork network = network_of(design);
+  const PortFigures figures = analyse(network, Z1, Z2);
+  put_figures(row, figures, "");
+  if (std::fabs(figures.Zin / Z1 - 1.0) > kImpedanceAgreement ||
+      std::fabs(figures.Zout / Z2 - 1.0) > kImpedanceAgreement ||
+      std::fabs(figures.loss - design.loss) > kLossAgreement_dB) {
+    throw cli::RowError("the resistors analysed as a circuit do not give back Z1, Z2 and the "
+                        "loss: the values are beyond double precision for these inputs");
+  }
+
+  if (!c.has("series")) {
+    if (c.has("power")) put_powers(row, design, network, Z1, Z2, c.real64("power"));
+    return;
+  }
+  const ValueSeries series = *value_series_named(c.text("series"));
+  row.set("series", std::string(series.name));
+  std::vector<double> standard;
+  for (const PlacedResistor& r : design.resistors) {
+    standard.push_back(nearest_standard_value(series, r.resistor.ohms));
+    row.set(r.name + "_std", standard.back(), "ohm");
+  }
+  const ResistiveNetwork built = network_of(design, standard);
+  const PortFigures anew = analyse(built, Z1, Z2);
+  put_figures(row, anew, "_std");
+  std::string matched;
+  if (std::optional<double> rl = return_loss(anew.Zin, Z1)) row.set("RL1_std", *rl, "dB");
+  else matched = "the Z1 side";
+  if (std::optional<double> rl = return_loss(anew.Zout, Z2)) row.set("RL2_std", *rl, "dB");
+  else matched += matched.empty() ? "the Z2 side" : " and the Z2 side";
+  if (!matched.empty()) row.set("note", "matched exactly at " + matched + ": no return loss");
+  if (c.has("power")) put_powers(row, design, built, Z1, Z2, c.real64("power"));
 }
 
 cli::Program program() {
   cli::Command command;
   command.summary =
-      "lossnet: the minimum loss of a resistive pad between two impedances, and the pi pad's\n"
-      "resistors (R1 shunt at the Z1 side, R2 series, R3 shunt at the Z2 side) for each loss.";
-  command.examples = {"lossnet --z1 75 --z2 50", "lossnet --z1 75 --z2 50 --loss 6:20:1",
-                      "lossnet --z1 75 --z2 50 --loss 10 --json"};
+      "lossnet: resistive pads between two impedances Z1 and Z2, in double precision: the\n"
+      "minimum loss, and for a loss the pad's resistors (R1 the one at the Z1 side) with the\n"
+      "pad analysed back from them as a circuit. --type pi (R1 shunt at Z1, R2 series, R3\n"
+      "shunt at Z2), tee (R1 series at Z1, R2 shunt, R3 series at Z2), bridged-tee (equal\n"
+      "impedances: R1 and R3 the arms, R2 the bridge, R4 the shunt), min-loss (the L pad, at\n"
+      "the minimum loss) or splitter (three arms of Z/3, 6.02 dB). A loss at the minimum gives\n"
+      "the L pad; below it the row says it cannot be realised.";
+  command.examples = {"lossnet --z1 50 --z2 75 --loss 6 --csv",
+                      "lossnet --z1 50 --z2 50 --loss 10 --type tee --power 1",
+                      "lossnet --z1 75 --z2 50 --loss 6:20:1",
+                      "lossnet --z1 50 --z2 50 --loss 10 --type bridged-tee --series E24 --json"};
   command.options = {
-      cli::number("z1", "Z1", cli::quantity::ohms(), "one terminating impedance").needed(),
-      cli::number("z2", "Z2", cli::quantity::ohms(), "the other terminating impedance").needed(),
-      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss"),
+      cli::number("z1", "Z1", cli::quantity::ohms(), "the termination at the R1 side (ohms)")
+          .needed(),
+      cli::number("z2", "Z2", cli::quantity::ohms(), "the termination at the other side (ohms)")
+          .needed(),
+      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss (dB)"),
+      cli::text("type", "pi, tee, bridged-tee, min-loss or splitter (pi when not given)")
+          .or_else("pi"),
+      cli::number("power", "P", cli::quantity::plain(),
+                  "the power available at the Z1 side (W): the power in each resistor and the "
+                  "load"),
+      cli::text("series", "E6, E12, E24, E48 or E96: the nearest standard values, and that pad "
+                          "analysed"),
   };
+  command.columns = {"Z1", "Z2", "L", "Lmin", "model", "R1", "R2", "R3", "R4"};
+  command.check = check;
   command.compute = compute;
   return cli::Program{"lossnet", command.summary, {command}};
 }
