@@ -148,11 +148,11 @@ cli::Program program() {
                       "lossnet --z1 75 --z2 50 --loss 6:20:1",
                       "lossnet --z1 50 --z2 50 --loss 10 --type bridged-tee --series E24 --json"};
   command.options = {
-      cli::number("z1", "Z1", cli::quantity::ohms(), "the termination at the R1 side (ohms)")
+      cli::number("z1", "Z1", cli::quantity::ohms(), "the termination at the R1 side")
           .needed(),
-      cli::number("z2", "Z2", cli::quantity::ohms(), "the termination at the other side (ohms)")
+      cli::number("z2", "Z2", cli::quantity::ohms(), "the termination at the other side")
           .needed(),
-      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss (dB)"),
+      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss"),
       cli::text("type", "pi, tee, bridged-tee, min-loss or splitter (pi when not given)")
           .or_else("pi"),
       cli::number("power", "P", cli::quantity::plain(),

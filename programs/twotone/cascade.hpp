@@ -24,6 +24,7 @@ struct Stage {
   double nf_dB = 0.0;
   std::optional<double> iip3_dBm;  ///< none: the stage adds no distortion
   std::optional<double> p1db_dBm;  ///< input-referred; none: it does not compress
+  bool nf_is_loss = false;         ///< the noise figure was not given: a passive stage's loss
 };
 
 /// A figure the chain cannot give in double precision (a gain product

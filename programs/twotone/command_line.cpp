@@ -4,9 +4,12 @@
 // input_level), with a note where the dialogue leaves a line out.
 #include "programs/twotone/command_line.hpp"
 
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/command.hpp"
+#include "programs/twotone/cascade_command.hpp"
 #include "programs/twotone/intercept.hpp"
 
 namespace twotone {
@@ -85,7 +88,9 @@ cli::Program program() {
   command.examples = {
       "twotone --gain 20 --products-down 60 --tone-level 0",
       "twotone --gain 20 --products-down 60 --tone-level 0 --required-down 40 --required-level 5",
-      "twotone --gain 20 --products-down 60 --tone-level -10:10:5 --csv"};
+      "twotone --gain 20 --products-down 60 --tone-level -10:10:5 --csv",
+      "twotone cascade --stage filter,-1.5 --stage LNA,18,1.2,5   (a receiver chain: "
+      "twotone cascade --help)"};
   command.options = {
       cli::number("gain", "", cli::quantity::decibels(), "small-signal gain").needed(),
       cli::number("products-down", "", cli::quantity::decibels(),
@@ -103,6 +108,12 @@ cli::Program program() {
 
 }  // namespace
 
-int run_command_line(int argc, char** argv) { return cli::run_command_line(program(), argc, argv); }
+int run_command_line(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "cascade") {
+    return run_cascade_command(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                               std::cerr);
+  }
+  return cli::run_command_line(program(), argc, argv);
+}
 
 }  // namespace twotone

@@ -1,6 +1,6 @@
 // twotone's command line: the intercept point, the compression estimate and
 // the input level of one two-tone measurement, and the two what-ifs when
-// their required figures are given.
+// their required figures are given; `twotone cascade` the receiver chain.
 #pragma once
 
 namespace twotone {

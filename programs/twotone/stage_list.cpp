@@ -107,6 +107,7 @@ Stage parse_stage(std::string_view text, const std::string& where) {
   } else if (stage.gain_dB <= 0.0) {
     // A passive stage at the reference temperature: its noise figure is its loss.
     stage.nf_dB = -stage.gain_dB;
+    stage.nf_is_loss = true;
   } else {
     throw StageListError(where + ": a stage with gain (" + fields[1] +
                          " dB) needs its noise figure; only a passive stage may leave it out");

@@ -22,12 +22,13 @@ TEST(TwotoneStageList, StageTexts) {
       {"LNA,18,1.2,5,-5", {"LNA", 18, 1.2, 5.0, -5.0}},
       {"mixer, -1, 10, 10", {"mixer", -1, 10, 10.0, {}}},
       // A passive stage: its noise figure is its loss.
-      {"filter,-1.5", {"filter", -1.5, 1.5, {}, {}}},
-      {"filter,-1.5,,20", {"filter", -1.5, 1.5, 20.0, {}}},
+      {"filter,-1.5", {"filter", -1.5, 1.5, {}, {}, true}},
+      {"filter,-1.5,,20", {"filter", -1.5, 1.5, 20.0, {}, true}},
+      {"filter,-1.5,2", {"filter", -1.5, 2, {}, {}, false}},
       {"amp,10,3,,12", {"amp", 10, 3, {}, 12.0}},
       {"\"IF amp, 2nd\",20,4", {"IF amp, 2nd", 20, 4, {}, {}}},
-      {"\"say \"\"hi\"\"\",0", {"say \"hi\"", 0, 0, {}, {}}},
-      {"wire,0", {"wire", 0, 0, {}, {}}},
+      {"\"say \"\"hi\"\"\",0", {"say \"hi\"", 0, 0, {}, {}, true}},
+      {"wire,0", {"wire", 0, 0, {}, {}, true}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -37,6 +38,7 @@ TEST(TwotoneStageList, StageTexts) {
     EXPECT_EQ(s.nf_dB, c.expected.nf_dB);
     EXPECT_EQ(s.iip3_dBm, c.expected.iip3_dBm);
     EXPECT_EQ(s.p1db_dBm, c.expected.p1db_dBm);
+    EXPECT_EQ(s.nf_is_loss, c.expected.nf_is_loss);
   }
 }
 
