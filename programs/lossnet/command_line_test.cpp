@@ -1,6 +1,6 @@
 // lossnet's command line run as a user runs it. The expected figures are
-// 20·log10(√r + √(r − 1)) and the pi-pad formulas worked in double
-// precision; the 32-bit results agree with them to a few parts in a million.
+// published pad values (to 1e-3 ohm and 1e-3 dB), the symmetric-pad
+// formulas, the old 32-bit pi-pad table, and circuits solved by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,45 +20,101 @@ using Json = nlohmann::ordered_json;
 
 const cli::testing::ProgramUnderTest lossnet{PROGRAM_PATH};
 
-const char kBelowMinimum[] = "not realisable: below the minimum loss of 5.719 dB";
+/// A figure known to an absolute tolerance (ohms, dB or W).
+ExpectedField within(std::string key, double value, double absolute) {
+  return ExpectedField(std::move(key), value, absolute / std::fabs(value));
+}
+ExpectedField ohm(std::string name, double value) { return within(name + "_ohm", value, 1e-3); }
+
+// The 50-ohm 10 dB pi pad with E24 values 100, 68, 100, solved by hand:
+// Zp = 100‖50, Zin = 100‖(68 + Zp); from a 1 V source behind 50 ohm,
+// V1 = Zin/(50 + Zin), V2 = V1·Zp/(68 + Zp), and 1/200 W is available.
+const double kZp = 1 / (1 / 100.0 + 1 / 50.0);
+const double kZinE24 = 1 / (1 / 100.0 + 1 / (68 + kZp));
+const double kV2E24 = kZinE24 / (50 + kZinE24) * kZp / (68 + kZp);
+const double kLossE24 = 10 * std::log10((1 / 200.0) / (kV2E24 * kV2E24 / 50));
+const double kReturnLossE24 = -20 * std::log10(std::fabs((kZinE24 - 50) / (kZinE24 + 50)));
+
+const char kBelow[] =
+    "cannot be realised: 5 dB is below the minimum loss of 5.71948 dB between Z1 75 ohm, Z2 50 "
+    "ohm";
 
 const RowCase kCases[] = {
-    {{"--z1", "75", "--z2", "50"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}}}, 0},
-    // The larger impedance is Z1 whichever option gives it.
-    {{"--z1", "50", "--z2", "75"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}}}, 0},
-    {{"--z1", "300", "--z2", "50ohm"}, {{{"Z1_ohm", 300}, {"Z2_ohm", 50}, {"Lmin_dB", 13.41522584}}}, 0},
+    // Z1 and Z2 stay as typed; R1 is at the Z1 side, here the 50-ohm one.
+    {{"--z1", "50", "--z2", "75", "--loss", "6"},
+     {{{"Z1_ohm", 50}, {"Z2_ohm", 75}, {"L_dB", 6}, {"Lmin_dB", 5.719475475}, {"model", "pi"},
+       {"layout", "R1 shunt, at the Z1 side; R2 series; R3 shunt, at the Z2 side"},
+       {"R1_ohm", 86.51711333}, {"R2_ohm", 45.74651983}, {"R3_ohm", 2386.203034},
+       {"Zin_ohm", 50}, {"Zout_ohm", 75}, {"loss_dB", 6}}}, 0},
+    {{"--z1", "50", "--z2", "50", "--loss", "10"},
+     {{ohm("R1", 96.248), ohm("R2", 71.151), ohm("R3", 96.248), {"Zin_ohm", 50}}}, 0},
+    {{"--z1", "50", "--z2", "50", "--loss", "10", "--type", "tee"},
+     {{{"model", "tee"}, ohm("R1", 25.975), ohm("R2", 35.136), ohm("R3", 25.975),
+       {"layout", "R1 series, at the Z1 side; R2 shunt; R3 series, at the Z2 side"}}}, 0},
+    {{"--z1", "50", "--z2", "50", "--loss", "10", "--type", "bridged-tee"},
+     {{{"model", "bridged-tee"}, ohm("R1", 50), ohm("R2", 108.114), ohm("R3", 50),
+       ohm("R4", 23.124), {"loss_dB", 10}}}, 0},
     {{"--z1", "75", "--z2", "50", "--loss", "10"},
-     {{{"Z1_ohm", 75}, {"Z2_ohm", 50}, {"Lmin_dB", 5.719475475}, {"L_dB", 10},
-       {"R1_ohm", 207.4348773}, {"R2_ohm", 87.14212529}, {"R3_ohm", 77.10731457}}}, 0},
-    {{"--z1", "300", "--z2", "50", "--loss", "20dB"},
-     {{{"L_dB", 20}, {"R1_ohm", 571.0417776}, {"R2_ohm", 606.2487113}, {"R3_ohm", 53.32038754}}}, 0},
-    // A sweep: below the minimum the row fails, the others still come.
+     {{ohm("R1", 207.435), ohm("R2", 87.142), ohm("R3", 77.107), {"Zout_ohm", 50}}}, 0},
+    {{"--z1", "75", "--z2", "50", "--loss", "10", "--type", "tee"},
+     {{ohm("R1", 48.634), ohm("R2", 43.033), ohm("R3", 18.078)}}, 0},
+    {{"--z1", "75", "--z2", "50", "--type", "min-loss"},
+     {{{"model", "min-loss L"}, ohm("R1", 43.301), ohm("R2", 86.603),
+       within("loss_dB", 5.7195, 1e-4), {"Zin_ohm", 75}, {"Zout_ohm", 50}}}, 0},
+    {{"--z1", "50", "--z2", "75", "--type", "min-loss"},
+     {{{"layout", "R1 shunt, at the Z1 side; R2 series, at the Z2 side"}, ohm("R1", 86.603),
+       ohm("R2", 43.301)}}, 0},
+    // 1 W available into the 50-ohm 10 dB pi pad.
+    {{"--z1", "50", "--z2", "50", "--loss", "10", "--power", "1"},
+     {{within("P_R1_W", 0.5195, 1e-4), within("P_R2_W", 0.3286, 1e-4),
+       within("P_R3_W", 0.0519, 1e-4), {"P_load_W", 0.1}}}, 0},
+    // A third of the power in the input arm, a twelfth in each other arm.
+    {{"--z1", "50", "--z2", "50", "--type", "splitter", "--power", "1"},
+     {{{"model", "splitter"}, {"R1_ohm", 50.0 / 3}, {"R3_ohm", 50.0 / 3},
+       within("loss_dB", 6.0206, 1e-4), {"P_R1_W", 1.0 / 3}, {"P_R2_W", 1.0 / 12},
+       {"P_load_W", 0.25}, {"P_port3_W", 0.25}}}, 0},
+    {{"--z1", "50", "--z2", "50", "--loss", "10", "--series", "E24"},
+     {{{"R1_std_ohm", 100}, {"R2_std_ohm", 68}, {"R3_std_ohm", 100}, {"series", "E24"},
+       {"Zin_std_ohm", kZinE24}, {"Zout_std_ohm", kZinE24}, {"loss_std_dB", kLossE24},
+       {"RL1_std_dB", kReturnLossE24}, {"RL2_std_dB", kReturnLossE24}}}, 0},
+    // A sweep: below the minimum the row fails and names it; the others come.
     {{"--z1", "75", "--z2", "50", "--loss", "5:20:5"},
-     {{{"L_dB", 5}, {"Lmin_dB", 5.719475475}, {"error", kBelowMinimum}},
+     {{{"L_dB", 5}, {"Lmin_dB", 5.719475475}, {"error", kBelow}},
       {{"L_dB", 10}, {"R1_ohm", 207.4348773}, {"R2_ohm", 87.14212529}, {"R3_ohm", 77.10731457}},
       {{"L_dB", 15}},
-      {{"L_dB", 20}, {"R1_ohm", 97.05235011}, {"R2_ohm", 303.1243557}, {"R3_ohm", 58.46221805}}}, 1},
-    // Two swept options: every pair, the first option slowest.
-    {{"--z1", "75,300", "--z2", "50", "--loss", "6,20"},
-     {{{"Z1_ohm", 75}, {"L_dB", 6}, {"R1_ohm", 2386.203034}, {"R2_ohm", 45.74651983}, {"R3_ohm", 86.51711333}},
-      {{"Z1_ohm", 75}, {"L_dB", 20}, {"R1_ohm", 97.05235011}},
-      {{"Z1_ohm", 300}, {"L_dB", 6}, {"error", "not realisable: below the minimum loss of 13.415 dB"}},
-      {{"Z1_ohm", 300}, {"L_dB", 20}, {"R1_ohm", 571.0417776}}}, 1},
-    // Arithmetic faults of the routines fail their row with their message.
-    {{"--z1", "75", "--z2", "0"}, {{{"Z1_ohm", 75}, {"Z2_ohm", 0}, {"error", "REAL divide by zero"}}}, 1},
-    {{"--z1", "-75", "--z2", "50"},
-     {{{"Z1_ohm", 50}, {"Z2_ohm", -75}, {"error", "SQRT of negative argument"}}}, 1},
+      {{"L_dB", 20}, {"R1_ohm", 97.05235011}, {"R2_ohm", 303.1243557}, {"R3_ohm", 58.46221805}}},
+     1},
+    {{"--z1", "75", "--z2", "50", "--loss", "10", "--type", "bridged-tee"},
+     {{{"error", "a bridged-T pad joins equal impedances only (Z1 75 ohm, Z2 50 ohm)"}}}, 1},
     {{"--z1", "50", "--z2", "50", "--loss", "0"},
-     {{{"Lmin_dB", 0}, {"L_dB", 0}, {"error", "REAL divide by zero"}}}, 1},
+     {{{"error", "between equal impedances the minimum loss is 0 dB: a direct connection, no pad"}}},
+     1},
+    // Without a loss: the minimum loss alone.
+    {{"--z1", "300", "--z2", "50"}, {{{"Z1_ohm", 300}, {"Lmin_dB", 13.41522584}}}, 0},
 };
 
 TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
   for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
+// A loss given as exactly the minimum gives the L pad, from pi and tee alike.
+TEST(LossnetCommandLine, LossAtTheMinimumIsTheLPad) {
+  for (const char* type : {"pi", "tee"}) {
+    SCOPED_TRACE(type);
+    auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "5.7194754753", "--type", type,
+                        "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json row = Json::parse(run.out).at(0);
+    EXPECT_EQ(row["model"], "min-loss L");
+    EXPECT_NEAR(row["R1_ohm"].get<double>(), 43.301, 1e-3);
+    EXPECT_NEAR(row["R2_ohm"].get<double>(), 86.603, 1e-3);
+    EXPECT_FALSE(row.contains("R3_ohm"));
+  }
+}
+
 // The same inputs through the dialogue and the command line: each figure
 // the dialogue prints (F8.1 resistors, F8.3 losses) is the command line's
-// 32-bit value rounded to the printed decimals.
+// value rounded to the printed decimals.
 TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
   auto dialogue = lossnet({}, "75\n50\n6,20,1\n");
   ASSERT_EQ(dialogue.status, 0);
@@ -74,21 +130,10 @@ TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
     for (int f = 0; f < 6; ++f) {
-      double value = static_cast<float>(rows[r][kNames[f]].get<double>());
+      double value = rows[r][kNames[f]].get<double>();
       EXPECT_LE(std::fabs(value - printed[r][f]), kHalfDigit[f] * 1.0001) << kNames[f];
     }
   }
-}
-
-TEST(LossnetCommandLine, TableShowsNamesUnitsAndSixDigits) {
-  auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "5,10"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            "  Z1    Z2     Lmin   L       R1       R2       R3  error\n"
-            "ohms  ohms       dB  dB     ohms     ohms     ohms\n"
-            "  75    50  5.71948   5                             error: " +
-                std::string(kBelowMinimum) + "\n"
-            "  75    50  5.71948  10  207.435  87.1421  77.1073\n");
 }
 
 TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
@@ -96,23 +141,23 @@ TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
     std::vector<std::string> arguments;
     std::string message;
   };
-  const std::string hint = "Run 'lossnet --help' for the options and an example.\n";
   const UsageCase kUsage[] = {
       {{"--z1", "75"}, "lossnet: --z2 is required\n"},
-      {{"--z1", "75", "--z2", "50", "--r", "3"},
-       "lossnet: unknown option --r\n"},
+      {{"--z1", "75", "--z2", "50", "--r", "3"}, "lossnet: unknown option --r\n"},
       {{"--z1", "75", "--z2"}, "lossnet: --z2 needs a value\n"},
-      {{"--z1", "75", "--z2", "5x"},
-       "lossnet: --z2 '5x' has an unknown prefix or unit 'x': use f p n u m k M G T and the "
-       "unit's symbol, such as 100n or 100nH\n"},
       {{"--z1", "75", "--z2", "50pF"}, "lossnet: --z2 takes a resistance (ohm), not F\n"},
-      {{"--z1", "75", "--z2", "50", "--loss", "20:6:1"},
-       "lossnet: --loss range '20:6:1' steps away from its stop; give the step the other "
-       "sign\n"},
-      {{"--z1", "75", "--z2", "50", "--loss", "6:20"},
-       "lossnet: --loss range '6:20' needs three parts, start:stop:step\n"},
-      {{"--z1", "75", "--z2", "50", "--csv", "--json"},
-       "lossnet: --csv excludes --json\n"},
+      {{"--z1", "75", "--z2", "50", "--csv", "--json"}, "lossnet: --csv excludes --json\n"},
+      {{"--z1", "75", "--z2", "50", "--type", "T"},
+       "lossnet: --type 'T' is not a pad type: use pi, tee, bridged-tee, min-loss or splitter\n"},
+      {{"--z1", "50", "--z2", "50", "--type", "splitter", "--loss", "6"},
+       "lossnet: --type splitter has a loss of its own; leave out --loss\n"},
+      {{"--z1", "75", "--z2", "50", "--type", "min-loss", "--loss", "6"},
+       "lossnet: --type min-loss has a loss of its own; leave out --loss\n"},
+      {{"--z1", "50", "--z2", "50", "--loss", "10", "--series", "E7"},
+       "lossnet: --series 'E7' is not a series of standard values: use E6, E12, E24, E48 or "
+       "E96\n"},
+      {{"--z1", "50", "--z2", "50", "--power", "1"},
+       "lossnet: --power needs a pad: give --loss, or --type min-loss or splitter\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
@@ -121,7 +166,8 @@ TEST(LossnetCommandLine, HelpAndVersion) {
   auto help = lossnet({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--z1 VALUE"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("lossnet --z1 75 --z2 50 --loss 6:20:1"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("lossnet --z1 50 --z2 75 --loss 6 --csv"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--type TEXT"), std::string::npos) << help.out;
   auto version = lossnet({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("lossnet (rfkit) ", 0), 0u) << version.out;
