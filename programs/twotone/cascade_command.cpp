@@ -1,7 +1,6 @@
-// The stages come from repeated --stage texts or a --stages file. The
-// option parser keeps one value per option, so the --stage texts are taken
-// out of the arguments here, in order, before the rest is parsed; --stage
-// stays declared for its help and for a --stage without a value.
+// The stages come from repeated --stage texts, in the order given, or
+// from a --stages file; they are read once, when the command line is
+// checked, and every case (a bandwidth, an SNR) runs the same chain.
 #include "programs/twotone/cascade_command.hpp"
 
 #include <memory>
@@ -19,7 +18,6 @@ namespace {
 constexpr char kModel[] = "friis, coherent ip3";
 
 struct Chain {
-  std::vector<std::string> stage_texts;
   std::vector<Stage> stages;
 };
 
@@ -30,10 +28,11 @@ void put_optional(cli::Row& row, const char* name, const std::optional<double>& 
 
 void check(Chain& chain, const cli::Case& c) {
   const bool file = c.has("stages");
-  if (file && !chain.stage_texts.empty()) {
+  const std::vector<std::string>& texts = c.texts("stage");
+  if (file && !texts.empty()) {
     throw cli::UsageError("--stage excludes --stages: give the stages one way");
   }
-  if (!file && chain.stage_texts.empty()) {
+  if (!file && texts.empty()) {
     throw cli::UsageError(
         "no stages: give each stage as --stage \"name,gain,nf[,iip3[,p1db]]\", or a file of them "
         "with --stages FILE");
@@ -45,10 +44,10 @@ void check(Chain& chain, const cli::Case& c) {
     if (file) {
       chain.stages = read_stage_file(c.text("stages"));
     } else {
-      if (chain.stage_texts.size() > kMaxStages) {
+      if (texts.size() > kMaxStages) {
         throw StageListError("more than " + std::to_string(kMaxStages) + " stages");
       }
-      for (const std::string& text : chain.stage_texts) {
+      for (const std::string& text : texts) {
         chain.stages.push_back(parse_stage(text, "--stage '" + text + "'"));
       }
     }
@@ -109,7 +108,7 @@ cli::Program program(std::shared_ptr<Chain> chain) {
       "--stage \"IF amplifier,20,4,15\"",
       "twotone cascade --stages chain.csv --bandwidth 200k --snr 10 --csv"};
   command.options = {
-      cli::text("stage", "one stage, name,gain,nf[,iip3[,p1db]]; repeat it for each stage"),
+      cli::texts("stage", "one stage, name,gain,nf[,iip3[,p1db]]; repeat it for each stage"),
       cli::text("stages", "a CSV file of stages, one a row: name,gain,nf,iip3,p1db"),
       cli::number("bandwidth", "B", cli::quantity::hertz(), "the noise bandwidth"),
       cli::number("snr", "SNR", cli::quantity::decibels(),
@@ -130,23 +129,7 @@ cli::Program program(std::shared_ptr<Chain> chain) {
 
 int run_cascade_command(const std::vector<std::string>& arguments, std::ostream& out,
                         std::ostream& err) {
-  auto chain = std::make_shared<Chain>();
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    if (word == "--") {
-      rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
-      break;
-    }
-    if (word == "--stage" && i + 1 < arguments.size()) {
-      chain->stage_texts.push_back(arguments[++i]);
-    } else if (word.starts_with("--stage=")) {
-      chain->stage_texts.push_back(word.substr(8));
-    } else {
-      rest.push_back(word);
-    }
-  }
-  return cli::run_command_line(program(chain), rest, out, err);
+  return cli::run_command_line(program(std::make_shared<Chain>()), arguments, out, err);
 }
 
 }  // namespace twotone
