@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ std::string number_text(double value) {
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
+
+const cli::Quantity kWatts{cli::Dimension::Power, 0, "W", false};
 
 PadType type_of(const cli::Case& c) { return *pad_type_named(c.text("type")); }
 
@@ -56,8 +59,8 @@ void check(const cli::Case& c) {
 }
 
 void put_figures(cli::Row& row, const PortFigures& f, const std::string& suffix) {
-  row.set("Zin" + suffix, f.Zin, "ohm");
-  row.set("Zout" + suffix, f.Zout, "ohm");
+  row.set("Zin" + suffix, f.Zin, "ohms");
+  row.set("Zout" + suffix, f.Zout, "ohms");
   row.set("loss" + suffix, f.loss, "dB");
 }
 
@@ -69,6 +72,29 @@ void put_powers(cli::Row& row, const PadDesign& design, const ResistiveNetwork& 
   }
   row.set("P_load", p.load, "W");
   if (design.third_port > 0.0) row.set("P_port3", p.resistors.back(), "W");
+}
+
+/// The nearest standard values, and the pad built of them analysed anew
+/// (with its powers, when asked for).
+void put_standard_pad(const cli::Case& c, cli::Row& row, const PadDesign& design, double Z1,
+                      double Z2) {
+  const ValueSeries series = *value_series_named(c.text("series"));
+  row.set("series", std::string(series.name));
+  std::vector<double> standard;
+  for (const PlacedResistor& r : design.resistors) {
+    standard.push_back(nearest_standard_value(series, r.resistor.ohms));
+    row.set(r.name + "_std", standard.back(), "ohms");
+  }
+  const ResistiveNetwork built = network_of(design, standard);
+  const PortFigures anew = analyse(built, Z1, Z2);
+  put_figures(row, anew, "_std");
+  std::string matched;
+  if (std::optional<double> rl = return_loss(anew.Zin, Z1)) row.set("RL1_std", *rl, "dB");
+  else matched = "the Z1 side";
+  if (std::optional<double> rl = return_loss(anew.Zout, Z2)) row.set("RL2_std", *rl, "dB");
+  else matched += matched.empty() ? "the Z2 side" : " and the Z2 side";
+  if (!matched.empty()) row.set("note", "matched exactly at " + matched + ": no return loss");
+  if (c.has("power")) put_powers(row, design, built, Z1, Z2, c.real64("power"));
 }
 
 void compute(const cli::Case& c, cli::Row& row) {
@@ -88,49 +114,39 @@ void compute(const cli::Case& c, cli::Row& row) {
   try {
     design = design_pad(type, Z1, Z2, loss);
   } catch (const PadError& error) {
-    throw cli::RowError(error.what());
+    throw cli::Impossible(error.what());
   }
   row.set("model", design.model);
+  for (const PlacedResistor& r : design.resistors) row.set(r.name, r.resistor.ohms, "ohms");
+
+  // The design analysed as a circuit, apart from the formulas that made it.
+  const char kBeyond[] =
+      "the resistors analysed as a circuit do not give back Z1, Z2 and the loss: the pad's "
+      "values are too far apart for double precision";
+  try {
+    const ResistiveNetwork network = network_of(design);
+    const PortFigures figures = analyse(network, Z1, Z2);
+    put_figures(row, figures, "");
+    if (std::fabs(figures.Zin / Z1 - 1.0) > kImpedanceAgreement ||
+        std::fabs(figures.Zout / Z2 - 1.0) > kImpedanceAgreement ||
+        std::fabs(figures.loss - design.loss) > kLossAgreement_dB) {
+      throw cli::RowError(kBeyond);
+    }
+    if (c.has("series")) {
+      put_standard_pad(c, row, design, Z1, Z2);
+    } else if (c.has("power")) {
+      put_powers(row, design, network, Z1, Z2, c.real64("power"));
+    }
+  } catch (const std::domain_error&) {
+    throw cli::RowError(kBeyond);
+  }
+  // The places last: the longest text, and the same for every row of a type.
   std::string layout;
   for (const PlacedResistor& r : design.resistors) {
     if (!layout.empty()) layout += "; ";
     layout += r.name + " " + r.place;
   }
   row.set("layout", layout);
-  for (const PlacedResistor& r : design.resistors) row.set(r.name, r.resistor.ohms, "ohm");
-
-  // The design analysed as a circuit, apart from the formulas that made it.
-  const ResistiveNetwork network = network_of(design);
-  const PortFigures figures = analyse(network, Z1, Z2);
-  put_figures(row, figures, "");
-  if (std::fabs(figures.Zin / Z1 - 1.0) > kImpedanceAgreement ||
-      std::fabs(figures.Zout / Z2 - 1.0) > kImpedanceAgreement ||
-      std::fabs(figures.loss - design.loss) > kLossAgreement_dB) {
-    throw cli::RowError("the resistors analysed as a circuit do not give back Z1, Z2 and the "
-                        "loss: the values are beyond double precision for these inputs");
-  }
-
-  if (!c.has("series")) {
-    if (c.has("power")) put_powers(row, design, network, Z1, Z2, c.real64("power"));
-    return;
-  }
-  const ValueSeries series = *value_series_named(c.text("series"));
-  row.set("series", std::string(series.name));
-  std::vector<double> standard;
-  for (const PlacedResistor& r : design.resistors) {
-    standard.push_back(nearest_standard_value(series, r.resistor.ohms));
-    row.set(r.name + "_std", standard.back(), "ohm");
-  }
-  const ResistiveNetwork built = network_of(design, standard);
-  const PortFigures anew = analyse(built, Z1, Z2);
-  put_figures(row, anew, "_std");
-  std::string matched;
-  if (std::optional<double> rl = return_loss(anew.Zin, Z1)) row.set("RL1_std", *rl, "dB");
-  else matched = "the Z1 side";
-  if (std::optional<double> rl = return_loss(anew.Zout, Z2)) row.set("RL2_std", *rl, "dB");
-  else matched += matched.empty() ? "the Z2 side" : " and the Z2 side";
-  if (!matched.empty()) row.set("note", "matched exactly at " + matched + ": no return loss");
-  if (c.has("power")) put_powers(row, design, built, Z1, Z2, c.real64("power"));
 }
 
 cli::Program program() {
@@ -149,15 +165,19 @@ cli::Program program() {
                       "lossnet --z1 50 --z2 50 --loss 10 --type bridged-tee --series E24 --json"};
   command.options = {
       cli::number("z1", "Z1", cli::quantity::ohms(), "the termination at the R1 side")
-          .needed(),
+          .needed()
+          .positive(),
       cli::number("z2", "Z2", cli::quantity::ohms(), "the termination at the other side")
-          .needed(),
-      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss"),
+          .needed()
+          .positive(),
+      // Beyond 1000 dB a pad's resistors leave what double precision
+      // resolves against the terminations.
+      cli::number("loss", "L", cli::quantity::decibels(), "the pad's loss").range(0, 1000),
       cli::text("type", "pi, tee, bridged-tee, min-loss or splitter (pi when not given)")
           .or_else("pi"),
-      cli::number("power", "P", cli::quantity::plain(),
-                  "the power available at the Z1 side (W): the power in each resistor and the "
-                  "load"),
+      cli::number("power", "P", kWatts,
+                  "the power available at the Z1 side: the power in each resistor and the load")
+          .positive(),
       cli::text("series", "E6, E12, E24, E48 or E96: the nearest standard values, and that pad "
                           "analysed"),
   };

@@ -14,19 +14,17 @@ namespace {
 
 using Matrix = std::vector<std::vector<double>>;
 
-/// The non-ground node voltages for the injected currents; throws when the
-/// matrix is singular (a floating node).
+/// The non-ground node voltages for the injected currents. Every node has
+/// a path to ground (checked before), so the matrix is regular; a pivot of
+/// 0 can only come from conductances beyond double precision.
 std::vector<double> solve(Matrix G, std::vector<double> I) {
   const std::size_t n = I.size();
-  double scale = 0.0;
-  for (const auto& row : G)
-    for (double g : row) scale = std::fmax(scale, std::fabs(g));
   for (std::size_t col = 0; col < n; ++col) {
     std::size_t pivot = col;
     for (std::size_t r = col + 1; r < n; ++r)
       if (std::fabs(G[r][col]) > std::fabs(G[pivot][col])) pivot = r;
-    if (!(std::fabs(G[pivot][col]) > scale * 1e-15))
-      throw std::domain_error("the network leaves a node without a path to ground");
+    if (!(std::fabs(G[pivot][col]) > 0.0) || !std::isfinite(G[pivot][col]))
+      throw std::domain_error("the resistors' conductances are beyond double precision");
     std::swap(G[pivot], G[col]);
     std::swap(I[pivot], I[col]);
     for (std::size_t r = col + 1; r < n; ++r) {
@@ -51,9 +49,19 @@ std::vector<double> node_voltages(const ResistiveNetwork& network, int drive, do
   if (network.node_count < 3) throw std::domain_error("a two-port needs nodes 1 and 2");
   const std::size_t n = static_cast<std::size_t>(network.node_count - 1);
   Matrix G(n, std::vector<double>(n, 0.0));
+  // Which nodes reach ground, grown one resistor at a time.
+  std::vector<int> group(static_cast<std::size_t>(network.node_count));
+  for (std::size_t i = 0; i < group.size(); ++i) group[i] = static_cast<int>(i);
+  auto root = [&](int node) {
+    while (group[static_cast<std::size_t>(node)] != node) node = group[static_cast<std::size_t>(node)];
+    return node;
+  };
   auto stamp = [&](int a, int b, double ohms) {
+    if (a < 0 || b < 0 || a >= network.node_count || b >= network.node_count || a == b)
+      throw std::domain_error("a resistor between nodes that the network does not have");
     if (!(ohms > 0.0) || !std::isfinite(ohms))
       throw std::domain_error("a resistor of " + std::to_string(ohms) + " ohm");
+    group[static_cast<std::size_t>(root(a))] = root(b);
     double g = 1.0 / ohms;
     if (a > 0) G[a - 1][a - 1] += g;
     if (b > 0) G[b - 1][b - 1] += g;
@@ -65,6 +73,10 @@ std::vector<double> node_voltages(const ResistiveNetwork& network, int drive, do
   for (const Resistor& r : network.resistors) stamp(r.a, r.b, r.ohms);
   if (Zdrive > 0.0) stamp(drive, 0, Zdrive);
   stamp(load, 0, Zload);
+  for (int node = 1; node < network.node_count; ++node) {
+    if (root(node) != root(0))
+      throw std::domain_error("the network leaves a node without a path to ground");
+  }
   std::vector<double> I(n, 0.0);
   I[drive - 1] = current;
   std::vector<double> V = solve(std::move(G), std::move(I));

@@ -55,6 +55,18 @@ TEST(LossnetResistiveNetwork, AFloatingNodeIsRefused) {
   EXPECT_THROW(analyse(floating, 50, 50), std::domain_error);
   ResistiveNetwork zero{3, {{1, 2, 0}}};
   EXPECT_THROW(analyse(zero, 50, 50), std::domain_error);
+  ResistiveNetwork outside{3, {{1, 5, 50}}};
+  EXPECT_THROW(analyse(outside, 50, 50), std::domain_error);
+}
+
+// Conductances sixty decades apart are still a regular network: a series
+// 1e30 ohm from a 1e30 ohm side, and a 1e-30 ohm shunt across a 1e-30 ohm
+// side. Zin = 1e30 + 1e-30‖1e-30, Zout = 1e-30‖(1e30 + 1e30).
+TEST(LossnetResistiveNetwork, WideRangeOfValues) {
+  ResistiveNetwork network{3, {{1, 2, 1e30}, {2, 0, 1e-30}}};
+  PortFigures f = analyse(network, 1e30, 1e-30);
+  EXPECT_NEAR(f.Zin / 1e30, 1.0, 1e-12);
+  EXPECT_NEAR(f.Zout / 1e-30, 1.0, 1e-12);
 }
 
 TEST(LossnetResistiveNetwork, ReturnLoss) {

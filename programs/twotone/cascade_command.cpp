@@ -110,9 +110,10 @@ cli::Program program(std::shared_ptr<Chain> chain) {
   command.options = {
       cli::texts("stage", "one stage, name,gain,nf[,iip3[,p1db]]; repeat it for each stage"),
       cli::text("stages", "a CSV file of stages, one a row: name,gain,nf,iip3,p1db"),
-      cli::number("bandwidth", "B", cli::quantity::hertz(), "the noise bandwidth"),
+      cli::number("bandwidth", "B", cli::quantity::hertz(), "the noise bandwidth").positive(),
       cli::number("snr", "SNR", cli::quantity::decibels(),
-                  "the signal-to-noise ratio the sensitivity is for"),
+                  "the signal-to-noise ratio the sensitivity is for")
+          .range(-300, 300),
   };
   command.columns = {"stage",      "G",          "NF",       "T",        "IIP3",
                      "OIP3",       "IP1dB",      "G_total",  "NF_total", "T_total",
