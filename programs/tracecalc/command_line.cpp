@@ -62,37 +62,35 @@ cli::Option opt_zoo() {
 
 // ---- forms -------------------------------------------------------------
 
-enum class Form {
-  CoplanarStrips,
-  CoplanarGap,
-  StriplineSingle,
-  StriplineCoupled,
-  StriplineWidth,
-  StriplinePair,
-  MicrostripSingle,
-  MicrostripCoupled,
-  MicrostripWidth,
-  MicrostripPair,
-  CpwLine,
-  CpwWidth,
-  CpwGap,
-};
+// Each command has its own enumeration of forms, so that a switch over a
+// command's form that leaves one out does not compile (-Wswitch, no default).
+enum class CoplanarForm { Strips, Gap };
+enum class StriplineForm { Single, Coupled, Width, Pair };
+enum class MicrostripForm { Single, Coupled, Width, Pair };
+enum class CpwForm { Line, Width, Gap };
 
-struct FormShape {
-  Form form;
+/// The options that make one form of a command, whatever its enumeration.
+struct FormOptions {
   const char* what;                    ///< "a single microstrip"
   std::vector<const char*> required;
   std::vector<const char*> optional;
 };
 
+template <typename Form>
+struct FormShape : FormOptions {
+  FormShape(Form form, const char* what, std::vector<const char*> required, std::vector<const char*> optional)
+      : FormOptions{what, std::move(required), std::move(optional)}, form(form) {}
+  Form form;
+};
+
 /// The options a command knows besides these forms' own (flags).
-bool is_form_option(const FormShape& shape, const std::string& name) {
+bool is_form_option(const FormOptions& shape, const std::string& name) {
   auto match = [&](const char* option) { return name == option; };
   return std::any_of(shape.required.begin(), shape.required.end(), match) ||
          std::any_of(shape.optional.begin(), shape.optional.end(), match);
 }
 
-std::string shape_text(const FormShape& shape) {
+std::string shape_text(const FormOptions& shape) {
   std::string text;
   for (const char* option : shape.required) text += (text.empty() ? "--" : " --") + std::string(option);
   for (const char* option : shape.optional) text += " [--" + std::string(option) + "]";
@@ -100,16 +98,23 @@ std::string shape_text(const FormShape& shape) {
 }
 
 /// The form a case's options make, or a UsageError that says which form
-/// came nearest and what it lacks or does not take.
-Form form_of(const std::vector<FormShape>& shapes, const std::vector<std::string>& numeric_options,
-             const Case& c) {
+/// came nearest and what it lacks or does not take. Only the options some
+/// form names count; flags such as --grounded go with every form.
+template <typename Form>
+Form form_of(const std::vector<FormShape<Form>>& shapes, const Case& c) {
   std::vector<std::string> given;
-  for (const std::string& name : numeric_options)
-    if (c.has(name)) given.push_back(name);
+  for (const FormOptions& shape : shapes) {
+    auto note = [&](const char* option) {
+      if (c.has(option) && std::find(given.begin(), given.end(), option) == given.end())
+        given.push_back(option);
+    };
+    std::for_each(shape.required.begin(), shape.required.end(), note);
+    std::for_each(shape.optional.begin(), shape.optional.end(), note);
+  }
 
-  const FormShape* best = nullptr;
+  const FormShape<Form>* best = nullptr;
   int best_score = -1000;
-  for (const FormShape& shape : shapes) {
+  for (const FormShape<Form>& shape : shapes) {
     int present = 0, missing = 0, extra = 0;
     for (const char* option : shape.required) {
       if (std::find(given.begin(), given.end(), option) != given.end()) ++present;
@@ -125,7 +130,7 @@ Form form_of(const std::vector<FormShape>& shapes, const std::vector<std::string
     }
   }
   std::string forms;
-  for (const FormShape& shape : shapes) forms += "\n  " + shape_text(shape) + "   " + shape.what;
+  for (const FormOptions& shape : shapes) forms += "\n  " + shape_text(shape) + "   " + shape.what;
   for (const std::string& name : given) {
     if (!is_form_option(*best, name))
       throw cli::UsageError("--" + name + " does not go with " + shape_text(*best) + " (" + best->what +
@@ -146,6 +151,18 @@ void set(Row& row, const char* name, console::Real value, const char* unit = "")
 }
 void set(Row& row, const char* name, double value, const char* unit = "") { row.set(name, value, unit); }
 
+/// A line's impedance and admittance from its 32-bit admittance (mhos).
+void set_admittance(Row& row, const char* Z, const char* Y, console::Real admittance) {
+  set(row, Z, 1.0f / admittance, "ohms");
+  set(row, Y, admittance * 1000.0f, "mmhos");
+}
+
+/// The same in double precision, from the impedance.
+void set_impedance(Row& row, double impedance) {
+  set(row, "Zo", impedance, "ohms");
+  set(row, "Yo", 1000.0 / impedance, "mmhos");
+}
+
 void set_notes(Row& row, const std::vector<std::string>& notes) {
   if (notes.empty()) return;
   std::string text;
@@ -153,10 +170,9 @@ void set_notes(Row& row, const std::vector<std::string>& notes) {
   row.set("note", text);
 }
 
-void coplanar_result(Row& row, const CoplanarLine& line) {
-  set(row, "Zo", 1.0f / line.Y, "ohms");
-  set(row, "Yo", line.Y * 1000.0f, "mmhos");
-  set(row, "eff", line.eff);
+void line_result(Row& row, console::Real Y, console::Real eff) {
+  set_admittance(row, "Zo", "Yo", Y);
+  set(row, "eff", eff);
 }
 
 void even_odd_result(Row& row, console::Real Yoo, console::Real Yoe) {
@@ -208,18 +224,10 @@ void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
   set(row, "Rc", m.Rc);
 }
 
-CoupledModes microstrip_modes(console::Real Wa, console::Real Wb, console::Real H, console::Real S,
-                              console::Real er) {
-  PairFigures dielectric = microstrip_coupled_caps(Wa, Wb, H, S, er);
-  PairFigures air = microstrip_coupled_caps(Wa, Wb, H, S, 1.0f);
-  return coupled_modes(dielectric.Caa, dielectric.Cbb, dielectric.Cab, air.Caa, air.Cbb, air.Cab);
-}
-
 /// The double-precision microstrip: quasi-static figures, and with --f the
 /// dispersive permittivity (the height in mm).
 void hj_result(Row& row, const Case& c, double W, double H, double er, const HjMicrostrip& line) {
-  set(row, "Zo", line.Zo.value(), "ohms");
-  set(row, "Yo", 1000.0 / line.Zo.value(), "mmhos");
+  set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
   std::vector<std::string> notes = hj_validity_notes(W, H, er);
   if (c.has("f")) {
@@ -246,54 +254,55 @@ void mark_millimetres(Row& row, const Case& c, std::initializer_list<const char*
 
 // ---- commands ----------------------------------------------------------
 
-const std::vector<std::string> kCoplanarOptions = {"wa", "wb", "s", "er", "zo"};
-const std::vector<FormShape> kCoplanarForms = {
-    {Form::CoplanarStrips, "two coplanar strips", {"wa", "wb", "s", "er"}, {}},
-    {Form::CoplanarGap, "the gap of two equal strips for --zo", {"zo", "wa", "er"}, {}},
+const std::vector<FormShape<CoplanarForm>> kCoplanarForms = {
+    {CoplanarForm::Strips, "two coplanar strips", {"wa", "wb", "s", "er"}, {}},
+    {CoplanarForm::Gap, "the gap of two equal strips for --zo", {"zo", "wa", "er"}, {}},
 };
 
 void coplanar_row(const Case& c, Row& row) {
   const console::Real Wa = c.real("wa"), er = c.real("er");
-  if (form_of(kCoplanarForms, kCoplanarOptions, c) == Form::CoplanarGap) {
-    CoplanarDesign d = synthesize_coplanar_gap(c.real("zo"), Wa, er);
-    set(row, "S", d.S);
-    coplanar_result(row, d.line);
-    return;
+  switch (form_of(kCoplanarForms, c)) {
+    case CoplanarForm::Strips: {
+      CoplanarLine line = coplanar_line(Wa, c.real("wb"), c.real("s"), er);
+      line_result(row, line.Y, line.eff);
+      return;
+    }
+    case CoplanarForm::Gap: {
+      CoplanarDesign d = synthesize_coplanar_gap(c.real("zo"), Wa, er);
+      set(row, "S", d.S);
+      line_result(row, d.line.Y, d.line.eff);
+      return;
+    }
   }
-  coplanar_result(row, coplanar_line(Wa, c.real("wb"), c.real("s"), er));
 }
 
-const std::vector<std::string> kStriplineOptions = {"w", "wa", "wb", "h", "s", "er", "zo", "zoe", "zoo"};
-const std::vector<FormShape> kStriplineForms = {
-    {Form::StriplineSingle, "a single stripline", {"w", "h", "er"}, {}},
-    {Form::StriplineCoupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"}, {}},
-    {Form::StriplineWidth, "the stripline width for --zo", {"zo", "h", "er"}, {}},
-    {Form::StriplinePair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"}, {}},
+const std::vector<FormShape<StriplineForm>> kStriplineForms = {
+    {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, {}},
+    {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"}, {}},
+    {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, {}},
+    {StriplineForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"}, {}},
 };
 
 void stripline_row(const Case& c, Row& row) {
   const console::Real H = c.real("h"), er = c.real("er");
   const console::Real Hg = H / 2.0f;
-  switch (form_of(kStriplineForms, kStriplineOptions, c)) {
-    case Form::StriplineSingle: {
-      console::Real Y = stripline_single(c.real("w"), Hg, er);
-      set(row, "Zo", 1.0f / Y, "ohms");
-      set(row, "Yo", Y * 1000.0f, "mmhos");
+  switch (form_of(kStriplineForms, c)) {
+    case StriplineForm::Single: {
+      set_admittance(row, "Zo", "Yo", stripline_single(c.real("w"), Hg, er));
       return;
     }
-    case Form::StriplineCoupled: {
+    case StriplineForm::Coupled: {
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
       stripline_pair_result(row, Wa, Wb, stripline_coupled(Wa, Wb, Hg, c.real("s"), er));
       return;
     }
-    case Form::StriplineWidth: {
+    case StriplineForm::Width: {
       StriplineDesign d = synthesize_stripline(c.real("zo"), H, er);
       set(row, "W", d.W);
-      set(row, "Zo", 1.0f / d.Y, "ohms");
-      set(row, "Yo", d.Y * 1000.0f, "mmhos");
+      set_admittance(row, "Zo", "Yo", d.Y);
       return;
     }
-    default: {
+    case StriplineForm::Pair: {
       StriplinePairDesign d = synthesize_stripline_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W);
       set(row, "S", d.S);
@@ -303,40 +312,37 @@ void stripline_row(const Case& c, Row& row) {
   }
 }
 
-const std::vector<std::string> kMicrostripOptions = {"w", "wa", "wb", "h", "s", "er", "zo", "zoe", "zoo", "t", "f"};
-const std::vector<FormShape> kMicrostripForms = {
-    {Form::MicrostripSingle, "a single microstrip", {"w", "h", "er"}, {"t", "f"}},
-    {Form::MicrostripCoupled, "a coupled microstrip pair", {"wa", "wb", "h", "s", "er"}, {}},
-    {Form::MicrostripWidth, "the microstrip width for --zo", {"zo", "h", "er"}, {"t", "f"}},
-    {Form::MicrostripPair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"}, {}},
+const std::vector<FormShape<MicrostripForm>> kMicrostripForms = {
+    {MicrostripForm::Single, "a single microstrip", {"w", "h", "er"}, {"t", "f"}},
+    {MicrostripForm::Coupled, "a coupled microstrip pair", {"wa", "wb", "h", "s", "er"}, {}},
+    {MicrostripForm::Width, "the microstrip width for --zo", {"zo", "h", "er"}, {"t", "f"}},
+    {MicrostripForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"}, {}},
 };
 
 void microstrip_row(const Case& c, Row& row) {
   const console::Real H = c.real("h"), er = c.real("er");
   const bool precise = c.has("t") || c.has("f");
   const double t = c.has("t") ? c.real64("t") : 0.0;
-  switch (form_of(kMicrostripForms, kMicrostripOptions, c)) {
-    case Form::MicrostripSingle: {
+  switch (form_of(kMicrostripForms, c)) {
+    case MicrostripForm::Single: {
       if (precise) {
         const double W = c.real64("w");
         hj_result(row, c, W, c.real64("h"), c.real64("er"),
                   hj_microstrip(W, c.real64("h"), t, c.real64("er")));
       } else {
         MicrostripLine line = microstrip_single(c.real("w"), H, er);
-        set(row, "Zo", 1.0f / line.Y, "ohms");
-        set(row, "Yo", line.Y * 1000.0f, "mmhos");
-        set(row, "eff", line.eff);
+        line_result(row, line.Y, line.eff);
         classic_model(row);
       }
       break;
     }
-    case Form::MicrostripCoupled: {
+    case MicrostripForm::Coupled: {
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
-      microstrip_modes_result(row, Wa == Wb, microstrip_modes(Wa, Wb, H, c.real("s"), er));
+      microstrip_modes_result(row, Wa == Wb, microstrip_coupled_modes(Wa, Wb, H, c.real("s"), er));
       classic_model(row);
       break;
     }
-    case Form::MicrostripWidth: {
+    case MicrostripForm::Width: {
       if (precise) {
         HjDesign d = synthesize_hj_microstrip(c.real64("zo"), c.real64("h"), t, c.real64("er"));
         set(row, "W", d.W);
@@ -344,14 +350,12 @@ void microstrip_row(const Case& c, Row& row) {
       } else {
         MicrostripDesign d = synthesize_microstrip(c.real("zo"), H, er);
         set(row, "W", d.W);
-        set(row, "Zo", 1.0f / d.line.Y, "ohms");
-        set(row, "Yo", d.line.Y * 1000.0f, "mmhos");
-        set(row, "eff", d.line.eff);
+        line_result(row, d.line.Y, d.line.eff);
         classic_model(row);
       }
       break;
     }
-    default: {
+    case MicrostripForm::Pair: {
       MicrostripPairDesign d = synthesize_microstrip_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W);
       set(row, "S", d.S);
@@ -363,43 +367,41 @@ void microstrip_row(const Case& c, Row& row) {
   mark_millimetres(row, c, {"W", "H", "t"});
 }
 
-const std::vector<std::string> kCpwOptions = {"w", "s", "h", "er", "zo"};
-const std::vector<FormShape> kCpwForms = {
-    {Form::CpwLine, "a coplanar waveguide", {"w", "s", "h", "er"}, {}},
-    {Form::CpwWidth, "the centre strip for --zo", {"zo", "s", "h", "er"}, {}},
-    {Form::CpwGap, "the gaps for --zo", {"zo", "w", "h", "er"}, {}},
+const std::vector<FormShape<CpwForm>> kCpwForms = {
+    {CpwForm::Line, "a coplanar waveguide", {"w", "s", "h", "er"}, {}},
+    {CpwForm::Width, "the centre strip for --zo", {"zo", "s", "h", "er"}, {}},
+    {CpwForm::Gap, "the gaps for --zo", {"zo", "w", "h", "er"}, {}},
 };
 
 void cpw_row(const Case& c, Row& row) {
   const bool grounded = c.flag("grounded");
   const double H = c.real64("h"), er = c.real64("er");
   CoplanarWaveguide line;
-  switch (form_of(kCpwForms, kCpwOptions, c)) {
-    case Form::CpwLine:
+  switch (form_of(kCpwForms, c)) {
+    case CpwForm::Line:
       line = coplanar_waveguide(c.real64("w"), c.real64("s"), H, er, grounded);
       break;
-    case Form::CpwWidth: {
+    case CpwForm::Width: {
       CpwDesign d = synthesize_cpw_width(c.real64("zo"), c.real64("s"), H, er, grounded);
       set(row, "W", d.W);
       line = d.line;
       break;
     }
-    default: {
+    case CpwForm::Gap: {
       CpwDesign d = synthesize_cpw_gap(c.real64("zo"), c.real64("w"), H, er, grounded);
       set(row, "S", d.S);
       line = d.line;
       break;
     }
   }
-  set(row, "Zo", line.Zo.value(), "ohms");
-  set(row, "Yo", 1000.0 / line.Zo.value(), "mmhos");
+  set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
   row.set("model", std::string(grounded ? "grounded-cpw" : "cpw"));
 }
 
-template <typename Forms, typename Options>
-std::function<void(const Case&)> checker(const Forms& forms, const Options& options) {
-  return [&forms, &options](const Case& c) { form_of(forms, options, c); };
+template <typename Form>
+std::function<void(const Case&)> checker(const std::vector<FormShape<Form>>& forms) {
+  return [&forms](const Case& c) { form_of(forms, c); };
 }
 
 cli::Program build_program() {
@@ -417,7 +419,7 @@ cli::Program build_program() {
                        "tracecalc coplanar --zo 100 --wa 1 --er 4.4"};
   coplanar.options = {opt_wa(), opt_wb(), opt_s("gap between the strips"), opt_er(),
                       opt_zo("target impedance: find the gap S for two strips of width --wa")};
-  coplanar.check = checker(kCoplanarForms, kCoplanarOptions);
+  coplanar.check = checker(kCoplanarForms);
   coplanar.compute = coplanar_row;
 
   cli::Command stripline;
@@ -432,7 +434,7 @@ cli::Program build_program() {
   stripline.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("ground-plane spacing"),
                        opt_s("gap between the strips"), opt_er(),
                        opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo()};
-  stripline.check = checker(kStriplineForms, kStriplineOptions);
+  stripline.check = checker(kStriplineForms);
   stripline.compute = stripline_row;
 
   cli::Command microstrip;
@@ -459,7 +461,7 @@ cli::Program build_program() {
       cli::number("f", "f", gigahertz(),
                   "frequency for eff_f (2.4G, 2.4GHz; a bare number is GHz); with --f every length "
                   "is in mm unless it carries its own unit")};
-  microstrip.check = checker(kMicrostripForms, kMicrostripOptions);
+  microstrip.check = checker(kMicrostripForms);
   microstrip.compute = microstrip_row;
 
   cli::Command cpw;
@@ -474,7 +476,7 @@ cli::Program build_program() {
                  opt_h("substrate height"), opt_er(),
                  opt_zo("target impedance: find W (with --s) or S (with --w)"),
                  cli::flag("grounded", "conductor-backed: a ground plane under the substrate")};
-  cpw.check = checker(kCpwForms, kCpwOptions);
+  cpw.check = checker(kCpwForms);
   cpw.compute = cpw_row;
 
   program.commands = {coplanar, stripline, microstrip, cpw};

@@ -6,16 +6,14 @@
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 #include "programs/tracecalc/elliptic_ratio.hpp"
+#include "programs/tracecalc/physical_constants.hpp"
 
 namespace tracecalc {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 void require(bool holds, const char* message) {
   if (!holds) throw std::domain_error(message);

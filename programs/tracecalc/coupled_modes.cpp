@@ -4,6 +4,8 @@
 // voltage ratios come from that product's off-diagonal and diagonal terms.
 #include "programs/tracecalc/coupled_modes.hpp"
 
+#include "programs/tracecalc/microstrip.hpp"
+
 namespace tracecalc {
 
 CoupledModes coupled_modes(Real C11, Real C22, Real C12, Real A11, Real A22, Real A12) {
@@ -55,6 +57,12 @@ CoupledModes coupled_modes(Real C11, Real C22, Real C12, Real A11, Real A22, Rea
   modes.Zcb = -(modes.Zca * modes.Rp * modes.Rc);
   modes.Zpb = -(modes.Zpa * modes.Rp * modes.Rc);
   return modes;
+}
+
+CoupledModes microstrip_coupled_modes(Real Wa, Real Wb, Real Hg, Real S, Real er) {
+  PairFigures dielectric = microstrip_coupled_caps(Wa, Wb, Hg, S, er);
+  PairFigures air = microstrip_coupled_caps(Wa, Wb, Hg, S, 1.0f);
+  return coupled_modes(dielectric.Caa, dielectric.Cbb, dielectric.Cab, air.Caa, air.Cbb, air.Cab);
 }
 
 }  // namespace tracecalc

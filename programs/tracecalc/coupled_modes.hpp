@@ -22,4 +22,8 @@ struct CoupledModes {
 /// C11, C22, C12: figures with the dielectric; A11, A22, A12: with air.
 CoupledModes coupled_modes(Real C11, Real C22, Real C12, Real A11, Real A22, Real A12);
 
+/// The modes of two microstrips of widths Wa and Wb at gap S on a substrate
+/// of height Hg: the pair's figures with the dielectric, then with air.
+CoupledModes microstrip_coupled_modes(Real Wa, Real Wb, Real Hg, Real S, Real er);
+
 }  // namespace tracecalc

@@ -133,10 +133,7 @@ void microstrip_coupled_loop(Stored& v) {
   while (true) {
     console::write_formatted(kOutput, kAskCoupled);
     if (!read_entry({v.Wa, v.Wb, v.Hg, v.S, v.er})) return;
-    PairFigures dielectric = microstrip_coupled_caps(v.Wa, v.Wb, v.Hg, v.S, v.er);
-    PairFigures air = microstrip_coupled_caps(v.Wa, v.Wb, v.Hg, v.S, 1.0f);
-    CoupledModes m = coupled_modes(dielectric.Caa, dielectric.Cbb, dielectric.Cab,
-                                   air.Caa, air.Cbb, air.Cab);
+    CoupledModes m = microstrip_coupled_modes(v.Wa, v.Wb, v.Hg, v.S, v.er);
     if (v.Wa == v.Wb) {
       // Equal lines: the pi mode is the odd mode and the c mode the even one.
       Real Zoo = m.Zpa;

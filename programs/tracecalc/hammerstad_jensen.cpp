@@ -10,8 +10,6 @@ namespace tracecalc {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 void require(bool holds, const char* message) {
   if (!holds) throw std::domain_error(message);
 }

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "console/checked_real.hpp"
+#include "programs/tracecalc/physical_constants.hpp"
 
 namespace tracecalc {
 
 using console::Real64;
-
-/// Wave impedance of free space, ohms.
-inline constexpr double kFreeSpaceImpedance = 376.730313668;
 
 /// Impedance (ohms) of a zero-thickness microstrip of u = W/h in air.
 Real64 hj_air_impedance(Real64 u);

@@ -237,28 +237,18 @@ CoplanarDesign synthesize_coplanar_gap(Real Zo, Real Wa, Real er) {
   return design;
 }
 
-namespace {
-
-CoupledModes microstrip_pair_modes(Real W, Real S, Real H, Real er) {
-  PairFigures dielectric = microstrip_coupled_caps(W, W, H, S, er);
-  PairFigures air = microstrip_coupled_caps(W, W, H, S, 1.0f);
-  return coupled_modes(dielectric.Caa, dielectric.Cbb, dielectric.Cab, air.Caa, air.Cbb, air.Cab);
-}
-
-}  // namespace
-
 MicrostripPairDesign synthesize_microstrip_pair(Real Zoe, Real Zoo, Real H, Real er) {
   require_pair_targets(Zoe.value(), Zoo.value());
   require(H.value() > 0, "the height must be positive");
   require(er.value() > 0, "the permittivity must be positive");
   ClassicPairGeometry found = solve_classic_pair(Zoe.value(), Zoo.value(), H.value(), [&](Real W, Real S) {
-    CoupledModes m = microstrip_pair_modes(W, S, H, er);
+    CoupledModes m = microstrip_coupled_modes(W, W, H, S, er);
     return std::pair{m.Zca, m.Zpa};
   });
   MicrostripPairDesign design;
   design.W = found.W;
   design.S = found.S;
-  design.modes = microstrip_pair_modes(design.W, design.S, H, er);
+  design.modes = microstrip_coupled_modes(design.W, design.W, H, design.S, er);
   return design;
 }
 
