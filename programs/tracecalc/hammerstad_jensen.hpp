@@ -32,6 +32,10 @@ struct HjMicrostrip {
 /// throws std::domain_error with a message naming the value.
 HjMicrostrip hj_microstrip(Real64 W, Real64 h, Real64 t, Real64 er);
 
+/// The same strip with the substrate taken away (er = 1), thickness
+/// included: the impedance the incremental-inductance loss rule varies.
+Real64 hj_air_line_impedance(Real64 W, Real64 h, Real64 t);
+
 /// Warnings for inputs outside the model's quoted accuracy (empty inside).
 std::vector<std::string> hj_validity_notes(Real64 W, Real64 h, Real64 er);
 

@@ -19,12 +19,17 @@ namespace tracecalc {
 
 namespace {
 
-constexpr int kScanPoints = 33;          // 8 a decade
 constexpr int kPairScanPoints = 13;      // 3 a decade, for each of the nested searches
 constexpr double kXTolerance = 1e-13;
 
 const double kLowX = std::log(kLowestRatio);
 const double kHighX = std::log(kHighestRatio);
+
+/// The range of ln(ratio) a search covers.
+struct SearchRange {
+  double low_x = kLowX;
+  double high_x = kHighX;
+};
 
 std::string length_text(double length) {
   char text[32];
@@ -67,8 +72,11 @@ using ImpedanceOfLength = std::function<std::optional<double>(double x)>;
 /// `what` names the unknown ("width", "gap"); `length_of` turns x back into
 /// it for the messages.
 double solve_single(const char* what, double target, double tolerance, const ImpedanceOfLength& Zo_of,
-                    const std::function<double(double)>& length_of) {
-  RootSearch search = find_root(Zo_of, target, kLowX, kHighX, kScanPoints, tolerance / 50, kXTolerance);
+                    const std::function<double(double)>& length_of, SearchRange span = {}) {
+  const double kLowX = span.low_x, kHighX = span.high_x;
+  // Eight points a decade, whatever the span.
+  const int points = 1 + static_cast<int>(std::lround((kHighX - kLowX) / std::log(10.0) * 8));
+  RootSearch search = find_root(Zo_of, target, kLowX, kHighX, points, tolerance / 50, kXTolerance);
   const std::string range =
       "from " + length_text(length_of(kLowX)) + " to " + length_text(length_of(kHighX));
   if (!search.any_defined)
@@ -99,12 +107,12 @@ double solve_single(const char* what, double target, double tolerance, const Imp
 /// `Zo_of_length` gives `target` ohms; or Unreachable. `what` names the
 /// length. A model's arithmetic failure marks its length as outside it.
 double solve_length(const char* what, double target, double reference,
-                    const std::function<double(double length)>& Zo_of_length) {
+                    const std::function<double(double length)>& Zo_of_length, SearchRange span = {}) {
   auto length_of = [&](double x) { return reference * std::exp(x); };
   auto Zo_of = [&](double x) -> std::optional<double> {
     return evaluate([&] { return Zo_of_length(length_of(x)); });
   };
-  return length_of(solve_single(what, target, kSingleTolerance, Zo_of, length_of));
+  return length_of(solve_single(what, target, kSingleTolerance, Zo_of, length_of, span));
 }
 
 /// The same for a classic model, which takes 32-bit lengths and gives the
@@ -274,8 +282,24 @@ HjDesign synthesize_hj_microstrip(double Zo, double H, double t, double er) {
   require(t >= 0, "the strip thickness must not be negative");
   require(er >= 1, "the permittivity must be at least 1");
   HjDesign design;
-  design.W = solve_length("width", Zo, H, [&](double W) { return hj_microstrip(W, H, t, er).Zo.value(); });
+  // A decade beyond the model's fitted range each way: its forms stay smooth
+  // and monotonic there, so that 150 ohms on alumina or 20 ohms on PTFE is
+  // found (the row then says the width lies outside the fitted range).
+  design.W = solve_length(
+      "width", Zo, H, [&](double W) { return hj_microstrip(W, H, t, er).Zo.value(); },
+      {std::log(kLowestRatio / 10), std::log(kHighestRatio * 10)});
   design.line = hj_microstrip(design.W, H, t, er);
+  return design;
+}
+
+WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double er) {
+  require_target(Zo);
+  require(H > 0, "the ground-plane spacing must be positive");
+  require(t >= 0 && t < H, "the strip thickness must be from 0 to below the ground-plane spacing");
+  require(er >= 1, "the permittivity must be at least 1");
+  WheelerDesign design;
+  design.W = solve_length("width", Zo, H, [&](double W) { return wheeler_stripline(W, H, t, er).value(); });
+  design.Zo = wheeler_stripline(design.W, H, t, er).value();
   return design;
 }
 

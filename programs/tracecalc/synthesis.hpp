@@ -15,6 +15,7 @@
 #include "programs/tracecalc/hammerstad_jensen.hpp"
 #include "programs/tracecalc/microstrip.hpp"
 #include "programs/tracecalc/stripline.hpp"
+#include "programs/tracecalc/wheeler_stripline.hpp"
 
 namespace tracecalc {
 
@@ -73,6 +74,13 @@ struct HjDesign {
   HjMicrostrip line;
 };
 HjDesign synthesize_hj_microstrip(double Zo, double H, double t, double er);
+
+/// A stripline of thickness t between planes H apart (Wheeler's model).
+struct WheelerDesign {
+  double W;
+  double Zo;  ///< achieved, ohms
+};
+WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double er);
 
 struct CpwDesign {
   double W;

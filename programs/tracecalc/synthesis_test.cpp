@@ -129,6 +129,51 @@ TEST(SynthesizeHammerstadJensen, FindsTheWidthBackWithAndWithoutThickness) {
   EXPECT_NEAR(synthesize_hj_microstrip(50.0207, 1.6, 0.0, 4.4).W, 3.06, 1e-3);
 }
 
+TEST(SynthesizeHammerstadJensen, EveryCommonTargetOnCommonSubstrates) {
+  // Height (mm) and er of FR-4, RO4003C, RO4350B, RT/duroid 5880 and 99.6 %
+  // alumina; bare and with 35 um copper.
+  const struct {
+    double H, er;
+  } kSubstrates[] = {{1.6, 4.4}, {0.508, 3.55}, {0.762, 3.66}, {0.787, 2.2}, {0.635, 9.8}};
+  for (const auto& substrate : kSubstrates) {
+    for (double target = 20.0; target <= 150.0; target += 5.0) {
+      for (double t : {0.0, 0.035}) {
+        SCOPED_TRACE(::testing::Message() << "H " << substrate.H << " er " << substrate.er << " Zo " << target
+                                          << " t " << t);
+        HjDesign d = synthesize_hj_microstrip(target, substrate.H, t, substrate.er);
+        EXPECT_LE(std::fabs(hj_microstrip(d.W, substrate.H, t, substrate.er).Zo.value() - target),
+                  kSingleTolerance);
+      }
+    }
+  }
+  // The Wilkinson arm on FR-4 that the classic model cannot reach.
+  EXPECT_LE(std::fabs(synthesize_hj_microstrip(70.71, 1.6, 0.0, 4.4).line.Zo.value() - 70.71), kSingleTolerance);
+}
+
+TEST(SynthesizeHammerstadJensen, ThinSubstrateWithThickness) {
+  // 0.254 mm of er 10.2 under 35 um copper: W = 0.2297 gives 48.1593 ohms,
+  // so 50 ohms needs a narrower strip, and the width found gives 50 ohms.
+  HjDesign d = synthesize_hj_microstrip(50.0, 0.254, 0.035, 10.2);
+  EXPECT_LT(d.W, 0.2297);
+  EXPECT_LE(std::fabs(hj_microstrip(d.W, 0.254, 0.035, 10.2).Zo.value() - 50.0), kSingleTolerance);
+  EXPECT_NEAR(hj_microstrip(0.2297, 0.254, 0.035, 10.2).Zo.value(), 48.1593, 1e-4 * 48.1593);
+}
+
+TEST(SynthesizeWheelerStripline, FindsTheWidthBack) {
+  for (double er : {1.0, 2.2, 4.4, 10.2}) {
+    for (double ratio : {0.05, 0.3, 1.0, 3.0, 8.0}) {
+      for (double t : {0.0, 0.035, 0.2}) {
+        const double H = 1.6, W = ratio * H;
+        SCOPED_TRACE(::testing::Message() << "er " << er << " W/H " << ratio << " t " << t);
+        const double target = wheeler_stripline(W, H, t, er).value();
+        WheelerDesign d = synthesize_wheeler_stripline(target, H, t, er);
+        EXPECT_LE(std::fabs(d.Zo - target), kSingleTolerance);
+        EXPECT_NEAR(d.W, W, 1e-3 * W);
+      }
+    }
+  }
+}
+
 TEST(SynthesizeCoplanarWaveguide, WidthForAGapAndGapForAWidth) {
   for (double er : {1.0, 2.2, 4.4, 9.8, 12.0}) {
     for (double ratio : {0.05, 0.3, 1.0, 5.0, 20.0}) {
