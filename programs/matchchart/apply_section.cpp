@@ -9,9 +9,8 @@
 #include "programs/matchchart/iteration_screen.hpp"
 
 namespace matchchart {
-namespace {
 
-const char* title(SectionKind kind) {
+const char* section_title(SectionKind kind) {
   switch (kind) {
     case SectionKind::SeriesC: return "ADD SERIES CAPACITOR";
     case SectionKind::SeriesL: return "ADD SERIES INDUCTOR";
@@ -30,9 +29,11 @@ const char* title(SectionKind kind) {
   return "";
 }
 
+namespace {
+
 void start_section(Program& program, SectionKind kind) {
   program.screen().clear_screen();
-  program.screen().print_text(title(kind));
+  program.screen().print_text(section_title(kind));
   program.screen().new_line();
 }
 
@@ -41,7 +42,7 @@ void start_section(Program& program, SectionKind kind) {
 class SectionEntry {
  public:
   SectionEntry(Program& program, SectionKind kind)
-      : program_(program), text_(std::string(title(kind)).substr(4)) {}  // less "ADD "
+      : program_(program), text_(std::string(section_title(kind)).substr(4)) {}  // less "ADD "
 
   /// Asks with the question mark, reads a number and notes it.
   float ask(const char* prompt, const char* name, const char* unit = "") {

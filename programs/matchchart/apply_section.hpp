@@ -12,4 +12,7 @@ namespace matchchart {
 /// The section menu's choice 1..13.
 void apply_section(Program& program, SectionKind kind);
 
+/// The section's title as its screen shows it: "ADD SERIES CAPACITOR".
+const char* section_title(SectionKind kind);
+
 }  // namespace matchchart

@@ -33,7 +33,28 @@ void DesignRecord::start(float Z0, const WorkingTable& points, float N) {
   const std::tm now = clock_();
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &now);
-  append("MATCHCHART DESIGN, " + std::string(when) + ", Z0 = " + number_text(Z0) + " OHMS\n" +
+  std::string source;
+  if (!source_file_.empty()) {
+    // Only the design the file's points were typed into, and only if they
+    // were accepted as typed.
+    bool same = source_points_.size() <= kMostLoadPoints && N == static_cast<float>(source_points_.size());
+    for (std::size_t i = 0; same && i < source_points_.size(); ++i) {
+      const FrequencyPoint& p = points[i + 1];
+      same = p.frequency == source_points_[i].F && p.R == source_points_[i].Z.R && p.X == source_points_[i].Z.X;
+    }
+    if (same) {
+      source = "LOAD FROM FILE " + source_file_ + ", TYPED AS:";
+      for (std::size_t i = 0; i < source_points_.size(); ++i) {
+        const LoadPoint& p = source_points_[i];
+        source += std::string(i == 0 ? " " : "; ") + typed_number(p.F) + " " + typed_number(p.Z.R) + "," +
+                  typed_number(p.Z.X);
+      }
+      source += "\n";
+    }
+    source_file_.clear();
+    source_points_.clear();
+  }
+  append("MATCHCHART DESIGN, " + std::string(when) + ", Z0 = " + number_text(Z0) + " OHMS\n" + source +
          "LOAD\n" + table(points, N));
 }
 

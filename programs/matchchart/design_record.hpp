@@ -5,6 +5,11 @@
 // values typed, in order, and the impedance table it gives; a discarded
 // section is noted as such; the end of the run closes the design.
 //
+// A load typed in from a Touchstone file (--load) is named in the record,
+// with its points as typed, on a line after the header:
+//   LOAD FROM FILE antenna.s1p, TYPED AS: 430 25.438097,15.12; 435 26.5,14
+// so that the design can be read back exactly (--design).
+//
 // The record is appended to its file (MATCHCHART.LOG in the current folder)
 // and the file is closed after every step, so each kept section is on disk at
 // once. A file that cannot be written is told once, and the design goes on
@@ -17,6 +22,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "programs/matchchart/load_point.hpp"
 
 #include "programs/matchchart/working_table.hpp"
 
@@ -42,6 +50,14 @@ class DesignRecord {
   DesignRecord(std::filesystem::path file, Clock clock, Teller tell)
       : file_(std::move(file)), clock_(std::move(clock)), tell_(std::move(tell)) {}
 
+  /// The Touchstone file the next design's load is typed in from, and its
+  /// points; named in that design's record when the load accepted is still
+  /// those points (the user may type others instead).
+  void load_from_file(std::string file, std::vector<LoadPoint> points) {
+    source_file_ = std::move(file);
+    source_points_ = std::move(points);
+  }
+
   /// A new design: the header and the load table (the accepted impedances).
   void start(float Z0, const WorkingTable& points, float N);
   /// A kept section and the impedance table it gives (the accepted
@@ -65,6 +81,8 @@ class DesignRecord {
   bool file_failed_ = false;
   int kept_ = 0;  ///< sections kept in this design
   std::string text_;
+  std::string source_file_;  ///< "" when the next load is typed by hand
+  std::vector<LoadPoint> source_points_;
 };
 
 }  // namespace matchchart

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,38 @@ TEST_F(DesignRecordTest, ASymlinkAtTheNameIsRefusedNotFollowed) {
   std::ifstream in(victim);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "keep");
   EXPECT_EQ(lines_of(run.program.record.text()), kExpected);
+}
+
+// A load typed in from a Touchstone file is named, with its points as
+// typed, in the design it was typed into; not when the user typed another
+// load instead, and not in a second design of the same run.
+TEST_F(DesignRecordTest, ALoadFromAFileIsNamedWithItsPointsAsTyped) {
+  const std::vector<LoadPoint> load{{10, {50, 0}}, {20, {25, -10}}};
+  const std::string named = "LOAD FROM FILE antenna.s1p, TYPED AS: 10 50,0; 20 25,-10";
+  struct Case {
+    const char* what;
+    std::string script;
+    int named_lines;
+  };
+  const Case kCases[] = {
+      {"accepted as typed", "1\n50\n2\n10\n50,0\n20\n25,-10\nY\nN\n14\nN\n", 1},
+      {"another load typed instead", "1\n50\n2\n10\n50,0\n20\n25,-9\nY\nN\n14\nN\n", 0},
+      {"two designs in one run", "1\n50\n2\n10\n50,0\n20\n25,-10\nY\nN\n14\nY\n50\n2\n10\n50,0\n20\n25,-10\nY\nN\n14\nN\n", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = folder_ / (std::string(c.what) + ".log");
+    RecordedRun run(c.script, file);
+    run.program.record.load_from_file("antenna.s1p", load);
+    EXPECT_EQ(run_to_end(run.program).exit_status, 0);
+    const std::vector<std::string> lines = lines_of(file_text(file));
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS");
+    EXPECT_EQ(lines[1], c.named_lines ? named : "LOAD");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), c.named_lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "END OF DESIGN, 0 SECTIONS KEPT"),
+              std::string(c.what) == "two designs in one run" ? 2 : 1);
+  }
 }
 
 TEST(DesignRecordNumbers, TheScreensFormWithoutItsBlanks) {

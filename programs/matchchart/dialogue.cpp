@@ -46,9 +46,11 @@ bool standard_streams_usable() {
   return output_open;
 }
 
-DesignRecord file_record(display::FrontEnd& front_end) {
-  return DesignRecord(DesignRecord::kFileName, DesignRecord::local_time_now,
+DesignRecord file_record(display::FrontEnd& front_end, const DialogueStart& start) {
+  DesignRecord record(DesignRecord::kFileName, DesignRecord::local_time_now,
                       [&front_end](std::string_view line) { front_end.tell_user(line); });
+  if (!start.load_file.empty()) record.load_from_file(start.load_file, start.load);
+  return record;
 }
 
 /// Ends the process by the signal, as the signal itself would have. SIGQUIT
@@ -64,19 +66,19 @@ DesignRecord file_record(display::FrontEnd& front_end) {
   std::_Exit(128 + signal);
 }
 
-int run_headless(display::Screen& screen, display::Printer& printer, const std::vector<TypedAnswer>& answers) {
+int run_headless(display::Screen& screen, display::Printer& printer, const DialogueStart& start) {
   display::Headless headless(screen, stdin, stdout);
   std::optional<AnsweringFrontEnd> answering;
-  if (!answers.empty()) answering.emplace(headless, answers, std::chrono::milliseconds(0));
+  if (!start.answers.empty()) answering.emplace(headless, start.answers, std::chrono::milliseconds(0));
   display::FrontEnd& front_end = answering ? static_cast<display::FrontEnd&>(*answering) : headless;
   Program program(front_end, printer);
-  program.record = file_record(front_end);
+  program.record = file_record(front_end, start);
   const Outcome outcome = run_to_end(program);
   if (outcome.output_error != 0) tell_output_failure(outcome.output_error);
   return outcome.exit_status;
 }
 
-int run_on_terminal(display::Screen& screen, display::Printer& printer, const std::vector<TypedAnswer>& answers) {
+int run_on_terminal(display::Screen& screen, display::Printer& printer, const DialogueStart& start) {
   std::optional<display::Terminal> terminal;
   try {
     terminal.emplace(screen);
@@ -91,10 +93,10 @@ int run_on_terminal(display::Screen& screen, display::Printer& printer, const st
   {
     // Answers typed for the user stay on the screen a moment, to be seen.
     std::optional<AnsweringFrontEnd> answering;
-    if (!answers.empty()) answering.emplace(*terminal, answers, std::chrono::milliseconds(250));
+    if (!start.answers.empty()) answering.emplace(*terminal, start.answers, std::chrono::milliseconds(250));
     display::FrontEnd& front_end = answering ? static_cast<display::FrontEnd&>(*answering) : *terminal;
     Program program(front_end, printer);
-    program.record = file_record(front_end);
+    program.record = file_record(front_end, start);
     outcome = run_to_end(program);
     record = program.record.text();
     told = terminal->told();
@@ -115,9 +117,9 @@ int run_on_terminal(display::Screen& screen, display::Printer& printer, const st
 
 }  // namespace
 
-int run_dialogue() { return run_dialogue({}); }
+int run_dialogue() { return run_dialogue(DialogueStart{}); }
 
-int run_dialogue(const std::vector<TypedAnswer>& answers) {
+int run_dialogue(const DialogueStart& start) {
   if (!standard_streams_usable()) {
     tell_output_failure(EBADF);
     return 1;
@@ -135,7 +137,7 @@ int run_dialogue(const std::vector<TypedAnswer>& answers) {
   display::Screen screen;
   display::Printer printer;
   try {
-    return on_terminal ? run_on_terminal(screen, printer, answers) : run_headless(screen, printer, answers);
+    return on_terminal ? run_on_terminal(screen, printer, start) : run_headless(screen, printer, start);
   } catch (const std::exception& e) {
     // Caught here, outside the front end, so that the terminal is given
     // back before the message.

@@ -5,24 +5,15 @@
 
 #include <thread>
 
-#include "number_text/number_text.hpp"
-
 namespace matchchart {
-namespace {
-
-std::string typed(float value) {
-  return number_text::shortest(value);
-}
-
-}  // namespace
 
 std::vector<TypedAnswer> load_entry_answers(const std::vector<LoadPoint>& points, const float* Z0) {
   std::vector<TypedAnswer> answers;
-  if (Z0) answers.push_back({"WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)", typed(*Z0)});
+  if (Z0) answers.push_back({"WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)", typed_number(*Z0)});
   answers.push_back({"HOW MANY FREQUENCIES (1-10)", std::to_string(points.size())});
   for (const LoadPoint& p : points) {
-    answers.push_back({"IN MHZ", typed(p.F)});
-    answers.push_back({"", typed(p.Z.R) + "," + typed(p.Z.X)});
+    answers.push_back({"IN MHZ", typed_number(p.F)});
+    answers.push_back({"", typed_number(p.Z.R) + "," + typed_number(p.Z.X)});
   }
   return answers;
 }

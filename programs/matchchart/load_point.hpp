@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
+#include "number_text/number_text.hpp"
 #include "programs/matchchart/sections.hpp"
 
 namespace matchchart {
@@ -16,5 +18,9 @@ struct LoadPoint {
   float F = 0;  ///< MHz
   Impedance Z;  ///< ohms
 };
+
+/// A value as it is typed for the user: the shortest text that reads back
+/// to the same float ("435", "30.25", "1e-07").
+inline std::string typed_number(float value) { return number_text::shortest(value); }
 
 }  // namespace matchchart

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "cli/command.hpp"
+#include "programs/matchchart/design_replay.hpp"
 #include "programs/matchchart/dialogue.hpp"
 #include "programs/matchchart/fit/fit_output.hpp"
 #include "programs/matchchart/fit/report_chart_file.hpp"
@@ -31,10 +32,27 @@ std::vector<cli::Option> load_options(const std::string& z0_default) {
   };
 }
 
+/// --design FILE: the record's last design typed in.
+int run_design(const cli::Invocation& run, const cli::Case& c) {
+  for (const char* other : {"load", "at", "points", "z0"})
+    if (c.has(other))
+      throw cli::UsageError(std::string("--design types in a recorded design as it is; --") + other +
+                            " does not go with it");
+  DesignReplay replay;
+  try {
+    replay = read_design_record(c.text("design"));
+  } catch (const DesignRecordError& e) {
+    run.err << "matchchart: " << e.what() << "\n";
+    return 1;
+  }
+  return run_dialogue(DialogueStart{std::move(replay.answers), std::move(replay.load_file), std::move(replay.load)});
+}
+
 int run_load(const cli::Invocation& run) {
   if (run.format != cli::Format::Table) throw cli::UsageError("--csv and --json belong to 'matchchart fit'");
   if (run.cases.size() != 1) throw cli::UsageError("--load starts one dialogue: give one value for each option");
   const cli::Case& c = run.cases.front();
+  if (c.has("design")) return run_design(run, c);
   if (!c.has("load")) throw cli::UsageError("--load FILE names the load's Touchstone file; 'matchchart fit' fits a network");
   std::vector<LoadPoint> load;
   try {
@@ -44,7 +62,7 @@ int run_load(const cli::Invocation& run) {
     return 1;
   }
   float Z0 = c.has("z0") ? c.real("z0") : 0;
-  return run_dialogue(load_entry_answers(load, c.has("z0") ? &Z0 : nullptr));
+  return run_dialogue(DialogueStart{load_entry_answers(load, c.has("z0") ? &Z0 : nullptr), c.text("load"), load});
 }
 
 cli::Program load_program() {
@@ -52,11 +70,15 @@ cli::Program load_program() {
   command.summary =
       "matchchart: designs an impedance-matching network on a Smith chart. Without arguments it\n"
       "starts its dialogue. With --load FILE the dialogue starts with the load entry answered from a\n"
-      "Touchstone file, as if typed. 'matchchart fit --help' tells how to fit a network instead.";
+      "Touchstone file, as if typed; with --design MATCHCHART.LOG it starts with the record's last\n"
+      "design typed in. 'matchchart fit --help' tells how to fit a network instead.";
   command.examples = {"matchchart --load antenna.s1p --points 3 --z0 50",
                       "matchchart --load antenna.s1p --at 430,435,440",
+                      "matchchart --design MATCHCHART.LOG",
                       "matchchart fit --load antenna.s1p --points 5 --network series-L,shunt-C"};
   command.options = load_options("");
+  command.options.push_back(
+      cli::text("design", "a design record (MATCHCHART.LOG): its last design's load and kept sections are typed in"));
   command.run = run_load;
   return cli::Program{"matchchart", command.summary, {command}};
 }

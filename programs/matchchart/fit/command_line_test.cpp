@@ -175,6 +175,33 @@ TEST(MatchchartCommandLine, PlotFilesAreReplacedWholeAndNeverThroughASymlink) {
   fs::remove_all(dir);
 }
 
+// --design types the record's last design in: the frames are those of the
+// same design typed by hand; a record that cannot be read starts nothing.
+TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
+  const std::string record = write_file(
+      "design.log",
+      "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS\n"
+      "LOAD FROM FILE antenna.s1p, TYPED AS: 435 25.5,15; 470 30,-5.25\n"
+      "LOAD\n"
+      "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)\n"
+      "      435.000          25.500          15.000\n"
+      "      470.000          30.000          -5.250\n"
+      "SECTION 1 KEPT: SERIES INDUCTOR, L = .05 UH\n"
+      "SECTION 2 KEPT: SHUNT CAPACITOR, C = 7.5 PF\n"
+      "END OF DESIGN, 2 SECTIONS KEPT\n");
+  auto replayed = matchchart({"--design", record}, "1\n14\nN\n");
+  auto by_hand = matchchart({}, "1\n50\n2\n435\n25.5,15\n470\n30,-5.25\nY\nN\n2\n.05\n1\n6\n7.5\n1\n14\nN\n");
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.err, "");
+  EXPECT_EQ(replayed.out, by_hand.out);
+  EXPECT_NE(replayed.out.find("WHAT IS VALUE OF C (IN PF)? 7.5"), std::string::npos);
+
+  auto missing = matchchart({"--design", scratch("none.log").string()}, "1\n");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "matchchart: " + scratch("none.log").string() + ": cannot be opened for reading\n");
+}
+
 TEST(MatchchartCommandLine, HelpAndVersion) {
   auto help = matchchart({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -221,6 +248,8 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
        "matchchart fit: fit takes one value for each option, not a sweep\n"},
       {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
       {{"--frobnicate"}, ""},
+      {{"--design", "MATCHCHART.LOG", "--z0", "75"},
+       "matchchart: --design types in a recorded design as it is; --z0 does not go with it\n"},
       // A last --point without its value is named, not the valid one before it.
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--point"}, "matchchart fit: --point needs a value\n"},
       {{"fit", "--point", "435:25,15", "470:30,5", "--network", "series-L"},
