@@ -1,0 +1,116 @@
+// The grids run at densities 1.5 apart, from the first with a few thousand
+// nodes. Each capacitance is extrapolated from the last three grids with the
+// order they show, p = log((C1 − C2)/(C2 − C3))/log 1.5; the error estimate
+// is the change of that extrapolation from the grid before, so a sequence
+// that has not settled reports a large error rather than a wrong digit. The
+// solve stops when the estimate meets the accuracy, or fails with the reason.
+#include "programs/tracecalc/solver/line_solution.hpp"
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "programs/tracecalc/solver/laplace_solve.hpp"
+
+namespace tracecalc::solver {
+
+namespace {
+
+constexpr double kEps0 = 8.8541878128e-12;      // F/m
+constexpr double kLightSpeed = 299792458.0;     // m/s
+constexpr double kDensityStep = 1.5;
+constexpr std::size_t kFirstGridNodes = 2000;
+constexpr int kMaxGrids = 14;
+
+struct Extrapolation {
+  double value = 0.0;
+  bool settled = false;  ///< the last three differences shrink as a power law
+};
+
+/// The zero-spacing limit from three values on grids kDensityStep apart.
+Extrapolation extrapolate(double c1, double c2, double c3) {
+  const double d1 = c1 - c2, d2 = c2 - c3;
+  if (d2 == 0.0) return {c3, d1 == 0.0};
+  const double ratio = d1 / d2;
+  // Monotone convergence of order 0.5 to 5: otherwise the sequence is not in
+  // its asymptotic range yet and the plain finest value is the best guess.
+  if (!(ratio > std::pow(kDensityStep, 0.5) && ratio < std::pow(kDensityStep, 5.0))) return {c3, false};
+  return {c3 - d2 / (ratio - 1.0), true};
+}
+
+std::string percent(double v) {
+  std::ostringstream s;
+  s.precision(2);
+  s << v * 100.0 << " %";
+  return s.str();
+}
+
+}  // namespace
+
+ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& limits) {
+  if (std::string fault = geometry_fault(g); !fault.empty()) throw std::invalid_argument(fault);
+  const CrossSection section = cross_section(g, mode);
+  const double factor = line_capacitance_factor(g) * kEps0;
+
+  double density = 1.0;
+  while (grid_nodes(section, density) < kFirstGridNodes && density < 64.0) density *= kDensityStep;
+
+  std::vector<double> C, Ca;
+  std::vector<Extrapolation> eC, eCa;
+  ModeSolution s;
+  double best_error = INFINITY;
+  for (int grid = 0; grid < kMaxGrids; ++grid, density *= kDensityStep) {
+    if (limits.interrupted && limits.interrupted()) throw SolveFailure("the field solve was interrupted");
+    if (std::chrono::steady_clock::now() > limits.deadline)
+      throw SolveFailure("the field solve ran out of time at an estimated error of " + percent(best_error) +
+                         " (the accuracy asked is " + percent(limits.accuracy) + ")");
+    const std::size_t nodes = grid_nodes(section, density);
+    if (nodes > limits.max_nodes)
+      throw SolveFailure("the field solve did not reach " + percent(limits.accuracy) + " within " +
+                         std::to_string(limits.max_nodes) + " grid nodes (estimated error " + percent(best_error) +
+                         "); ask for less accuracy");
+    const HalfCapacitance h = solve_half_capacitance(section, density);
+    if (!(h.dielectric > 0.0 && h.air > 0.0 && std::isfinite(h.dielectric) && std::isfinite(h.air)))
+      throw SolveFailure("the field solve gave no positive capacitance");
+    C.push_back(h.dielectric);
+    Ca.push_back(h.air);
+    s.grids = grid + 1;
+    s.nodes = h.nodes;
+    const std::size_t n = C.size();
+    if (n < 3) continue;
+    eC.push_back(extrapolate(C[n - 3], C[n - 2], C[n - 1]));
+    eCa.push_back(extrapolate(Ca[n - 3], Ca[n - 2], Ca[n - 1]));
+    if (eC.size() < 2) continue;
+    const std::size_t m = eC.size();
+    const double error_C = std::abs(eC[m - 1].value - eC[m - 2].value) / eC[m - 1].value;
+    const double error_Ca = std::abs(eCa[m - 1].value - eCa[m - 2].value) / eCa[m - 1].value;
+    const bool settled = eC[m - 1].settled && eCa[m - 1].settled;
+    // A sequence not yet settled is only as good as its last step.
+    const double step = std::abs(C[n - 1] - C[n - 2]) / C[n - 1] + std::abs(Ca[n - 1] - Ca[n - 2]) / Ca[n - 1];
+    const double Zo_error = settled ? 0.5 * (error_C + error_Ca) : step;
+    best_error = std::min(best_error, Zo_error);
+    const double Cm = eC[m - 1].value * factor, Cam = eCa[m - 1].value * factor;
+    s.C = Cm;
+    s.eff = Cm / Cam;
+    s.Zo = 1.0 / (kLightSpeed * std::sqrt(Cm * Cam));
+    s.L = 1.0 / (kLightSpeed * kLightSpeed * Cam);
+    s.Zo_error = Zo_error;
+    s.eff_error = settled ? error_C + error_Ca : step;
+    if (Zo_error <= limits.accuracy) return s;
+  }
+  throw SolveFailure("the field solve does not converge (estimated error " + percent(best_error) + " after " +
+                     std::to_string(s.grids) + " grids)");
+}
+
+LineSolution solve_line(const LineGeometry& g, const SolveLimits& limits) {
+  LineSolution s;
+  if (is_pair(g.structure)) {
+    s.line = solve_mode(g, Mode::Even, limits);
+    s.odd = solve_mode(g, Mode::Odd, limits);
+  } else {
+    s.line = solve_mode(g, Mode::Single, limits);
+  }
+  return s;
+}
+
+}  // namespace tracecalc::solver

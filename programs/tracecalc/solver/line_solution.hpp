@@ -1,0 +1,56 @@
+// A line's quasi-static figures from the field: the capacitance per metre
+// with the dielectrics (C) and in air (C_air) on a sequence of ever finer
+// graded grids, extrapolated to the limit of zero spacing (Richardson, with
+// the order of convergence the sequence shows), and from them
+// Zo = 1/(c·sqrt(C·C_air)), eff = C/C_air and L = 1/(c²·C_air).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "programs/tracecalc/solver/line_geometry.hpp"
+
+namespace tracecalc::solver {
+
+struct SolveLimits {
+  double accuracy = 1e-3;           ///< target relative error of Zo
+  std::size_t max_nodes = 1500000;  ///< the largest grid tried (about 0.5 GB)
+  /// The solve gives up when this time has passed (none: no deadline).
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  /// Asked between the grids; true stops the solve (Ctrl-C).
+  std::function<bool()> interrupted;
+};
+
+struct ModeSolution {
+  double Zo = 0.0;        ///< ohms
+  double eff = 0.0;       ///< effective permittivity
+  double C = 0.0;         ///< F/m
+  double L = 0.0;         ///< H/m
+  double Zo_error = 0.0;  ///< estimated relative error of Zo
+  double eff_error = 0.0; ///< estimated relative error of eff
+  int grids = 0;          ///< grids solved
+  std::size_t nodes = 0;  ///< nodes of the finest grid
+};
+
+struct LineSolution {
+  ModeSolution line;  ///< a single line (or coplanar strips); the even mode of a pair
+  ModeSolution odd;   ///< the odd mode of a pair
+};
+
+/// The solve stopped before it reached the accuracy: the message says why
+/// (not converging, too large a grid, the deadline, an interruption).
+struct SolveFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// Solves one mode. The geometry must have no geometry_fault (else
+/// std::invalid_argument with that text); throws SolveFailure.
+ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& limits = {});
+
+/// Solves a line: the single line, or both modes of a pair.
+LineSolution solve_line(const LineGeometry& g, const SolveLimits& limits = {});
+
+}  // namespace tracecalc::solver

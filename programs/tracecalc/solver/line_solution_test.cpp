@@ -1,0 +1,225 @@
+// The solver against exact results: zero-thickness lines whose conformal
+// maps are exact (Cohn's stripline and coupled stripline, coplanar waveguide
+// and coplanar strips on a dielectric half-space), wide thick stripline
+// (Cohn's fringing capacitance of a thick edge), and the conductor-backed
+// coplanar waveguide's conformal form. Then the physics a closed form cannot
+// give, and the failures.
+#include "programs/tracecalc/solver/line_solution.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace tracecalc::solver {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEta0 = 376.730313668;  // ohms: mu0·c, not 120·pi
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double agm(double a, double b) {
+  for (int i = 0; i < 40 && std::abs(a - b) > 1e-16 * a; ++i) {
+    const double m = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = m;
+  }
+  return a;
+}
+
+/// K(k)/K(k') = M(1, k)/M(1, k'), with K(k) = pi/(2·M(1, k')).
+double k_ratio(double k) { return agm(1.0, k) / agm(1.0, std::sqrt(1.0 - k * k)); }
+
+LineGeometry line(Structure s, double W, double S, double H, double er, double t = 0.0) {
+  LineGeometry g;
+  g.structure = s;
+  g.W = W;
+  g.S = S;
+  g.H = H;
+  g.er = er;
+  g.t = t;
+  return g;
+}
+
+// Cohn (1954): a thin strip W centred between planes b apart,
+// Zo·sqrt(er) = eta0/4 · K(k)/K(k'), k = sech(pi·W/(2b)).
+double cohn_stripline(double W, double b, double er) {
+  return kEta0 / 4.0 / std::sqrt(er) * k_ratio(1.0 / std::cosh(kPi * W / (2.0 * b)));
+}
+
+// Cohn (1955): edge-coupled thin strips W, gap S, planes b apart:
+// ke = tanh(pi·W/2b)·tanh(pi·(W+S)/2b), ko = tanh(pi·W/2b)·coth(pi·(W+S)/2b),
+// Zo·sqrt(er) = eta0/4 · K(k')/K(k).
+double cohn_even(double W, double S, double b, double er) {
+  const double k = std::tanh(kPi * W / (2.0 * b)) * std::tanh(kPi * (W + S) / (2.0 * b));
+  return kEta0 / 4.0 / std::sqrt(er) / k_ratio(k);
+}
+double cohn_odd(double W, double S, double b, double er) {
+  const double k = std::tanh(kPi * W / (2.0 * b)) / std::tanh(kPi * (W + S) / (2.0 * b));
+  return kEta0 / 4.0 / std::sqrt(er) / k_ratio(k);
+}
+
+// Thin conductors on the face of a dielectric half-space: eff = (er + 1)/2
+// exactly; CPW Zo = eta0/4/sqrt(eff) · K(k0')/K(k0), k0 = W/(W + 2S);
+// coplanar strips Zo = eta0/sqrt(eff) · K(k)/K(k'), k = S/(S + 2W).
+double half_space_cpw(double W, double S, double er) {
+  return kEta0 / 4.0 / std::sqrt((er + 1.0) / 2.0) / k_ratio(W / (W + 2.0 * S));
+}
+double half_space_strips(double W, double S, double er) {
+  return kEta0 / std::sqrt((er + 1.0) / 2.0) * k_ratio(S / (S + 2.0 * W));
+}
+
+// Conductor-backed CPW by conformal mapping (Ghione and Naldi), which takes
+// the slots for magnetic walls above and below alike: exact only in the
+// limits, it holds Zo to 0.1 % and eff to about 0.15 % on these substrates.
+// k3 = tanh(pi·W/4h)/tanh(pi·(W+2S)/4h), q = [K(k3)/K(k3')]/[K(k0)/K(k0')],
+// eff = (1 + er·q)/(1 + q), Zo = eta0/2/sqrt(eff)/(K(k0)/K(k0') + K(k3)/K(k3')).
+struct Conformal {
+  double Zo, eff;
+};
+Conformal backed_cpw(double W, double S, double h, double er) {
+  const double r0 = k_ratio(W / (W + 2.0 * S));
+  const double r3 = k_ratio(std::tanh(kPi * W / (4.0 * h)) / std::tanh(kPi * (W + 2.0 * S) / (4.0 * h)));
+  const double q = r3 / r0;
+  const double eff = (1.0 + er * q) / (1.0 + q);
+  return {kEta0 / 2.0 / std::sqrt(eff) / (r0 + r3), eff};
+}
+
+// Cohn (1955), a thick strip: the fringing capacitance of one edge between
+// planes, with x = t/b, Cf/eps = (1/pi)·[2/(1−x)·ln(1/(1−x) + 1) −
+// (1/(1−x) − 1)·ln(1/(1−x)² − 1)]; for a wide strip the four fringes do
+// not interact and C/eps = 4·W/(b − t)·… + 4·Cf/eps, exact as W/b grows.
+double wide_thick_stripline(double W, double b, double t, double er) {
+  const double x = t / b, y = 1.0 / (1.0 - x);
+  const double fringe = (2.0 * y * std::log(y + 1.0) - (y - 1.0) * std::log(y * y - 1.0)) / kPi;
+  const double C_over_eps = 4.0 * W / (b - t) + 4.0 * fringe;
+  return kEta0 / std::sqrt(er) / C_over_eps;
+}
+
+struct ExactCase {
+  const char* what;
+  LineGeometry g;
+  double Zo, odd_Zo;  // odd_Zo for pairs
+  double eff;
+};
+
+TEST(LineSolution, MatchesExactResultsToATenthOfAPercent) {
+  const ExactCase kCases[] = {
+      {"stripline W/b 0.5", line(Structure::Stripline, 1.0, 0.0, 2.0, 2.2), cohn_stripline(1.0, 2.0, 2.2), 0, 2.2},
+      {"stripline W/b 0.1", line(Structure::Stripline, 0.2, 0.0, 2.0, 1.0), cohn_stripline(0.2, 2.0, 1.0), 0, 1.0},
+      {"stripline W/b 3", line(Structure::Stripline, 4.8, 0.0, 1.6, 4.4), cohn_stripline(4.8, 1.6, 4.4), 0, 4.4},
+      {"coupled stripline", line(Structure::CoupledStripline, 1.0, 0.3, 2.0, 2.2), cohn_even(1.0, 0.3, 2.0, 2.2),
+       cohn_odd(1.0, 0.3, 2.0, 2.2), 2.2},
+      {"coupled stripline, tight", line(Structure::CoupledStripline, 0.5, 0.05, 1.0, 3.0),
+       cohn_even(0.5, 0.05, 1.0, 3.0), cohn_odd(0.5, 0.05, 1.0, 3.0), 3.0},
+      {"cpw on a half-space", line(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
+      {"cpw, narrow gaps", line(Structure::Cpw, 1.0, 0.05, kInfinity, 10.2), half_space_cpw(1.0, 0.05, 10.2), 0,
+       5.6},
+      {"coplanar strips", line(Structure::CoplanarStrips, 1.0, 0.3, kInfinity, 4.4), half_space_strips(1.0, 0.3, 4.4),
+       0, 2.7},
+      {"coplanar strips, wide gap", line(Structure::CoplanarStrips, 0.5, 2.0, kInfinity, 2.2),
+       half_space_strips(0.5, 2.0, 2.2), 0, 1.6},
+      {"wide thick stripline", line(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
+       wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
+      {"wide thicker stripline", line(Structure::Stripline, 10.0, 0.0, 1.0, 2.2, 0.5),
+       wide_thick_stripline(10.0, 1.0, 0.5, 2.2), 0, 2.2},
+  };
+  for (const ExactCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const LineSolution s = solve_line(c.g);
+    EXPECT_NEAR(s.line.Zo / c.Zo, 1.0, 1e-3) << s.line.Zo << " against " << c.Zo;
+    EXPECT_NEAR(s.line.eff / c.eff, 1.0, 1e-3);
+    EXPECT_LE(s.line.Zo_error, 1e-3);
+    if (c.odd_Zo > 0.0) {
+      EXPECT_NEAR(s.odd.Zo / c.odd_Zo, 1.0, 1e-3) << s.odd.Zo << " against " << c.odd_Zo;
+      EXPECT_NEAR(s.odd.eff / c.eff, 1.0, 1e-3);
+    }
+    // The per-metre figures belong to the same line: Zo = sqrt(L/C).
+    EXPECT_NEAR(std::sqrt(s.line.L / s.line.C) / s.line.Zo, 1.0, 1e-12);
+  }
+}
+
+TEST(LineSolution, ConductorBackedCpwMatchesItsConformalForm) {
+  struct Case {
+    double W, S, h, er;
+  };
+  const Case kCases[] = {{1.0, 0.2, 1.6, 4.4}, {0.3, 0.15, 0.5, 3.0}, {0.5, 0.1, 0.254, 10.2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.W);
+    LineGeometry g = line(Structure::Cpw, c.W, c.S, c.h, c.er);
+    g.grounded = true;
+    const ModeSolution s = solve_line(g).line;
+    const Conformal exact = backed_cpw(c.W, c.S, c.h, c.er);
+    EXPECT_NEAR(s.Zo / exact.Zo, 1.0, 1e-3) << s.Zo << " against " << exact.Zo;
+    EXPECT_NEAR(s.eff / exact.eff, 1.0, 1.5e-3);
+  }
+}
+
+TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
+  LineGeometry open = line(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  const ModeSolution base = solve_line(open).line;
+
+  LineGeometry far_cover = open;
+  far_cover.cover = 100.0;  // a shield far away changes nothing measurable
+  EXPECT_NEAR(solve_line(far_cover).line.Zo / base.Zo, 1.0, 1e-3);
+  LineGeometry near_cover = open;
+  near_cover.cover = 1.0;  // a near one pulls the field up out of the substrate
+  const ModeSolution covered = solve_line(near_cover).line;
+  EXPECT_LT(covered.Zo, 0.97 * base.Zo);
+  EXPECT_LT(covered.eff, base.eff);
+
+  LineGeometry embedded = open;
+  embedded.above = 30.0;  // buried deep: the field is nearly all in the dielectric
+  const ModeSolution buried = solve_line(embedded).line;
+  EXPECT_GT(buried.eff, base.eff);
+  EXPECT_NEAR(buried.eff / 4.4, 1.0, 0.01);
+
+  LineGeometry strip = line(Structure::Stripline, 1.0, 0.0, 2.0, 2.2, 0.1);
+  const double centred = solve_line(strip).line.Zo;
+  strip.offset = 0.4;
+  const double up = solve_line(strip).line.Zo;
+  strip.offset = -0.4;
+  const double down = solve_line(strip).line.Zo;
+  EXPECT_LT(up, centred);
+  EXPECT_NEAR(up / down, 1.0, 1e-4);
+
+  // A pair: the even mode above the single line, the odd below it.
+  LineGeometry pair = line(Structure::CoupledMicrostrip, 3.0, 0.5, 1.6, 4.4, 0.035);
+  SolveLimits coarse;
+  coarse.accuracy = 5e-3;
+  const LineSolution modes = solve_line(pair, coarse);
+  EXPECT_GT(modes.line.Zo, base.Zo);
+  EXPECT_LT(modes.odd.Zo, base.Zo);
+  EXPECT_GT(modes.line.eff, modes.odd.eff);
+
+  // Grounds only a gap wide take less of the field than wide ones.
+  LineGeometry cpw = line(Structure::Cpw, 1.0, 0.2, 1.6, 4.4);
+  const double wide = solve_line(cpw).line.Zo;
+  cpw.ground_width = 0.3;
+  EXPECT_GT(solve_line(cpw).line.Zo, wide);
+}
+
+TEST(LineSolution, FailsWithTheReasonInsteadOfANumber) {
+  const LineGeometry g = line(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  SolveLimits tiny;
+  tiny.max_nodes = 5000;
+  try {
+    solve_line(g, tiny);
+    FAIL() << "a grid limit too small must fail";
+  } catch (const SolveFailure& e) {
+    EXPECT_NE(std::string(e.what()).find("did not reach 0.1 % within 5000 grid nodes"), std::string::npos) << e.what();
+  }
+  SolveLimits stop;
+  stop.interrupted = [] { return true; };
+  EXPECT_THROW(solve_line(g, stop), SolveFailure);
+  SolveLimits late;
+  late.deadline = std::chrono::steady_clock::now();
+  EXPECT_THROW(solve_line(g, late), SolveFailure);
+  LineGeometry bad = g;
+  bad.t = 2.0;
+  EXPECT_THROW(solve_line(bad), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tracecalc::solver
