@@ -21,11 +21,22 @@
 #include <vector>
 
 #include "programs/matchchart/display/headless.hpp"
+#ifdef __EMSCRIPTEN__
+#include "programs/matchchart/display/page_terminal.hpp"
+#else
 #include "programs/matchchart/display/terminal.hpp"
+#endif
 #include "programs/matchchart/program_flow.hpp"
 
 namespace matchchart {
 namespace {
+
+// In a web page the terminal is the page's, drawn with escape sequences.
+#ifdef __EMSCRIPTEN__
+using TerminalFrontEnd = display::PageTerminal;
+#else
+using TerminalFrontEnd = display::Terminal;
+#endif
 
 constexpr const char* kHeadlessHint =
     "to run without a terminal, give matchchart its answers: matchchart < script";
@@ -57,12 +68,14 @@ DesignRecord file_record(display::FrontEnd& front_end, const DialogueStart& star
 /// (Ctrl-\ on the keyboard) would leave a core dump of a program that has
 /// already cleaned up; it is ended without one.
 [[noreturn]] void end_by_signal(int signal) {
+#ifndef __EMSCRIPTEN__
   if (signal == SIGQUIT) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
   }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+#endif
   std::_Exit(128 + signal);
 }
 
@@ -79,7 +92,7 @@ int run_headless(display::Screen& screen, display::Printer& printer, const Dialo
 }
 
 int run_on_terminal(display::Screen& screen, display::Printer& printer, const DialogueStart& start) {
-  std::optional<display::Terminal> terminal;
+  std::optional<TerminalFrontEnd> terminal;
   try {
     terminal.emplace(screen);
   } catch (const display::TerminalUnavailable& unavailable) {
@@ -124,11 +137,15 @@ int run_dialogue(const DialogueStart& start) {
     tell_output_failure(EBADF);
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  const bool on_terminal = TerminalFrontEnd::attached();
+#else
   const bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+#endif
   if (on_terminal) {
-    auto size = display::Terminal::size();
-    if (size && (size->first < display::Terminal::kMinColumns ||
-                 size->second < display::Terminal::kMinRows)) {
+    auto size = TerminalFrontEnd::size();
+    if (size && (size->first < TerminalFrontEnd::kMinColumns ||
+                 size->second < TerminalFrontEnd::kMinRows)) {
       std::fprintf(stderr, "matchchart needs a terminal of at least 80 columns and 25 rows; this one has %d x %d\n",
                    size->first, size->second);
       return 1;

@@ -3,7 +3,12 @@
 // created exclusively, so two dumps can never write the same name.
 #include "programs/matchchart/display/png_dump.hpp"
 
+// Without libpng (the web build) the image is stored uncompressed.
+#if __has_include(<png.h>)
 #include <png.h>
+#else
+#include "programs/matchchart/display/stored_png.hpp"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -14,14 +19,14 @@ namespace matchchart::display {
 
 namespace {
 
-constexpr png_byte kInk = 0;
-constexpr png_byte kPaper = 255;
+constexpr unsigned char kInk = 0;
+constexpr unsigned char kPaper = 255;
 
-std::vector<png_byte> dump_pixels(const PixelPlane& plane) {
-  std::vector<png_byte> pixels(static_cast<std::size_t>(kDumpWidth) * kDumpHeight, kPaper);
+std::vector<unsigned char> dump_pixels(const PixelPlane& plane) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(kDumpWidth) * kDumpHeight, kPaper);
   for (int row = 0; row < kDumpHeight; ++row) {
     const int y = dump_screen_row(row);
-    png_byte* line = pixels.data() + static_cast<std::size_t>(row) * kDumpWidth;
+    unsigned char* line = pixels.data() + static_cast<std::size_t>(row) * kDumpWidth;
     for (int x = 0; x < kDumpWidth; ++x) {
       if (plane.get(x, y)) line[x] = kInk;
     }
@@ -31,7 +36,13 @@ std::vector<png_byte> dump_pixels(const PixelPlane& plane) {
 
 // Writes the PNG to an open file; returns an empty string or what went wrong.
 std::string write_png(std::FILE* file, const PixelPlane& plane) {
-  const std::vector<png_byte> pixels = dump_pixels(plane);
+#if !__has_include(<png.h>)
+  const std::string png = stored_grey_png(dump_pixels(plane), kDumpWidth, kDumpHeight);
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fflush(file) != 0)
+    return std::strerror(errno);
+  return {};
+#else
+  const std::vector<unsigned char> pixels = dump_pixels(plane);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -45,6 +56,7 @@ std::string write_png(std::FILE* file, const PixelPlane& plane) {
   }
   if (std::fflush(file) != 0 || std::ferror(file) != 0) return std::strerror(errno);
   return {};
+#endif
 }
 
 }  // namespace

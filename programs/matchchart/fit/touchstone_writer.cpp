@@ -5,19 +5,15 @@
 // series capacitor of 0 would) is refused rather than written as "inf".
 #include "programs/matchchart/fit/touchstone_writer.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+#include "number_text/number_text.hpp"
 
 namespace matchchart {
 namespace {
 
-std::string shortest(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  (void)error;  // 32 characters hold any double
-  return std::string(text, end);
-}
+std::string shortest(double value) { return number_text::shortest(value); }
 
 std::string pair(Complex value, TouchstoneNumbers numbers, double F) {
   if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))

@@ -1,0 +1,31 @@
+# The WebAssembly build's settings. C++ exceptions are on everywhere (the
+# programs report failures by throwing), and the header-only packages of the
+# native build are used as they are: their headers are
+# staged under the build folder (never all of /usr/include, whose C library
+# headers would shadow Emscripten's own), and small package files stand in
+# for the system's, so that the folders' find_package calls find them.
+set(RFKIT_HOST_INCLUDE /usr/include CACHE PATH "Where the header-only packages are installed")
+set(staged ${CMAKE_BINARY_DIR}/host-headers)
+foreach(folder CLI nlohmann fmt fast_float)
+  if(NOT EXISTS ${RFKIT_HOST_INCLUDE}/${folder})
+    message(FATAL_ERROR "${RFKIT_HOST_INCLUDE}/${folder} is missing: install the run set of setup/packages")
+  endif()
+  file(MAKE_DIRECTORY ${staged})
+  file(CREATE_LINK ${RFKIT_HOST_INCLUDE}/${folder} ${staged}/${folder} SYMBOLIC)
+endforeach()
+
+foreach(package IN ITEMS CLI11 nlohmann_json)
+  set(target ${package}::${package})
+  file(WRITE ${CMAKE_BINARY_DIR}/host-packages/${package}/${package}Config.cmake
+    "if(NOT TARGET ${target})\n"
+    "  add_library(${target} INTERFACE IMPORTED)\n"
+    "  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${staged}\n"
+    "    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${staged})\n"
+    "endif()\n")
+  set(${package}_DIR ${CMAKE_BINARY_DIR}/host-packages/${package} CACHE PATH "" FORCE)
+endforeach()
+set(RFKIT_FMT_INCLUDE ${staged} CACHE PATH "" FORCE)
+set(RFKIT_FAST_FLOAT_INCLUDE ${staged} CACHE PATH "" FORCE)
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
