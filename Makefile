@@ -1,5 +1,6 @@
 # Two commands for users:
 #   make run P=<program>   set up and build what that program needs, then start it here
+#                          (P=web: the pages, served on http://127.0.0.1:8000/; PORT=...)
 #   make test              set up and build everything and run every test
 # Both first install the Debian packages they need (setup/packages; SETUP=0 skips it).
 #
@@ -10,6 +11,8 @@
 #   CXX=clang++  the compiler
 #   BUILD=dir    the build folder (build/ by default)
 #   ARGS=...     arguments for make run's program
+# make web builds the pages and the WebAssembly programs in build-web/ (WEB_BUILD=dir);
+# make test runs their tests too, with or without SANITIZE, in that one folder.
 # make fuzz builds the libFuzzer targets with clang++ in build-fuzz/;
 # make fuzz-smoke runs each of them for FUZZ_SECONDS (60) from its seed corpus.
 
@@ -41,7 +44,10 @@ ensure = $(if $(filter 0,$(SETUP)),@true,@setup/ensure-packages $(1))
 # configure = (re)configure $(BUILD) when needed; $(1) is where its output goes
 configure = @cmake/configure.sh $(BUILD) "$(1)" $(CMAKE_FLAGS)
 
-.PHONY: all build run test install uninstall clean fuzz fuzz-smoke
+WEB_BUILD ?= build-web
+PORT ?= 8000
+
+.PHONY: all build run test install uninstall clean fuzz fuzz-smoke web web-test
 
 all: build
 
@@ -53,13 +59,19 @@ build:
 # Only the program and its libraries are built, with the build's own output
 # shown only when it fails. The program runs in the caller's directory.
 run:
+ifeq ($(P),web)
+	$(call ensure,run web)
+	@JOBS=$(JOBS) web/build.sh $(WEB_BUILD)
+	@node web/serve.js $(WEB_BUILD)/site $(PORT)
+else
 	@case " $(PROGRAMS) " in *" $(P) "*) ;; \
-	  *) echo "unknown program '$(P)'; one of: $(PROGRAMS)" >&2; exit 2 ;; esac
+	  *) echo "unknown program '$(P)'; one of: $(PROGRAMS) web" >&2; exit 2 ;; esac
 	$(call ensure,run $(PACKAGE_SETS_CXX))
 	$(call configure,$(BUILD)/make-run.log)
 	@cmake --build $(BUILD) --target $(P) -j $(JOBS) >$(BUILD)/make-run.log 2>&1 || \
 	  { cat $(BUILD)/make-run.log >&2; exit 1; }
 	@./$(BUILD)/bin/$(P) $(ARGS)
+endif
 
 test:
 	$(call ensure,run test $(PACKAGE_SETS_CXX))
@@ -70,6 +82,19 @@ test:
 	  { echo "GoogleTest was not found: the tests cannot be built (see setup/packages)" >&2; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
+
+# The site for the browser, and its tests (the transcripts under Node and in
+# headless Chromium, the pages' numbers against the command line).
+web:
+	$(call ensure,run web)
+	@JOBS=$(JOBS) web/build.sh $(WEB_BUILD)
+	@echo "rfkit: the site is in $(WEB_BUILD)/site (make run P=web serves it)"
+
+web-test:
+	$(call ensure,run web)
+	@JOBS=$(JOBS) web/build.sh $(WEB_BUILD)
+	@web/test.sh $(WEB_BUILD)
 
 PREFIX ?= /usr/local
 
@@ -96,4 +121,4 @@ fuzz-smoke: fuzz
 	fuzz/smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-clang build-fuzz
+	rm -rf build build-sanitize build-clang build-fuzz build-web

@@ -136,9 +136,13 @@ void EscapeTerminal::tell_user(std::string_view line) { told_.emplace_back(line)
 
 std::string EscapeTerminal::read_line() {
   std::string line;
+  link_.line_mode(true);
   while (true) {
     const int key = next_key();
-    if (key == '\r' || key == '\n') return line;
+    if (key == '\r' || key == '\n') {
+      link_.line_mode(false);
+      return line;
+    }
     if (key == 127 || key == 8) {
       if (!line.empty()) {
         line.pop_back();

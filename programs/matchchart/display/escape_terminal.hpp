@@ -26,6 +26,9 @@ class TerminalLink {
   virtual std::string read(int timeout_ms) = 0;
   /// Waits `milliseconds` without reading: keys typed meanwhile stay waiting.
   virtual void sleep(int milliseconds) = 0;
+  /// Told when the program starts (true) and ends (false) reading a typed
+  /// line, as against single keys: a page can show it, a script can use it.
+  virtual void line_mode(bool) {}
 };
 
 class EscapeTerminal : public FrontEnd {

@@ -21,6 +21,14 @@ EM_ASYNC_JS(int, page_terminal_read, (char* buffer, int size, int timeout_ms), {
   return await Module.terminalRead(buffer, size, timeout_ms);
 });
 
+EM_JS(void, page_terminal_line_mode, (int on), {
+  if (Module.terminalLineMode) Module.terminalLineMode(on != 0);
+});
+
+EM_ASYNC_JS(void, page_terminal_sleep, (int milliseconds), {
+  await Module.terminalSleep(milliseconds);
+});
+
 constexpr int kReadSize = 256;
 
 }  // namespace
@@ -38,6 +46,8 @@ std::string PageLink::read(int timeout_ms) {
   return std::string(buffer, static_cast<std::size_t>(count));
 }
 
-void PageLink::sleep(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
+void PageLink::line_mode(bool on) { page_terminal_line_mode(on ? 1 : 0); }
+
+void PageLink::sleep(int milliseconds) { page_terminal_sleep(milliseconds); }
 
 }  // namespace matchchart::display

@@ -25,6 +25,7 @@ class PageLink final : public TerminalLink {
   /// Throws Interrupted (as a hang-up) when the page ends the run.
   std::string read(int timeout_ms) override;
   void sleep(int milliseconds) override;
+  void line_mode(bool on) override;
 };
 
 namespace detail {

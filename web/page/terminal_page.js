@@ -1,0 +1,239 @@
+// The terminal page: one program at a time in an 80 x 25 xterm.js terminal.
+// The text programs read cooked lines, as from a terminal: the page echoes
+// what is typed, erases with Backspace, hands the line over at Enter and
+// ends the input at Ctrl-D on an empty line. matchchart takes raw keys and
+// draws its own screen with escape sequences. window.rfkit is the handle
+// the browser tests use.
+'use strict';
+
+const kPrograms = ['matchchart', 'tracecalc', 'carmix', 'lumpcalc', 'lossnet', 'twotone', 'qpoint'];
+const kFullScreen = new Set(['matchchart']);
+
+const term = new Terminal({ cols: 80, rows: 25, convertEol: true, scrollback: 5000,
+                            fontFamily: 'DejaVu Sans Mono, monospace', fontSize: 15, cursorBlink: false });
+term.open(document.getElementById('terminal'));
+
+const statusLine = document.getElementById('status');
+const encoder = new TextEncoder();
+let run = null;       // the running program's state
+let generation = 0;   // so that an old run's callbacks do nothing
+
+function newRunState(program) {
+  return {
+    program, echo: true, line: [], queue: [], ended: false, closed: false, waiter: null,
+    lineMode: false, sleepScale: 1, waitingRaw: false, stdout: [], stderr: [], instance: null, status: null,
+  };
+}
+
+function wake(state) {
+  const w = state.waiter;
+  state.waiter = null;
+  if (w) w();
+}
+
+function waitForInput(state, timeoutMs) {
+  return new Promise((resolve) => {
+    let timer = null;
+    state.waiter = () => { if (timer) clearTimeout(timer); resolve(); };
+    if (timeoutMs >= 0) timer = setTimeout(() => { state.waiter = null; resolve(); }, timeoutMs);
+  });
+}
+
+function takeInto(state, buffer, size) {
+  const n = Math.min(size, state.queue.length);
+  state.instance.HEAPU8.set(state.queue.splice(0, n), buffer);
+  return n;
+}
+
+/// Bytes typed at the keyboard (or by a test) through the line discipline.
+function typed(state, bytes) {
+  if (kFullScreen.has(state.program)) {
+    state.queue.push(...bytes);
+    wake(state);
+    return;
+  }
+  for (const b of bytes) {
+    if (b === 13 || b === 10) {
+      if (state.echo) term.write('\r\n');
+      state.queue.push(...state.line, 10);
+      state.line = [];
+      wake(state);
+    } else if (b === 127 || b === 8) {
+      if (state.line.length) {
+        state.line.pop();
+        if (state.echo) term.write('\b \b');
+      }
+    } else if (b === 4) {
+      if (state.line.length === 0) state.ended = true;
+      state.queue.push(...state.line);
+      state.line = [];
+      wake(state);
+    } else if (b === 3) {
+      stop();
+      return;
+    } else if (b >= 32 || b === 9) {
+      state.line.push(b);
+      if (state.echo) term.write(new Uint8Array([b]));
+    }
+  }
+}
+
+term.onData((data) => { if (run) typed(run, encoder.encode(data)); });
+
+function showFiles(files) {
+  const list = document.getElementById('files');
+  list.replaceChildren();
+  for (const [name, bytes] of files) {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes]));
+    link.download = name;
+    link.textContent = `${name} (${bytes.length} bytes)`;
+    item.appendChild(link);
+    list.appendChild(item);
+  }
+}
+
+let outputPending = [];
+function flushOutput() {
+  if (outputPending.length) term.write(new Uint8Array(outputPending));
+  outputPending = [];
+}
+
+async function start(program, args = [], { echo = true, files = [], sleepScale = 1 } = {}) {
+  stop();
+  const mine = ++generation;
+  const state = newRunState(program);
+  state.echo = echo;
+  state.sleepScale = sleepScale;
+  run = state;
+  term.reset();
+  document.querySelectorAll('#programs button').forEach((b) => b.classList.toggle('chosen', b.textContent === program));
+  statusLine.textContent = 'loading ' + program + ' ...';
+  const live = () => mine === generation;
+  const hooks = {
+    readInput: async (buffer, size) => {
+      flushOutput();
+      while (live() && state.queue.length === 0 && !state.ended && !state.closed) await waitForInput(state, -1);
+      if (!live()) return 0;
+      const n = takeInto(state, buffer, size);
+      if (n === 0) state.ended = false;  // one end of input, as a terminal gives it
+      return n;
+    },
+    stdout: (b) => {
+      if (b === null || b === undefined || !live()) return;
+      state.stdout.push(b & 255);
+      outputPending.push(b & 255);
+      if (outputPending.length === 1) queueMicrotask(flushOutput);
+    },
+    stderr: (b) => {
+      if (b === null || b === undefined || !live()) return;
+      state.stderr.push(b & 255);
+      outputPending.push(b & 255);
+      if (outputPending.length === 1) queueMicrotask(flushOutput);
+    },
+  };
+  if (kFullScreen.has(program) && args.length === 0) {
+    Object.assign(hooks, {
+      terminalWrite: (bytes) => { if (live()) { flushOutput(); term.write(bytes); } },
+      terminalRead: async (buffer, size, timeoutMs) => {
+        if (!live()) return -1;
+        if (state.queue.length === 0 && timeoutMs !== 0) {
+          state.waitingRaw = true;
+          await waitForInput(state, timeoutMs);
+          state.waitingRaw = false;
+        }
+        if (!live()) return -1;
+        return takeInto(state, buffer, size);
+      },
+      terminalLineMode: (on) => { state.lineMode = on; },
+      terminalSleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms * state.sleepScale)),
+    });
+  }
+  const started = await rfkitRun(program, { args, files, hooks });
+  if (!live()) return;
+  state.instance = started.instance;
+  state.files = started.files;
+  statusLine.textContent = program + ' is running';
+  state.finished = started.finished.then(({ status, error }) => {
+    flushOutput();
+    state.status = status;
+    if (live()) {
+      statusLine.textContent = error ? error : `${program} ended (exit status ${status})`;
+      showFiles(started.files());
+    }
+    return status;
+  });
+  const refresh = setInterval(() => {
+    if (!live() || state.status !== null) { clearInterval(refresh); return; }
+    showFiles(started.files());
+  }, 2000);
+  term.focus();
+}
+
+function stop() {
+  if (!run) return;
+  const old = run;
+  run = null;
+  ++generation;
+  old.ended = true;
+  wake(old);
+}
+
+const nav = document.getElementById('programs');
+for (const p of kPrograms) {
+  const button = document.createElement('button');
+  button.textContent = p;
+  button.addEventListener('click', () => start(p));
+  nav.appendChild(button);
+}
+document.getElementById('restart').addEventListener('click', () => start(run ? run.program : chosen()));
+document.getElementById('command-line').addEventListener('submit', (e) => {
+  e.preventDefault();
+  const text = document.getElementById('arguments').value.trim();
+  const args = text ? text.match(/"[^"]*"|\S+/g).map((a) => a.replace(/^"|"$/g, '')) : [];
+  start(run ? run.program : chosen(), args);
+});
+
+function chosen() {
+  const p = new URLSearchParams(location.search).get('program');
+  return kPrograms.includes(p) ? p : 'matchchart';
+}
+
+// The handle for the browser tests.
+window.rfkit = {
+  start: (program, args, options) => start(program, args || [], options || {}),
+  type: (latin1) => typed(run, Uint8Array.from(latin1, (c) => c.charCodeAt(0))),
+  /// Bytes straight into standard input, as from a pipe (no line discipline);
+  /// `end` closes the pipe: every later read finds the end of the input.
+  pipe: (latin1, end = true) => {
+    run.queue.push(...Uint8Array.from(latin1, (c) => c.charCodeAt(0)));
+    if (end) run.closed = true;
+    wake(run);
+  },
+  state: () => (run ? { program: run.program, waitingRaw: run.waitingRaw && run.queue.length === 0,
+                        lineMode: run.lineMode, status: run.status } : null),
+  finished: () => run.finished,
+  stdout: () => String.fromCharCode(...(run ? run.stdout : [])),
+  file: (name) => { const f = run.files().get(name); return f ? String.fromCharCode(...f) : null; },
+  lines: () => {
+    const buffer = term.buffer.active;
+    const out = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      const line = buffer.getLine(i);
+      const text = line.translateToString(true);
+      if (line.isWrapped && out.length) out[out.length - 1] += text;
+      else out.push(text);
+    }
+    while (out.length && out[out.length - 1] === '') out.pop();
+    return out;
+  },
+  screen: () => {
+    const buffer = term.buffer.active;
+    const rows = [];
+    for (let i = 0; i < term.rows; ++i) rows.push(buffer.getLine(buffer.baseY + i).translateToString(false));
+    return rows;
+  },
+};
+
+start(chosen());

@@ -1,0 +1,13 @@
+#!/bin/sh
+# test.sh <build folder>: the web build's tests. Every transcript case under
+# Node, then the pages in headless Chromium (skipped, with one line, where the
+# browser cannot start). Screenshots go to <build folder>/screenshots.
+set -eu
+build=$1
+web=$(cd "$(dirname "$0")" && pwd)
+repository=$(dirname "$web")
+node "$web/tests/node_transcripts.js" "$build/site" "$repository"
+status=0
+node "$web/tests/browser_test.js" "$build/site" "$repository" "$build/screenshots" || status=$?
+if [ "$status" -eq 77 ]; then exit 0; fi
+exit "$status"

@@ -1,0 +1,193 @@
+// The pages in headless Chromium, served from 127.0.0.1: every transcript
+// case typed into the terminal page gives the native program's bytes and
+// the terminal shows them; matchchart's screen in the page is each frame
+// of its scripted run; the matching and line pages give the command line's
+// numbers. Screenshots of each page go to <output folder>.
+// Usage: node browser_test.js <site folder> <repository> <output folder>
+// Exit status 77 when the browser cannot start (the test is skipped).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('../serve.js');
+const { readCase, difference, visible } = require('./transcript_case.js');
+const { runProgram } = require('./wasm_program.js');
+
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (e) {
+  console.log('SKIPPED: playwright-core is not installed (run npm ci in web/)');
+  process.exit(77);
+}
+
+const kBrowser = process.env.RFKIT_CHROMIUM || '/usr/bin/chromium';
+const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+
+/// The lines a terminal shows for bytes written to it: CR back to column 1,
+/// LF to the next line (the terminal adds the CR), long lines left whole
+/// (the page's buffer joins wrapped rows), trailing blanks dropped.
+function shownLines(bytes) {
+  const lines = [];
+  let line = [], column = 0;
+  for (const ch of bytes) {
+    if (ch === '\n') { lines.push(line.join('').replace(/ +$/, '')); line = []; column = 0; }
+    else if (ch === '\r') column = 0;
+    else if (ch === '\b') column = Math.max(0, column - 1);
+    else { line[column++] = ch; for (let i = 0; i < column; ++i) if (line[i] === undefined) line[i] = ' '; }
+  }
+  lines.push(line.join('').replace(/ +$/, ''));
+  while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+const printable = (text) => /^[\x20-\x7e\n]*$/.test(text);
+
+async function consoleCase(page, program, c) {
+  await page.evaluate(([p, a, f]) => window.rfkit.start(p, a, { echo: false, files: f }),
+                      [program, c.args, c.setupFiles.map((x) => ({ name: x.name, bytes: Array.from(x.bytes, (ch) => ch.charCodeAt(0)) }))]);
+  await page.evaluate(([p, s]) => new Promise((resolve) => {
+    // Files are written before the program runs; wait for its start.
+    const ready = () => (window.rfkit.state() && window.rfkit.state().program === p ? resolve() : setTimeout(ready, 5));
+    ready();
+  }), [program, '']);
+  if (printable(c.input)) {
+    await page.evaluate((text) => { window.rfkit.type(text); window.rfkit.pipe(''); }, c.input);
+  } else {
+    await page.evaluate((text) => window.rfkit.pipe(text), c.input);
+  }
+  const status = await page.evaluate(() => Promise.race([
+    window.rfkit.finished(), new Promise((resolve) => setTimeout(() => resolve('timeout'), 60000))]));
+  let report = status === c.exit ? '' : `exit status ${status}, expected ${c.exit}\n`;
+  if (c.output !== null) {
+    const bytes = await page.evaluate(() => window.rfkit.stdout());
+    report += difference('standard output', c.output, bytes);
+    const lines = (await page.evaluate(() => window.rfkit.lines())).map((l) => l.replace(/\s+$/, ''));
+    const expected = shownLines(c.output);
+    if (JSON.stringify(lines) !== JSON.stringify(expected)) {
+      let at = 0;
+      while (at < lines.length && lines[at] === expected[at]) ++at;
+      report += `the terminal shows other lines from line ${at + 1}:\n  expected ${JSON.stringify(expected[at])}\n  shown    ${JSON.stringify(lines[at])}\n`;
+    }
+  }
+  for (const f of c.files) {
+    const bytes = await page.evaluate((name) => window.rfkit.file(name), f.name);
+    if (bytes === null) report += `the program left no file ${f.name}\n`;
+    else report += difference('file ' + f.name, f.bytes, bytes);
+  }
+  return report;
+}
+
+/// The rows of each frame of a scripted matchchart run (rows 1 ... 24).
+function frames(output) {
+  const all = output.split('\n');
+  const out = [];
+  let rows = [];
+  for (const line of all) {
+    if (line === '-'.repeat(80)) { out.push(rows); rows = []; } else rows.push(line);
+  }
+  return out;
+}
+
+async function matchchartCase(page, c) {
+  const expected = frames(c.output);
+  const lines = c.input.split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  await page.evaluate(() => window.rfkit.start('matchchart', [], { echo: false, sleepScale: 0 }));
+  const waiting = () => page.waitForFunction(() => {
+    const s = window.rfkit.state();
+    return s && (s.waitingRaw || s.status !== null);
+  }, null, { timeout: 30000, polling: 10 });
+  let report = '';
+  for (let i = 0; i <= lines.length && i < expected.length; ++i) {
+    await waiting();
+    const state = await page.evaluate(() => window.rfkit.state());
+    if (state.status !== null) break;
+    const screen = await page.evaluate(() => window.rfkit.screen());
+    // Pixel cells show as braille, which a scripted frame shows as blanks.
+    const shown = screen.slice(0, 24).map((row) => row.replace(/[\u2800-\u28ff]/g, ' ').replace(/ +$/, ''));
+    while (shown.length && shown[shown.length - 1] === '') shown.pop();
+    const want = expected[i].slice();
+    while (want.length && want[want.length - 1] === '') want.pop();
+    if (JSON.stringify(shown) !== JSON.stringify(want)) {
+      report += `frame ${i + 1}: the page shows\n${shown.join('\n')}\n--- where the scripted run shows\n${want.join('\n')}\n`;
+      break;
+    }
+    if (i === lines.length) break;
+    const line = lines[i];
+    const key = state.lineMode ? line + '\r' : (line.length === 1 ? line : '\r');
+    await page.evaluate((k) => window.rfkit.type(k), key);
+  }
+  return report;
+}
+
+async function main() {
+  const [site, repository, outputFolder] = process.argv.slice(2);
+  fs.mkdirSync(outputFolder, { recursive: true });
+  if (!fs.existsSync(kBrowser)) {
+    console.log(`SKIPPED: no browser at ${kBrowser} (set RFKIT_CHROMIUM)`);
+    process.exit(77);
+  }
+  const server = await serve(site, 0);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath: kBrowser, args: kFlags, headless: true, timeout: 30000 });
+  } catch (e) {
+    console.log(`SKIPPED: the browser cannot start: ${String(e.message).split('\n')[0]}`);
+    server.close();
+    process.exit(77);
+  }
+  const known = new Set(fs.readFileSync(path.join(__dirname, 'known_differences.txt'), 'utf8')
+    .split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split(/\s+/)[0]));
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+
+  const started = Date.now();
+  await page.goto(address + 'index.html');
+  await page.waitForFunction(() => window.rfkit && window.rfkit.state() && document.getElementById('status').textContent.includes('running'));
+  const interactive = Date.now() - started;
+  console.log(`the terminal page was interactive ${interactive} ms after it was asked for`);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(outputFolder, 'terminal-matchchart.png') });
+
+  let failed = 0, passed = 0;
+  const programs = fs.readFileSync(path.join(repository, 'programs/programs.txt'), 'latin1')
+    .split('\n').filter((l) => /^[a-z]/.test(l));
+  for (const program of programs) {
+    const folder = path.join(repository, 'programs', program, 'transcripts');
+    for (const name of fs.readdirSync(folder).filter((f) => f.endsWith('.case')).sort()) {
+      const c = readCase(path.join(folder, name));
+      if (known.has(`${program}/${name}`)) continue;
+      if (program === 'matchchart' && (c.output === null || c.args.length || c.setupFiles.length || c.setupDirs.length)) continue;
+      if (c.setupDirs.length) continue;  // a folder in place of a file: the Node run covers it
+      const report = program === 'matchchart' ? await matchchartCase(page, c) : await consoleCase(page, program, c);
+      if (report) { ++failed; console.log(`FAIL ${program}/${name} in the browser\n${report}`); } else ++passed;
+    }
+    if (program !== 'matchchart') {
+      // A short session typed at the keyboard, echoed as a terminal would.
+      await page.evaluate((p) => window.rfkit.start(p), program);
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('running'));
+      await page.waitForTimeout(200);
+      await page.screenshot({ path: path.join(outputFolder, `terminal-${program}.png`) });
+    }
+  }
+  // Keystrokes answer at once: the time from a key to its echo.
+  await page.evaluate(() => window.rfkit.start('lossnet'));
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('running'));
+  await page.click('#terminal');
+  const before = Date.now();
+  await page.keyboard.type('75');
+  await page.waitForFunction(() => window.rfkit.lines().some((l) => l.endsWith('75')));
+  console.log(`two keystrokes were echoed within ${Date.now() - before} ms`);
+
+  console.log(`web transcripts in the browser: ${passed} passed, ${failed} failed`);
+  for (const p of problems) console.log(p);
+  await browser.close();
+  server.close();
+  process.exit(failed || problems.length ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
