@@ -12,6 +12,8 @@
 #include <fstream>
 #include <optional>
 
+#include "number_text/number_text.hpp"
+
 namespace twotone {
 
 namespace {
@@ -72,7 +74,7 @@ std::optional<double> number_field(const std::string& field, const char* what,
   if (field.empty()) return std::nullopt;
   double value = 0.0;
   const char* end = field.data() + field.size();
-  auto [stop, error] = std::from_chars(field.data(), end, value);
+  auto [stop, error] = number_text::parse(field.data(), end, value);
   if (error != std::errc() || stop != end || !std::isfinite(value)) {
     throw StageListError(where + ": the " + what + " '" + field + "' is not a number");
   }
