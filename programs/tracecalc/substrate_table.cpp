@@ -1,7 +1,7 @@
 // The reader refuses what it cannot use, with the line it found it on: a
 // missing column, a number that does not read in full or is out of its
 // physical range (er below 1, a negative tangent, a non-positive height or
-// frequency), a name given twice. Numbers are read with from_chars, so the
+// frequency), a name given twice. Numbers are read with number_text, so the
 // user's locale plays no part.
 #include "programs/tracecalc/substrate_table.hpp"
 
@@ -13,6 +13,8 @@
 #include <istream>
 #include <sstream>
 #include <system_error>
+
+#include "number_text/number_text.hpp"
 
 namespace tracecalc {
 
@@ -50,7 +52,7 @@ std::vector<std::string> split(const std::string& line) {
 
 bool read_number(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = number_text::parse(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 

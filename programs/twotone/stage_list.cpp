@@ -1,5 +1,5 @@
 // Fields split at commas, RFC 4180 quotes allowed around a name; numbers
-// read whole by from_chars, so that "18x" or "1e999" is refused rather
+// read whole by number_text, so that "18x" or "1e999" is refused rather
 // than read in part or as infinity.
 #include "programs/twotone/stage_list.hpp"
 
