@@ -5,6 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/csv_input.hpp"
 #include "cli/sweep.hpp"
 
 namespace cli {
@@ -160,6 +164,7 @@ struct Storage {
   std::map<std::string, std::string> texts;
   std::map<std::string, bool> flags;
   std::map<std::string, std::vector<std::string>> repeated;
+  std::string input;
   bool csv = false;
   bool json = false;
 };
@@ -177,120 +182,232 @@ void declare(CLI::App& app, const Command& command, Storage& storage) {
       // One word per occurrence: "--point a b" leaves b over, as a mistake.
       CLI::Option* added = app.add_option(option_flag(option), storage.repeated[option.name], help);
       added->type_name("TEXT")->allow_extra_args(false);
-      if (option.required) added->required();
       continue;
     }
+    // Required options are checked after parsing: a batch file may give them.
     CLI::Option* added = app.add_option(option_flag(option), storage.texts[option.name], help);
     added->type_name(option.kind == OptionKind::Text ? "TEXT" : "VALUE");
-    if (option.required) added->required();
   }
+  app.add_option("--input", storage.input,
+                 "read the cases from a CSV file, one a row, its columns named as the options "
+                 "(without the dashes); - reads standard input")
+      ->type_name("FILE");
   CLI::Option* csv = app.add_flag("--csv", storage.csv, "write CSV (a header row, one row per case)");
   CLI::Option* json = app.add_flag("--json", storage.json, "write a JSON array of objects");
   csv->excludes(json);
   app.footer(help_footer(command));
 }
 
-/// Builds the cases of a parsed command: every combination of the swept
-/// options' values, first option slowest.
-std::vector<Case> build_cases(const Storage& storage) {
-  const Command& command = *storage.command;
+/// An option's value as a case holds it, from the text typed (or the
+/// default); the values of a sweep are returned apart.
+struct ParsedGiven {
+  Case::Given given;
+  std::vector<Value> sweep;  ///< more than one value: the option is swept
+};
+
+ParsedGiven parse_given(const Option& option, const std::string& text, bool allow_sweep) {
+  ParsedGiven parsed;
+  Case::Given& given = parsed.given;
+  given.present = true;
+  given.text = text;
+  if (option.kind == OptionKind::Text) return parsed;
+  if (option.kind == OptionKind::Texts) {
+    given.texts = {text};
+    return parsed;
+  }
+  if (option.kind == OptionKind::Flag) {
+    if (text == "1" || text == "yes" || text == "true") return parsed;
+    if (text == "0" || text == "no" || text == "false") {
+      given.present = false;
+      return parsed;
+    }
+    throw UsageError(option_flag(option) + " is a flag: write 1 or 0 (yes or no), not '" + text + "'");
+  }
+  ParsedSweep sweep;
+  if (option.kind == OptionKind::Number && !allow_sweep) {
+    ParsedValue value = parse_value(text, option.quantity);
+    if (!value.value) throw UsageError(option_flag(option) + " " + value.error);
+    sweep.values.push_back(*value.value);
+  } else {
+    sweep = parse_sweep(text, option.quantity);
+    if (!sweep.error.empty()) throw UsageError(option_flag(option) + " " + sweep.error);
+  }
+  for (const Value& value : sweep.values) {
+    std::string refusal = range_refusal(option, text, value);
+    if (!refusal.empty()) throw UsageError(refusal);
+  }
+  if (option.kind == OptionKind::List) {
+    given.values = std::move(sweep.values);
+    return parsed;
+  }
+  given.value = sweep.values.front();
+  if (sweep.values.size() > 1) parsed.sweep = std::move(sweep.values);
+  return parsed;
+}
+
+/// The cases of a command line: the options every case shares and the
+/// values of each swept option. A case is made when it is wanted, so a
+/// sweep's memory is its values, not its cases.
+struct Sweep {
   Case common;
   std::vector<const Option*> swept;
-  std::vector<std::vector<Value>> sweeps;
+  std::vector<std::vector<Value>> values;
+  std::vector<std::size_t> sizes;
+  std::size_t count = 1;
+
+  Case at(std::size_t index) const {
+    Case one = common;
+    std::vector<std::size_t> picks = combination(sizes, index);
+    for (std::size_t s = 0; s < swept.size(); ++s) one.pick(swept[s]->name, values[s][picks[s]]);
+    return one;
+  }
+};
+
+/// The options as typed on the command line (those in `columns`, the
+/// batch file's, are left to each row).
+Sweep build_sweep(const Storage& storage, const std::vector<const Option*>& columns) {
+  const Command& command = *storage.command;
+  Sweep sweep;
   for (const Option& option : command.options) {
-    Case::Given given;
+    bool column = std::find(columns.begin(), columns.end(), &option) != columns.end();
+    Case::Given absent;
     if (option.kind == OptionKind::Flag) {
-      given.present = storage.flags.at(option.name);
-      common.give(option.name, given);
+      absent.present = storage.flags.at(option.name);
+      sweep.common.give(option.name, absent);
       continue;
     }
     if (option.kind == OptionKind::Texts) {
-      given.texts = storage.repeated.at(option.name);
-      given.present = !given.texts.empty();
-      common.give(option.name, given);
+      absent.texts = storage.repeated.at(option.name);
+      absent.present = !absent.texts.empty();
+      sweep.common.give(option.name, absent);
       continue;
     }
     bool typed = storage.app->count(option_flag(option)) > 0;
-    std::string text = typed ? storage.texts.at(option.name) : option.default_text;
-    given.present = typed || !option.default_text.empty();
-    if (!given.present) {
-      common.give(option.name, given);
+    if (!typed && (column || option.default_text.empty())) {
+      sweep.common.give(option.name, absent);
       continue;
     }
-    given.text = text;
-    if (option.kind == OptionKind::Text) {
-      common.give(option.name, given);
-      continue;
-    }
-    ParsedSweep sweep = parse_sweep(text, option.quantity);
-    if (!sweep.error.empty()) throw UsageError(option_flag(option) + " " + sweep.error);
-    for (const Value& value : sweep.values) {
-      std::string refusal = range_refusal(option, text, value);
-      if (!refusal.empty()) throw UsageError(refusal);
-    }
-    if (option.kind == OptionKind::List) {
-      given.values = sweep.values;
-      common.give(option.name, given);
-      continue;
-    }
-    given.value = sweep.values.front();
-    common.give(option.name, given);
-    if (sweep.values.size() > 1) {
-      swept.push_back(&option);
-      sweeps.push_back(std::move(sweep.values));
-    }
+    ParsedGiven parsed =
+        parse_given(option, typed ? storage.texts.at(option.name) : option.default_text, true);
+    sweep.common.give(option.name, parsed.given);
+    if (parsed.sweep.empty()) continue;
+    if (!command.sweeps) throw UsageError(option_flag(option) + " takes one value here, not a list or range");
+    sweep.swept.push_back(&option);
+    sweep.sizes.push_back(parsed.sweep.size());
+    sweep.values.push_back(std::move(parsed.sweep));
   }
-  std::vector<std::size_t> sizes;
-  for (const auto& values : sweeps) sizes.push_back(values.size());
-  std::size_t count = combination_count(sizes);
-  if (count == 0) {
+  // The limit is checked before any case is made.
+  sweep.count = combination_count(sweep.sizes);
+  if (sweep.count == 0) {
     throw UsageError("the sweeps give more than " + std::to_string(kMaxCases) + " cases together");
   }
-  std::vector<Case> cases;
-  cases.reserve(count);
-  for (std::size_t index = 0; index < count; ++index) {
-    Case one = common;
-    std::vector<std::size_t> picks = combination(sizes, index);
-    for (std::size_t s = 0; s < swept.size(); ++s) {
-      Case::Given given;
-      given.present = true;
-      given.value = sweeps[s][picks[s]];
-      given.text = storage.texts.at(swept[s]->name);
-      one.give(swept[s]->name, given);
+  return sweep;
+}
+
+void check_required(const Command& command, const Case& c) {
+  for (const Option& option : command.options) {
+    if (option.required && !c.has(option.name)) throw UsageError(option_flag(option) + " is required");
+  }
+}
+
+/// One case to compute, or the reason an input row is none.
+struct Produced {
+  Case c;
+  std::int64_t line = 0;  ///< the batch file's line, 0 on a command line
+  std::string error;      ///< the row cannot be a case: it fails with this
+};
+
+/// The batch file: its columns' options and its records, one case a row.
+class BatchInput {
+ public:
+  BatchInput(const Command& command, const std::string& name, std::istream& in)
+      : command_(command), name_(name), input_(in) {
+    std::vector<std::string> header;
+    if (!input_.next(header)) {
+      if (!input_.error().empty()) throw UsageError(where() + input_.error());
+      throw UsageError("--input " + name_ + " is empty: its first line names the columns");
     }
-    cases.push_back(std::move(one));
+    for (const std::string& column : header) {
+      auto found = std::find_if(command.options.begin(), command.options.end(),
+                                [&](const Option& option) { return option.name == column; });
+      if (found == command.options.end()) {
+        std::string names;
+        for (const Option& option : command.options) names += (names.empty() ? "" : ", ") + option.name;
+        throw UsageError(where() + "column '" + column + "' is no option here; the columns are named as the options: " + names);
+      }
+      if (std::find(columns_.begin(), columns_.end(), &*found) != columns_.end()) {
+        throw UsageError(where() + "column '" + column + "' comes twice");
+      }
+      columns_.push_back(&*found);
+    }
   }
-  return cases;
-}
 
-bool finite_cell(const Cell& cell) {
-  if (const float* single = std::get_if<float>(&cell)) return std::isfinite(*single);
-  if (const double* precise = std::get_if<double>(&cell)) return std::isfinite(*precise);
-  return true;
-}
+  const std::vector<const Option*>& columns() const { return columns_; }
 
-/// A figure that came out infinite or not a number is no answer: it leaves
-/// the row, and the row fails naming it.
-void fail_on_non_finite(Row& row) {
-  std::vector<std::string> names;
-  for (const Field& field : row.fields()) {
-    if (!finite_cell(field.value)) names.push_back(field.name);
+  /// The next row made a case on top of the command line's options.
+  bool next(const Case& common, Produced& produced) {
+    std::vector<std::string> fields;
+    if (!input_.next(fields)) {
+      if (!input_.error().empty()) throw UsageError(where() + input_.error());
+      return false;
+    }
+    // A blank line is no case.
+    if (fields.size() == 1 && fields.front().empty()) return next(common, produced);
+    produced = Produced{common, input_.line(), ""};
+    if (fields.size() != columns_.size()) {
+      produced.error = "line " + std::to_string(input_.line()) + ": " + std::to_string(fields.size()) +
+                       " fields, where the header names " + std::to_string(columns_.size());
+      return true;
+    }
+    try {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (fields[f].empty()) continue;  // not given in this row
+        produced.c.give(columns_[f]->name, parse_given(*columns_[f], fields[f], false).given);
+      }
+      for (const Option* option : columns_) {
+        // An option left empty takes its default, as on a command line.
+        if (!produced.c.has(option->name) && !option->default_text.empty() &&
+            option->kind != OptionKind::Flag) {
+          produced.c.give(option->name, parse_given(*option, option->default_text, false).given);
+        }
+      }
+      check_required(command_, produced.c);
+      if (command_.check) command_.check(produced.c);
+    } catch (const UsageError& error) {
+      produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
+    }
+    return true;
   }
-  if (names.empty()) return;
-  for (const std::string& name : names) row.erase(name);
-  if (row.failed()) return;
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-  row.fail(list + " came out beyond what a 32-bit real holds for these inputs", "not finite");
-}
 
-int compute_rows(const Command& command, const std::vector<Case>& cases, Format format,
-                 std::ostream& out) {
+  std::string where() const { return name_ + ":" + std::to_string(std::max<std::int64_t>(input_.line(), 1)) + ": "; }
+
+ private:
+  const Command& command_;
+  std::string name_;
+  CsvInput input_;
+  std::vector<const Option*> columns_;
+};
+
+/// Computes every case the source gives into rows: a fault fails its row,
+/// the others still come.
+Results compute_results(const Command& command, const std::function<bool(Produced&)>& next) {
   Results results;
   results.set_column_order(command.columns);
-  for (const Case& c : cases) {
-    std::size_t first = results.rows().size();
-    CaseRows rows(results, [&](Row& row) { add_inputs(command, c, row); });
+  Produced produced;
+  while (next(produced)) {
+    const Case& c = produced.c;
+    const std::int64_t line = produced.line;
+    auto fill = [&](Row& row) {
+      if (line > 0) row.set("line", line);
+      add_inputs(command, c, row);
+    };
+    if (!produced.error.empty()) {
+      Row& row = results.add_row();
+      fill(row);
+      row.fail(produced.error);
+      continue;
+    }
+    CaseRows rows(results, fill);
     try {
       if (command.compute_rows) command.compute_rows(c, rows);
       else command.compute(c, rows.add());
@@ -312,10 +429,8 @@ int compute_rows(const Command& command, const std::vector<Case>& cases, Format 
       std::string message = command.explain_fault ? command.explain_fault(c, code) : "";
       rows.last().fail(message.empty() ? code : message, code);
     }
-    for (std::size_t r = first; r < results.rows().size(); ++r) fail_on_non_finite(results.row(r));
   }
-  write_results(out, results, format);
-  return results.any_failed() ? 1 : 0;
+  return results;
 }
 
 std::string command_names(const Program& program) {
@@ -434,30 +549,52 @@ Row& CaseRows::last() {
   return results_.last_row();
 }
 
+void Case::give(const std::string& option, Given given) {
+  // Cases made from this one keep the options they were made with.
+  if (options_.use_count() > 1) {
+    options_ = std::make_shared<Options>(*options_);
+    for (auto& picked : picks_) picked.first = &options_->find(*picked.first)->first;
+  }
+  (*options_)[option] = std::move(given);
+}
+
+void Case::pick(const std::string& option, const Value& value) {
+  auto found = options_->find(option);
+  if (found == options_->end()) throw std::logic_error("no option --" + option);
+  for (auto& picked : picks_) {
+    if (*picked.first == option) {
+      picked.second = value;
+      return;
+    }
+  }
+  picks_.emplace_back(&found->first, value);
+}
+
 const Case::Given& Case::given(std::string_view option) const {
-  auto found = options_.find(option);
-  if (found == options_.end()) throw std::logic_error("no option --" + std::string(option));
+  auto found = options_->find(option);
+  if (found == options_->end()) throw std::logic_error("no option --" + std::string(option));
   return found->second;
+}
+
+const Value& Case::value(std::string_view option) const {
+  for (const auto& picked : picks_) {
+    if (*picked.first == option) return picked.second;
+  }
+  const Given& g = given(option);
+  if (!g.present) throw std::logic_error("--" + std::string(option) + " was not given");
+  return g.value;
 }
 
 bool Case::has(std::string_view option) const {
   // An option the command does not have is never given, so that checks
   // can be shared between commands with different options.
-  auto found = options_.find(option);
-  return found != options_.end() && found->second.present;
+  auto found = options_->find(option);
+  return found != options_->end() && found->second.present;
 }
 
-float Case::real(std::string_view option) const {
-  const Given& g = given(option);
-  if (!g.present) throw std::logic_error("--" + std::string(option) + " was not given");
-  return g.value.single;
-}
+float Case::real(std::string_view option) const { return value(option).single; }
 
-double Case::real64(std::string_view option) const {
-  const Given& g = given(option);
-  if (!g.present) throw std::logic_error("--" + std::string(option) + " was not given");
-  return g.value.precise;
-}
+double Case::real64(std::string_view option) const { return value(option).precise; }
 
 std::int32_t Case::integer(std::string_view option) const {
   return static_cast<std::int32_t>(real64(option));
@@ -552,18 +689,54 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       if (storage->app->parsed()) chosen = storage.get();
     }
     const Command& command = *chosen->command;
-    std::vector<Case> cases = build_cases(*chosen);
-    if (command.check) command.check(cases.front());
     Format format = chosen->csv ? Format::Csv : chosen->json ? Format::Json : Format::Table;
+    std::unique_ptr<std::ifstream> file;
+    std::unique_ptr<BatchInput> batch;
+    if (!chosen->input.empty()) {
+      std::istream* in = &std::cin;
+      if (chosen->input != "-") {
+        file = std::make_unique<std::ifstream>(chosen->input, std::ios::binary);
+        if (!*file) {
+          throw UsageError("--input " + chosen->input + " cannot be read: " + std::strerror(errno));
+        }
+        in = file.get();
+      }
+      batch = std::make_unique<BatchInput>(command, chosen->input, *in);
+    }
+    Sweep sweep = build_sweep(*chosen, batch ? batch->columns() : std::vector<const Option*>{});
+    std::function<bool(Produced&)> next;
+    std::size_t index = 0;
+    if (batch) {
+      if (sweep.count > 1) {
+        throw UsageError("with --input each row is a case: give the options on the command line one value each");
+      }
+      next = [&](Produced& produced) { return batch->next(sweep.common, produced); };
+    } else {
+      Case first = sweep.at(0);
+      check_required(command, first);
+      if (command.check) command.check(first);
+      next = [&](Produced& produced) {
+        if (index == sweep.count) return false;
+        produced = Produced{sweep.at(index++), 0, ""};
+        return true;
+      };
+    }
     int status = 0;
     if (command.run) {
+      std::vector<Case> cases;
+      Produced produced;
+      while (next(produced)) {
+        if (!produced.error.empty()) throw UsageError(chosen->input + ": " + produced.error);
+        cases.push_back(std::move(produced.c));
+      }
+      if (cases.empty()) throw UsageError("--input " + chosen->input + " has no rows");
       status = command.run(Invocation{invoked, cases, format, out, err});
     } else {
-      // The rows go to a buffer first, so that a usage error found while
-      // computing leaves no half-written output behind.
-      std::ostringstream buffer;
-      status = compute_rows(command, cases, format, buffer);
-      out << buffer.str();
+      // Every row is computed before the first is written, so that a usage
+      // error found while computing leaves no half-written output behind.
+      Results results = compute_results(command, next);
+      write_results(out, results, format);
+      status = results.any_failed() ? 1 : 0;
     }
     out.flush();
     if (!out) {

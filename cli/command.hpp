@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -139,12 +140,19 @@ class Case {
     std::string text;
     std::vector<std::string> texts;
   };
-  /// Used by the runner to build cases.
-  void give(const std::string& option, Given given) { options_[option] = std::move(given); }
+  using Options = std::map<std::string, Given, std::less<>>;
+  Case() : options_(std::make_shared<Options>()) {}
+  /// Used by the runner to build cases: an option as every case of a
+  /// command line has it, then (pick) one value of each swept option. Cases
+  /// of one sweep share their options, so that a case costs its picks only.
+  void give(const std::string& option, Given given);
+  void pick(const std::string& option, const Value& value);
 
  private:
   const Given& given(std::string_view option) const;
-  std::map<std::string, Given, std::less<>> options_;
+  const Value& value(std::string_view option) const;
+  std::shared_ptr<Options> options_;
+  std::vector<std::pair<const std::string*, Value>> picks_;
 };
 
 /// Everything a command with its own output (a document, several rows per
@@ -191,6 +199,9 @@ struct Command {
   /// argument") in the user's terms for this case; "" keeps the text as it
   /// is. Either way the arithmetic's text is the row's error_code.
   std::function<std::string(const Case&, const std::string& fault)> explain_fault;
+  /// False for a command that answers one case only: a sweep is refused
+  /// before any case is built.
+  bool sweeps = true;
   /// Instead of compute: writes its own output and returns the exit status
   /// (a JSON document of its own, several rows per case).
   std::function<int(const Invocation&)> run;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace cli {
@@ -297,6 +299,89 @@ TEST(RunCommandLine, AFigureBeyondFloatFailsItsRowAndIsAbsent) {
   EXPECT_EQ(rows[1]["error_code"], "not finite");
   Outcome csv = run({"ranged", "--l", "100", "--csv"});
   EXPECT_EQ(csv.out.find("inf"), std::string::npos) << csv.out;
+}
+
+std::string batch_file(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(RunCommandLine, ABatchFileGivesOneRowPerLineInOrder) {
+  // Row 3 has no divisor (the default 1), row 4 a bad value, row 5 a zero.
+  std::string path = batch_file("divide.csv", "a,b\n6,2\n\"1k\",\n2,x\n6,0\n\n9,3\n");
+  Outcome o = run({"divide", "--input", path, "--json"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "");
+  Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const int kLines[] = {2, 3, 4, 5, 7};
+  for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r]["line"], kLines[r]);
+  EXPECT_EQ(rows[0]["Q_ohm"], 3.0);
+  EXPECT_EQ(rows[1]["Q_ohm"], 1000.0);
+  EXPECT_EQ(rows[1]["B"], 1.0);
+  EXPECT_EQ(rows[2]["error"],
+            "line 4: --b 'x' is not a number: write digits with an optional SI prefix and unit, such "
+            "as 50, 100n or 3.3pF");
+  EXPECT_EQ(rows[3]["error"], "REAL divide by zero");
+  EXPECT_EQ(rows[4]["Q_ohm"], 3.0);
+}
+
+TEST(RunCommandLine, ABatchFileTakesOptionsFromTheCommandLineAndChecksEachRow) {
+  std::string path = batch_file("pick.csv", "x,z\n1,2\n1,\n,\n3,4,5\n");
+  Outcome o = run({"pick", "--input", path, "--twice", "--csv"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "line,X,Z,S,error\n"
+            "2,1,2,6,\n"
+            "3,1,,,\"line 3: give two of --x, --y and --z\"\n"
+            "4,,,,\"line 4: give two of --x, --y and --z\"\n"
+            "5,,,,\"line 5: 3 fields, where the header names 2\"\n");
+}
+
+TEST(RunCommandLine, ABrokenBatchFileIsAUsageErrorNamingFileAndLine) {
+  struct BatchCase {
+    std::string text;
+    std::vector<std::string> more;
+    std::string message;
+  };
+  const BatchCase kCases[] = {
+      {"a,c\n1,2\n", {}, "F:1: column 'c' is no option here; the columns are named as the options: a, b"},
+      {"a,a\n1,2\n", {}, "F:1: column 'a' comes twice"},
+      {"", {}, "--input F is empty: its first line names the columns"},
+      {"a\n1\n\"2\n", {}, "F:3: a quoted field is not closed"},
+      {"a\n1\n", {"--b", "1,2"}, "with --input each row is a case: give the options on the command line one value each"},
+  };
+  for (const BatchCase& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::string path = batch_file("broken.csv", c.text);
+    std::vector<std::string> arguments{"divide", "--input", path};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    std::string message = c.message;
+    for (std::size_t at; (at = message.find('F')) != std::string::npos && (at == 0 || message[at - 1] == ' ') &&
+                         (message[at + 1] == ':' || message[at + 1] == ' ');) {
+      message.replace(at, 1, path);
+    }
+    EXPECT_EQ(o.err, "calc divide: " + message + "\nRun 'calc divide --help' for the options and an example.\n");
+  }
+  Outcome missing = run({"divide", "--input", "/nonexistent/rows.csv"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')),
+            "calc divide: --input /nonexistent/rows.csv cannot be read: No such file or directory");
+}
+
+TEST(RunCommandLine, ARequiredOptionMayComeFromTheBatchFile) {
+  std::string path = batch_file("required.csv", "a\n4\n\n");
+  Outcome o = run({"divide", "--input", path, "--b", "2", "--csv"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "line,A_ohm,B,Q_ohm\n2,4,2,2\n");
+  std::string without = batch_file("without.csv", "b\n4\n");
+  Outcome failed = run({"divide", "--input", without, "--csv"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "line,B,error\n2,4,line 2: --a is required\n");
 }
 
 TEST(RunCommandLine, NegativeValuesAndFlags) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,31 +61,51 @@ class Row {
   std::string error_code_;
 };
 
-/// One column of a table: the fields of that name across the rows, in the
-/// order they first appear.
+/// One column of a table: the fields of that name and unit across the
+/// rows, in the order they first appear.
 struct Column {
   std::string name;
   std::string unit;
 };
 
+/// The rows of a command. The row being filled is an ordinary Row; once the
+/// next one is added it is stored compactly (names and units once for all
+/// rows, 16 bytes a number), so that 100,000 rows of a sweep take a few
+/// megabytes. A stored figure that is not finite is left out and fails its
+/// row: no writer ever sees an infinity or NaN.
 class Results {
  public:
-  /// A new row at the end; references to rows stay valid as rows are added.
+  Results();
+  ~Results();
+  Results(Results&&) noexcept;
+  Results& operator=(Results&&) noexcept;
+
+  /// A new row at the end; the reference stays valid until the next one.
   Row& add_row();
-  const std::deque<Row>& rows() const { return rows_; }
-  Row& last_row() { return rows_.back(); }
-  Row& row(std::size_t index) { return rows_[index]; }
+  /// The row added last.
+  Row& last_row();
+  std::size_t size() const;
+  /// A copy of the row at `index`, as the writers see it.
+  Row row(std::size_t index) const;
   bool any_failed() const;
   bool any_error_code() const;
-  /// Every field name (without "error"): those named by set_column_order
-  /// first, in that order, then the others in first-appearance order.
+  /// Every field name and unit (without "error"): those named by
+  /// set_column_order first, in that order, then the others in
+  /// first-appearance order.
   std::vector<Column> columns() const;
   /// Columns that should come in this order whichever row has them first.
   void set_column_order(std::vector<std::string> names) { order_ = std::move(names); }
 
  private:
-  std::deque<Row> rows_;
+  struct Store;
+  void store_open();
+  std::unique_ptr<Store> store_;
+  std::optional<Row> open_;
   std::vector<std::string> order_;
 };
+
+/// The row with every figure that is not finite taken out and, if any was,
+/// failed naming them (unless it had failed already).
+Row without_non_finite(Row row);
 
 }  // namespace cli

@@ -81,21 +81,27 @@ Json json_value(const Cell& cell) {
   return Json(std::get<std::string>(cell));
 }
 
+namespace {
+
+Json row_json(const Row& row) {
+  Json object = Json::object();
+  for (const Field& field : row.fields()) {
+    // JSON has no token for them; Results has failed such a row.
+    if (!is_finite(field.value)) continue;
+    object[field_key(field.name, field.unit)] = json_value(field.value);
+  }
+  if (row.failed()) {
+    object["error"] = row.error();
+    if (!row.error_code().empty()) object["error_code"] = row.error_code();
+  }
+  return object;
+}
+
+}  // namespace
+
 Json results_json(const Results& results) {
   Json rows = Json::array();
-  for (const Row& row : results.rows()) {
-    Json object = Json::object();
-    for (const Field& field : row.fields()) {
-      // JSON has no token for them; the runner has failed such a row.
-      if (!is_finite(field.value)) continue;
-      object[field_key(field.name, field.unit)] = json_value(field.value);
-    }
-    if (row.failed()) {
-      object["error"] = row.error();
-      if (!row.error_code().empty()) object["error_code"] = row.error_code();
-    }
-    rows.push_back(std::move(object));
-  }
+  for (std::size_t r = 0; r < results.size(); ++r) rows.push_back(row_json(results.row(r)));
   return rows;
 }
 
@@ -103,7 +109,6 @@ void write_table(std::ostream& out, const Results& results) {
   std::vector<Column> columns = results.columns();
   bool errors = results.any_failed();
   std::size_t count = columns.size() + (errors ? 1 : 0);
-  std::vector<std::vector<std::string>> cells(results.rows().size(), std::vector<std::string>(count));
   std::vector<std::size_t> widths(count);
   std::vector<bool> text_column(count, false);
   bool units = false;
@@ -115,17 +120,26 @@ void write_table(std::ostream& out, const Results& results) {
     widths.back() = 5;
     text_column.back() = true;
   }
-  for (std::size_t r = 0; r < results.rows().size(); ++r) {
-    const Row& row = results.rows()[r];
+  // Two passes over the rows, the first for the widths, so that no table
+  // of texts for every row is held at once.
+  auto cells_of = [&](const Row& row) {
+    std::vector<std::string> cells(count);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (const Field* field = row.find_field(columns[c].name, columns[c].unit)) {
-        const Cell* cell = &field->value;
-        cells[r][c] = table_text(*cell);
-        if (std::holds_alternative<std::string>(*cell)) text_column[c] = true;
-        widths[c] = std::max(widths[c], text_width(cells[r][c]));
+        cells[c] = table_text(field->value);
       }
     }
-    if (row.failed()) cells[r].back() = "error: " + row.error();
+    if (row.failed()) cells.back() = "error: " + row.error();
+    return cells;
+  };
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    Row row = results.row(r);
+    std::vector<std::string> cells = cells_of(row);
+    for (std::size_t c = 0; c < count; ++c) widths[c] = std::max(widths[c], text_width(cells[c]));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const Field* field = row.find_field(columns[c].name, columns[c].unit);
+      if (field && std::holds_alternative<std::string>(field->value)) text_column[c] = true;
+    }
   }
   auto line = [&](auto&& text_of) {
     std::ostringstream text;
@@ -142,8 +156,9 @@ void write_table(std::ostream& out, const Results& results) {
   if (units) {
     line([&](std::size_t c) -> std::string { return c < columns.size() ? columns[c].unit : ""; });
   }
-  for (const auto& row : cells) {
-    line([&](std::size_t c) -> std::string { return row[c]; });
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    std::vector<std::string> cells = cells_of(results.row(r));
+    line([&](std::size_t c) -> std::string { return cells[c]; });
   }
 }
 
@@ -167,7 +182,8 @@ void write_csv(std::ostream& out, const Results& results) {
   if (codes) header.push_back("error_code");
   for (std::size_t c = 0; c < header.size(); ++c) out << (c > 0 ? "," : "") << csv_field(header[c]);
   out << '\n';
-  for (const Row& row : results.rows()) {
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    const Row row = results.row(r);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out << ',';
       const Field* field = row.find_field(columns[c].name, columns[c].unit);
@@ -186,7 +202,25 @@ void write_json_document(std::ostream& out, const Json& document) {
 }
 
 void write_json(std::ostream& out, const Results& results) {
-  write_json_document(out, results_json(results));
+  // Row by row, laid out as write_json_document lays out the whole array,
+  // so that no document of every row is built at once.
+  if (results.size() == 0) {
+    out << "[]\n";
+    return;
+  }
+  out << "[\n";
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    std::string object = row_json(results.row(r)).dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string indented = "  ";
+    indented.reserve(object.size() + 64);
+    for (char c : object) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    indented += r + 1 < results.size() ? ",\n" : "\n";
+    out << indented;
+  }
+  out << "]\n";
 }
 
 void write_results(std::ostream& out, const Results& results, Format format) {

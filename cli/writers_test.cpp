@@ -142,9 +142,9 @@ TEST(Writers, ArithmeticCodesAndNonFiniteFigures) {
   bad.set("eeff", std::nan(""));
   bad.fail("W/H = 5.8 is beyond the model", "SQRT of negative argument");
   EXPECT_EQ(written(write_csv, results),
-            "Z_ohm,eeff,error,error_code\n"
-            "50,,,\n"
-            ",,W/H = 5.8 is beyond the model,SQRT of negative argument\n");
+            "Z_ohm,error,error_code\n"
+            "50,,\n"
+            ",W/H = 5.8 is beyond the model,SQRT of negative argument\n");
   Json parsed = Json::parse(written(write_json, results));
   EXPECT_FALSE(parsed[1].contains("Z_ohm"));
   EXPECT_FALSE(parsed[1].contains("eeff"));

@@ -1,0 +1,48 @@
+#!/bin/sh
+# A 100,000-case sweep of every program with a command line, in each output
+# format, under a 64 MB limit on the address space: each run ends normally
+# (status 0, or 1 where some rows have no answer) with every row written,
+# never by an abort when memory runs out. A command that answers one case
+# refuses the sweep before it builds any case.
+# Usage: sweep_memory_check.sh BIN_FOLDER
+set -u
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+limit_kb=64000
+failed=0
+
+check() {  # check STATUSES ROWS COMMAND...
+  statuses=$1 rows=$2
+  shift 2
+  for format in --json --csv ""; do
+    (ulimit -v $limit_kb && exec "$bin/$@" $format) > "$work/out" 2> "$work/err"
+    status=$?
+    case " $statuses " in *" $status "*) ;; *)
+      echo "FAILED: $* $format under $limit_kb KB exited with status $status"
+      head -c 300 "$work/err"
+      failed=1
+      continue ;;
+    esac
+    [ "$rows" = 0 ] && continue
+    case $format in
+      --json) got=$(grep -c '^  {$' "$work/out") ;;
+      --csv) got=$(($(wc -l < "$work/out") - 1)) ;;
+      *) got=$(($(wc -l < "$work/out") - 2)) ;;
+    esac
+    if [ "$got" -ne "$rows" ]; then
+      echo "FAILED: $* $format wrote $got rows, not $rows"
+      failed=1
+    fi
+  done
+}
+
+check "0" 100000 lumpcalc reactance --l 100n --f 1:100000:1 --q 50
+check "1" 100000 lossnet --z1 75 --z2 50 --loss 6:100005:1
+check "0" 100000 qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 1:100000:1 --r1 10k --r2 2k --r3 100
+check "0" 100000 twotone --gain 20 --products-down 60 --tone-level -50:49.999:0.001
+check "0" 100000 tracecalc microstrip --w 0.001:100:0.001 --h 1.6 --er 4.4 --t 0.035 --f 10
+check "0 1" 0 tracecalc microstrip --zo 1:100000:1 --h 1.6 --er 4.4
+check "2" 0 matchchart fit --point 435:25,15 --network series-L,shunt-C --q-c 1:100000:1
+[ $failed -eq 0 ] && echo "every 100,000-case sweep ran in $limit_kb KB"
+exit $failed
