@@ -38,7 +38,7 @@ check() {  # check STATUSES ROWS COMMAND...
 }
 
 check "0" 100000 lumpcalc reactance --l 100n --f 1:100000:1 --q 50
-check "1" 100000 lossnet --z1 75 --z2 50 --loss 6:100005:1
+check "1" 100000 lossnet --z1 75 --z2 50 --loss 0:999.99:0.01
 check "0" 100000 qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 1:100000:1 --r1 10k --r2 2k --r3 100
 check "0" 100000 twotone --gain 20 --products-down 60 --tone-level -50:49.999:0.001
 check "0" 100000 tracecalc microstrip --w 0.001:100:0.001 --h 1.6 --er 4.4 --t 0.035 --f 10
