@@ -5,7 +5,10 @@
 // SIGTERM) ends the program at the next check, the previous report intact.
 #include "programs/carmix/dialogue.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -253,9 +256,22 @@ void process(const Values& v, std::vector<Product>& table) {
   end_by_signal(signal);
 }
 
+/// Reports of runs killed during their file pass are removed; standard
+/// error says so, the dialogue's own output stays as it is.
+void remove_stale_reports() {
+  for (const std::string& removed : ReportFile::remove_stale(kReportName)) {
+    const std::string note = "carmix: removed " + removed + ", a report left unfinished by a run that ended\n";
+    (void)!::write(2, note.data(), note.size());
+  }
+}
+
 }  // namespace
 
 void run_dialogue() {
+  // A file-size limit then fails the write that passes it (EFBIG), which
+  // the report reports as a full device, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  remove_stale_reports();
   console::open_unit(kInput, "con", OpenMode::Console);
   console::open_unit(kOutput, "con", OpenMode::Console);
   write_formatted(kOutput, kTitle);

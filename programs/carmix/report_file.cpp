@@ -4,12 +4,16 @@
 // makes the new report visible; the watched signals are held back around it.
 #include "programs/carmix/report_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -37,7 +41,57 @@ void sync_folder(const std::string& name) {
   ::close(fd);
 }
 
+// A temporary report this young is left alone even when no run holds it:
+// the moment between mkstemp and the lock that marks it as a live run's.
+constexpr std::time_t kYoungestStale = 2;
+
+/// "CARMIX.OUT.Ab3xYz" for "CARMIX.OUT": the name, a point and the six
+/// characters mkstemp puts in place of XXXXXX.
+bool is_temporary_of(std::string_view entry, std::string_view base) {
+  if (entry.size() != base.size() + 7 || !entry.starts_with(base) || entry[base.size()] != '.') return false;
+  for (char c : entry.substr(base.size() + 1)) {
+    const bool letter_or_digit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letter_or_digit) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::string> ReportFile::remove_stale(const std::string& name) {
+  std::vector<std::string> removed;
+  const std::filesystem::path path(name);
+  std::string folder = path.parent_path().string();
+  if (folder.empty()) folder = ".";
+  const std::string base = path.filename().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return removed;
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (is_temporary_of(entry->d_name, base)) candidates.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  const std::time_t now = std::time(nullptr);
+  for (const std::string& entry : candidates) {
+    const std::string full = folder == "." && path.parent_path().empty() ? entry : folder + "/" + entry;
+    // Only a regular file of this user's, never through a link.
+    const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                      now - info.st_mtime >= kYoungestStale;
+    // A live run holds its lock until the file is renamed or removed.
+    if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat still {};
+      // The same file is still there under that name.
+      if (::lstat(full.c_str(), &still) == 0 && still.st_ino == info.st_ino && still.st_dev == info.st_dev &&
+          ::unlink(full.c_str()) == 0)
+        removed.push_back(full);
+    }
+    ::close(fd);
+  }
+  return removed;
+}
 
 ReportFile::~ReportFile() { discard(); }
 
@@ -64,6 +118,9 @@ ReportFile::Opening ReportFile::open() {
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return Opening::Failed;
   (void)::fchmod(fd, mode);
+  // Without the lock (a file system that has none) the file only looks
+  // stale to a later run sooner; nothing else depends on it.
+  (void)::flock(fd, LOCK_EX | LOCK_NB);
   fd_ = fd;
   temporary_.assign(pattern.data());
   lines_since_writeback_ = 0;

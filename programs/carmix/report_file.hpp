@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/failure.hpp"
 
@@ -25,7 +26,15 @@ class ReportFile {
   ReportFile& operator=(const ReportFile&) = delete;
 
   /// Connects the unit to a new temporary file for the report's records.
+  /// The run holds a lock on it until it is renamed or removed: the mark
+  /// that a live run is still writing it.
   Opening open();
+
+  /// Removes the temporary files of reports by the name `name` (`name` and
+  /// six characters, as open() makes them) that no live run holds and that
+  /// are a few seconds old: left by runs killed before they could remove
+  /// them. Returns the names removed.
+  static std::vector<std::string> remove_stale(const std::string& name);
 
   /// Told of every listing line written to the report. Every so many lines
   /// (some 4 MB) the system is asked to start writing the report so far to

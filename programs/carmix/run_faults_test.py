@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The built carmix under faults: kills during the report, Ctrl-C during a
 search, a search that shows its progress, a product table beyond memory; the
-command line's listing within 64 MB, its progress line and Ctrl-C.
+command line's listing within 64 MB, its progress line and Ctrl-C; a file-size
+limit during the report; temporary reports left by killed runs.
 
-usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|command_line_stop
+usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|command_line_stop|file_size|stale
 Each case runs in a fresh temporary folder and is bounded to a few seconds.
 """
+import fcntl
 import os
 import pty
 import random
@@ -294,6 +296,66 @@ def command_line_stop():
           "\r" not in done.stderr.decode(), f"time limit message alone: {done.stderr!r}")
 
 
-{"kills": kills, "progress": progress, "memory": memory, "listing_memory": listing_memory,
+def file_size():
+    """Under a file-size limit the report's write fails as a full device:
+    the dialogue's failure report, exit status 1, no death by SIGXFSZ, the
+    old report untouched and no temporary file left."""
+    limit = 256 << 10
+
+    def limit_file_size():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    with tempfile.TemporaryDirectory() as folder:
+        report = os.path.join(folder, "CARMIX.OUT")
+        with open(report, "wb") as f:
+            f.write(OLD_REPORT[:limit // 2])
+        done = subprocess.run([CARMIX], cwd=folder, env=ENV, input=LONG_REPORT, capture_output=True,
+                              preexec_fn=limit_file_size, timeout=60)
+        check(done.returncode == 1, f"exit status 1 (status {done.returncode})")
+        text = done.stdout.decode("ascii", "replace")
+        check("? Error: Device full error in file CARMIX.OUT" in text, f"the failure report: {text[-300:]!r}")
+        check(read(report) == OLD_REPORT[:limit // 2], "the old report is untouched")
+        check(leftovers(folder) == [], f"files left {leftovers(folder)}")
+
+
+def stale():
+    """At start the dialogue removes temporary reports that no live run
+    holds and says so on standard error; a held one, a young one, a link
+    and other names stay; the dialogue's own bytes are those of a run
+    without them."""
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as clean:
+        def plant(name, age=60):
+            path = os.path.join(folder, name)
+            with open(path, "wb") as f:
+                f.write(b"part of a report\r\n")
+            os.utime(path, (time.time() - age, time.time() - age))
+            return path
+
+        dead = [plant("CARMIX.OUT.a1B2c3"), plant("CARMIX.OUT.ZZZZZZ")]
+        young = plant("CARMIX.OUT.yOuNg1", age=0)
+        held = plant("CARMIX.OUT.held01")
+        holder = open(held, "rb")
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        others = [plant("CARMIX.OUT.toolong1"), plant("CARMIX.OUT.a-b_c1"), plant("OTHER.OUT.a1B2c3")]
+        target = plant("victim")
+        os.symlink(target, os.path.join(folder, "CARMIX.OUT.link01"))
+        typed = b"449,451\n3\n/\nn\n449,451\n3\n/\ny\nn\n"
+        done = subprocess.run([CARMIX], cwd=folder, env=ENV, input=typed, capture_output=True, timeout=60)
+        plain = subprocess.run([CARMIX], cwd=clean, env=ENV, input=typed, capture_output=True, timeout=60)
+        holder.close()
+        check(done.returncode == 0, f"status {done.returncode}")
+        check(done.stdout == plain.stdout, "the dialogue's bytes are those of a run without stale files")
+        for path in dead:
+            check(not os.path.exists(path), f"{path} removed")
+        err = done.stderr.decode()
+        check(sorted(err.splitlines()) ==
+              sorted(f"carmix: removed {os.path.basename(p)}, a report left unfinished by a run that ended"
+                     for p in dead), f"standard error names each: {err!r}")
+        for path in [young, held, target, os.path.join(folder, "CARMIX.OUT.link01")] + others:
+            check(os.path.lexists(path), f"{path} stays")
+        check(plain.stderr == b"", f"no note without stale files: {plain.stderr!r}")
+
+
+{"file_size": file_size, "stale": stale, "kills": kills, "progress": progress, "memory": memory, "listing_memory": listing_memory,
  "command_line_stop": command_line_stop}[sys.argv[2]]()
 sys.exit(1 if failures else 0)
