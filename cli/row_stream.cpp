@@ -33,7 +33,8 @@ void append_json_string(std::string& to, std::string_view text) {
 }
 
 void append_padded(std::string& to, std::string_view text, std::size_t width, bool left) {
-  const std::size_t fill = width > text.size() ? width - text.size() : 0;
+  const std::size_t shown = stream_text_width(text);
+  const std::size_t fill = width > shown ? width - shown : 0;
   if (!left) to.append(fill, ' ');
   to += text;
   if (left) to.append(fill, ' ');
@@ -47,6 +48,12 @@ void trim_line_end(std::string& text, std::size_t line_start) {
 
 }  // namespace
 
+std::size_t stream_text_width(std::string_view text) {
+  // UTF-8 continuation bytes take no column of their own.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string stream_field_name(const StreamColumn& column) {
   return field_key(column.name, column.unit);
 }
@@ -54,7 +61,7 @@ std::string stream_field_name(const StreamColumn& column) {
 RowStream::RowStream(std::ostream& out, Format format, std::vector<StreamColumn> columns)
     : out_(out), format_(format), columns_(std::move(columns)) {
   for (StreamColumn& column : columns_) {
-    column.width = std::max({column.width, column.name.size(), column.unit.size()});
+    column.width = std::max({column.width, stream_text_width(column.name), stream_text_width(column.unit)});
     keys_.push_back(stream_field_name(column));
   }
   buffer_.reserve(kBufferPiece + 1024);

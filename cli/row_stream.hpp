@@ -20,13 +20,16 @@ namespace cli {
 struct StreamColumn {
   std::string name;
   std::string unit;        ///< "" for none; CSV and JSON name the field <name>_<unit>
-  std::size_t width = 0;   ///< the table's room for values (the header's own width at least)
+  std::size_t width = 0;   ///< the table's room for values, in characters (the header's own width at least)
   bool text = false;       ///< a text: JSON string, left-aligned in the table
 };
 
 /// The field name of a column in CSV and JSON, as field_key gives it: "F"
 /// with unit "MHz" is "F_MHz"; a column without a unit keeps its bare name.
 std::string stream_field_name(const StreamColumn& column);
+
+/// The columns a text takes in the table: its UTF-8 characters.
+std::size_t stream_text_width(std::string_view text);
 
 class RowStream {
  public:

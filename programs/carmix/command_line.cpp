@@ -32,6 +32,7 @@
 #include "programs/carmix/exact_search.hpp"
 #include "programs/carmix/notes.hpp"
 #include "programs/carmix/search.hpp"
+#include "programs/carmix/site_command.hpp"
 
 namespace carmix {
 
@@ -477,7 +478,8 @@ cli::Program program() {
   command.summary =
       "carmix: the intermodulation products of one to seven carriers inside a frequency window,\n"
       "every integer combination up to the upper order, in exact decimal arithmetic, sorted by\n"
-      "frequency, with the note telling which carriers take part.";
+      "frequency, with the note telling which carriers take part. 'carmix site --help' counts the\n"
+      "products of whole sites of transmitters on their receivers.";
   command.examples = {
       "carmix --window 449:451 --order 27 --carriers 450.35,453.7,453.325,453.2,472.8375,444.6,460.3",
       "carmix --window 8.5:9.5 --order 3 --carriers 10,11 --csv",
@@ -515,6 +517,7 @@ cli::Program program() {
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "site") return run_site_command(argc - 1, argv + 1);
   return cli::run_command_line(program(), argc, argv);
 }
 

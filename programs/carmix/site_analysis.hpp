@@ -1,0 +1,67 @@
+// The intermodulation of a whole site: for each receiver, the products of
+// distinct transmitters of the orders asked for whose band (the product's
+// frequency, widened by the bandwidths of the transmitters in it, each as
+// many times as its coefficient's size) overlaps the receiver's band, both
+// edges included; counted by order and by type (2A−B, A+B−C, 3A−2B, ...),
+// and each transmitter by how many such hits it takes part in. Exact: every
+// frequency and bandwidth is a whole number of millihertz.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "programs/carmix/site_files.hpp"
+
+namespace carmix {
+
+/// A product type: the coefficients of its transmitters from the largest
+/// down ({2, -1} is 2A−B, {1, 1, -1} A+B−C).
+struct ProductType {
+  std::vector<int> coefficients;
+  int order = 0;
+  std::string name;  ///< "2A−B"
+};
+
+/// Every type of the order with 1 to `max_transmitters` transmitters that
+/// can give a positive frequency, in a fixed order (fewer transmitters
+/// first, then the coefficients from the largest down).
+std::vector<ProductType> product_types(int order, int max_transmitters);
+
+struct SiteCounts {
+  std::vector<ProductType> types;  ///< over all the orders asked for
+  /// hits[r][t]: the hits of type t on receiver r.
+  std::vector<std::vector<std::int64_t>> hits;
+  /// culprit[x]: the hits transmitter x takes part in.
+  std::vector<std::int64_t> culprit;
+};
+
+/// Called now and then with the share of the work done; may throw to stop.
+using SiteCheckpoint = std::function<void(double)>;
+
+/// About how many elementary steps the count takes.
+double site_count_steps(std::size_t transmitters, std::size_t receivers, const std::vector<int>& orders,
+                        int max_transmitters);
+
+SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                      const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint);
+
+/// One product on one receiver.
+struct SiteProduct {
+  std::int64_t frequency = 0;  ///< millihertz
+  std::int64_t width = 0;      ///< millihertz, the product's band
+  std::size_t type = 0;        ///< into the types given
+  /// (coefficient, transmitter index), the coefficients from the largest down.
+  std::vector<std::pair<int, std::size_t>> terms;
+};
+
+/// The products on receiver `r`, ascending in frequency (then by type and
+/// transmitters).
+std::vector<SiteProduct> list_receiver(const std::vector<Transmitter>& tx, const Receiver& rx,
+                                       const std::vector<ProductType>& types, const SiteCheckpoint& checkpoint);
+
+/// "2·TX3 − TX7".
+std::string product_formula(const SiteProduct& product, const std::vector<Transmitter>& tx);
+
+}  // namespace carmix

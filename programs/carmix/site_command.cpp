@@ -1,0 +1,341 @@
+// The summary is small (a row per receiver and per transmitter) and is
+// written once complete; a listing of products can be long and is streamed,
+// a receiver at a time. Files are read whole before anything is written, so
+// a bad file leaves no output at all.
+#include "programs/carmix/site_command.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/row_stream.hpp"
+#include "cli/stop_request.hpp"
+#include "programs/carmix/exact_frequency.hpp"
+#include "programs/carmix/site_analysis.hpp"
+#include "programs/carmix/site_files.hpp"
+
+namespace carmix {
+
+namespace {
+
+// Frequencies and bandwidths of a site stay below 10^6 MHz, so that every
+// sum of a product up to the highest order fits 64 bits many times over.
+constexpr std::int64_t kLargestSiteMillihertz = 1'000'000'000'000'000;
+constexpr int kHighestSiteOrder = 9;
+// The count's steps in a second (bench/carmix_site_bench), for the estimate.
+constexpr double kSiteStepsPerSecond = 1.0e8;
+constexpr double kLongestUnforcedSeconds = 60;
+
+std::vector<int> parse_orders(const std::string& text) {
+  std::vector<int> orders;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string part = text.substr(start, comma - start);
+    int order = 0;
+    const bool digits = !part.empty() && part.size() <= 2 &&
+                        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) order = std::stoi(part);
+    if (!digits || order < 1 || order > kHighestSiteOrder)
+      throw cli::UsageError("--order takes orders from 1 to " + std::to_string(kHighestSiteOrder) +
+                            ", separated by commas (3,5), not '" + part + "'");
+    if (std::find(orders.begin(), orders.end(), order) == orders.end()) orders.push_back(order);
+    start = comma + 1;
+  }
+  std::sort(orders.begin(), orders.end());
+  return orders;
+}
+
+template <class Entry>
+void check_range(const std::vector<Entry>& entries, const std::string& option) {
+  for (const Entry& e : entries) {
+    if (e.frequency > kLargestSiteMillihertz || e.bandwidth > kLargestSiteMillihertz)
+      throw cli::UsageError(option + ": " + e.name + " is beyond 10^6 MHz, the largest a site's frequencies go");
+  }
+}
+
+template <class Entry>
+int decimals_of(const std::vector<Entry>& entries, bool bandwidths) {
+  int decimals = 0;
+  for (const Entry& e : entries) decimals = std::max(decimals, decimals_needed(bandwidths ? e.bandwidth : e.frequency));
+  return decimals;
+}
+
+std::string percent_text(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f %%", 100 * std::clamp(share, 0.0, 1.0));
+  return text;
+}
+
+struct Site {
+  std::vector<Transmitter> tx;
+  std::vector<Receiver> rx;
+  std::vector<int> orders;
+  int max_tx = 3;
+};
+
+Site read_site(const cli::Case& c) {
+  Site site;
+  site.orders = parse_orders(c.text("order"));
+  site.max_tx = c.integer("max-tx");
+  try {
+    site.tx = read_transmitters(c.text("tx"));
+    site.rx = read_receivers(c.text("rx"));
+  } catch (const SiteFileError& error) {
+    throw cli::UsageError(error.what());
+  }
+  check_range(site.tx, "--tx");
+  check_range(site.rx, "--rx");
+  return site;
+}
+
+void check_size(const Site& site, const cli::Case& c) {
+  const double seconds =
+      site_count_steps(site.tx.size(), site.rx.size(), site.orders, site.max_tx) / kSiteStepsPerSecond;
+  if (seconds <= kLongestUnforcedSeconds || c.flag("force")) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", seconds / 60);
+  throw cli::UsageError(std::to_string(site.tx.size()) + " transmitters, " + std::to_string(site.rx.size()) +
+                        " receivers and --max-tx " + std::to_string(site.max_tx) + ": the count would take about " +
+                        text + " minutes; --force runs it anyway, a smaller --max-tx or fewer orders take less");
+}
+
+/// The progress line and the stop checks.
+class Watch {
+ public:
+  explicit Watch(const std::string& program) : line_(program) {}
+  void operator()(double share) {
+    cli::check_stop();
+    share_ = share;
+    if (line_.due()) line_.show(percent_text(share) + " of the site counted");
+  }
+  void wipe() { line_.wipe(); }
+  double share() const { return share_; }
+
+ private:
+  cli::ProgressLine line_;
+  double share_ = 0;
+};
+
+std::string megahertz(std::int64_t millihertz, int decimals) { return megahertz_text(millihertz, decimals); }
+
+int write_summary(const cli::Invocation& run, const Site& site, const SiteCounts& counts) {
+  const int f_decimals = std::max(decimals_of(site.rx, false), decimals_of(site.tx, false));
+  const int b_decimals = decimals_of(site.rx, true);
+  // Types that hit anything get a column, in their fixed order.
+  std::vector<std::size_t> shown_types;
+  for (std::size_t t = 0; t < counts.types.size(); ++t) {
+    bool any = false;
+    for (const auto& row : counts.hits) any = any || row[t] > 0;
+    if (any) shown_types.push_back(t);
+  }
+  struct ReceiverRow {
+    std::size_t index;
+    std::int64_t hits;
+    std::vector<std::int64_t> by_order;
+  };
+  std::vector<ReceiverRow> receivers;
+  for (std::size_t r = 0; r < site.rx.size(); ++r) {
+    ReceiverRow row{r, 0, std::vector<std::int64_t>(site.orders.size(), 0)};
+    for (std::size_t t = 0; t < counts.types.size(); ++t) {
+      row.hits += counts.hits[r][t];
+      const auto at = std::find(site.orders.begin(), site.orders.end(), counts.types[t].order) - site.orders.begin();
+      row.by_order[static_cast<std::size_t>(at)] += counts.hits[r][t];
+    }
+    receivers.push_back(std::move(row));
+  }
+  std::stable_sort(receivers.begin(), receivers.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
+  std::vector<std::size_t> culprits(site.tx.size());
+  std::iota(culprits.begin(), culprits.end(), std::size_t{0});
+  std::stable_sort(culprits.begin(), culprits.end(),
+                   [&](std::size_t a, std::size_t b) { return counts.culprit[a] > counts.culprit[b]; });
+
+  // The receivers' cells, then their columns.
+  std::vector<std::vector<std::string>> receiver_cells;
+  for (const ReceiverRow& row : receivers) {
+    const Receiver& rx = site.rx[row.index];
+    std::vector<std::string> cells = {rx.name, megahertz(rx.frequency, f_decimals), megahertz(rx.bandwidth, b_decimals),
+                                      std::to_string(row.hits)};
+    for (std::int64_t n : row.by_order) cells.push_back(std::to_string(n));
+    for (std::size_t t : shown_types) cells.push_back(std::to_string(counts.hits[row.index][t]));
+    receiver_cells.push_back(std::move(cells));
+  }
+  std::vector<cli::StreamColumn> receiver_columns = {
+      {"Receiver", "", 0, true}, {"F", "MHz", 0, false}, {"B", "MHz", 0, false}, {"Hits", "", 0, false}};
+  for (int order : site.orders) receiver_columns.push_back({"O" + std::to_string(order), "", 0, false});
+  for (std::size_t t : shown_types) receiver_columns.push_back({counts.types[t].name, "", 0, false});
+  std::vector<std::vector<std::string>> culprit_cells;
+  for (std::size_t x : culprits) {
+    const Transmitter& tx = site.tx[x];
+    culprit_cells.push_back({tx.name, megahertz(tx.frequency, f_decimals), std::to_string(counts.culprit[x])});
+  }
+  std::vector<cli::StreamColumn> culprit_columns = {
+      {"Transmitter", "", 0, true}, {"F", "MHz", 0, false}, {"Hits", "", 0, false}};
+  auto fit = [](std::vector<cli::StreamColumn>& columns, const std::vector<std::vector<std::string>>& rows) {
+    for (const auto& row : rows)
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        columns[c].width = std::max(columns[c].width, cli::stream_text_width(row[c]));
+  };
+  fit(receiver_columns, receiver_cells);
+  fit(culprit_columns, culprit_cells);
+  auto write = [&](std::ostream& out, cli::Format format, const std::vector<cli::StreamColumn>& columns,
+                   const std::vector<std::vector<std::string>>& rows) {
+    cli::RowStream stream(out, format, columns);
+    std::vector<std::string_view> views;
+    for (const auto& row : rows) {
+      views.assign(row.begin(), row.end());
+      stream.write_row(views);
+    }
+    stream.finish();
+  };
+  const bool culprits_only = run.cases.front().flag("culprits");
+  switch (run.format) {
+    case cli::Format::Table:
+      if (!culprits_only) {
+        write(run.out, cli::Format::Table, receiver_columns, receiver_cells);
+        run.out << '\n';
+      }
+      write(run.out, cli::Format::Table, culprit_columns, culprit_cells);
+      break;
+    case cli::Format::Csv:
+      if (culprits_only) write(run.out, cli::Format::Csv, culprit_columns, culprit_cells);
+      else write(run.out, cli::Format::Csv, receiver_columns, receiver_cells);
+      break;
+    case cli::Format::Json:
+      if (culprits_only) {
+        write(run.out, cli::Format::Json, culprit_columns, culprit_cells);
+      } else {
+        run.out << "{\n\"receivers\": ";
+        write(run.out, cli::Format::Json, receiver_columns, receiver_cells);
+        run.out << ",\n\"culprits\": ";
+        write(run.out, cli::Format::Json, culprit_columns, culprit_cells);
+        run.out << "}\n";
+      }
+      break;
+  }
+  return 0;
+}
+
+int list_products(const cli::Invocation& run, const Site& site, const std::string& which, Watch& watch) {
+  std::vector<std::size_t> listed;
+  for (std::size_t r = 0; r < site.rx.size(); ++r)
+    if (which == "all" || site.rx[r].name == which) listed.push_back(r);
+  if (listed.empty()) throw cli::UsageError("--list " + which + ": no receiver of that name in the --rx file");
+  std::vector<ProductType> types;
+  for (int order : site.orders)
+    for (ProductType& t : product_types(order, site.max_tx)) types.push_back(std::move(t));
+  const int f_decimals = decimals_of(site.tx, false);
+  const int w_decimals = decimals_of(site.tx, true);
+  std::vector<cli::StreamColumn> columns = {{"Receiver", "", 0, true}, {"F", "MHz", 0, false},
+                                            {"W", "MHz", 0, false},     {"No", "", 1, false},
+                                            {"type", "", 4, true},      {"formula", "", 0, true}};
+  for (std::size_t r : listed) columns[0].width = std::max(columns[0].width, cli::stream_text_width(site.rx[r].name));
+  for (const ProductType& t : types) columns[4].width = std::max(columns[4].width, cli::stream_text_width(t.name));
+  // Room for the largest product of the highest order.
+  std::int64_t fmax = 0;
+  for (const Transmitter& t : site.tx) fmax = std::max(fmax, t.frequency);
+  columns[1].width = megahertz(fmax * site.orders.back(), f_decimals).size();
+  columns[2].width = std::max<std::size_t>(1, static_cast<std::size_t>(w_decimals) + 2);
+  cli::RowStream stream(run.out, run.format, columns);
+  std::size_t done = 0;
+  try {
+    for (std::size_t r : listed) {
+      const std::vector<SiteProduct> products =
+          list_receiver(site.tx, site.rx[r], types, [&](double share) {
+            watch((static_cast<double>(done) + share) / static_cast<double>(listed.size()));
+          });
+      watch.wipe();
+      for (const SiteProduct& p : products) {
+        const std::string F = megahertz(p.frequency, f_decimals);
+        const std::string W = megahertz(p.width, w_decimals);
+        const std::string order = std::to_string(types[p.type].order);
+        const std::string formula = product_formula(p, site.tx);
+        const std::string_view cells[6] = {site.rx[r].name, F, W, order, types[p.type].name, formula};
+        stream.write_row(cells);
+      }
+      ++done;
+    }
+  } catch (const cli::Stopped& stopped) {
+    watch.wipe();
+    stream.finish();
+    run.err << run.program << ": " << cli::stop_text(stopped) << " after " << done << " of " << listed.size()
+            << " receivers listed\n";
+    return cli::stop_exit_status(stopped);
+  }
+  stream.finish();
+  return 0;
+}
+
+int run_site(const cli::Invocation& run) {
+  const cli::Case& c = run.cases.front();
+  const Site site = read_site(c);
+  double limit = 0;
+  if (c.has("time-limit")) limit = c.real64("time-limit");
+  const cli::StopWatch stop(limit);
+  Watch watch(run.program);
+  if (c.has("list")) return list_products(run, site, c.text("list"), watch);
+  check_size(site, c);
+  try {
+    const SiteCounts counts =
+        count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); });
+    watch.wipe();
+    return write_summary(run, site, counts);
+  } catch (const cli::Stopped& stopped) {
+    watch.wipe();
+    run.err << run.program << ": " << cli::stop_text(stopped) << " after " << percent_text(watch.share())
+            << " of the count; nothing written\n";
+    return cli::stop_exit_status(stopped);
+  } catch (const std::bad_alloc&) {
+    watch.wipe();
+    run.err << run.program << ": not enough memory to count this site; fewer transmitters or a smaller --max-tx\n";
+    return 1;
+  }
+}
+
+cli::Program program() {
+  cli::Command command;
+  command.summary =
+      "carmix site: the intermodulation of a whole site. For every receiver, the products of distinct\n"
+      "transmitters of the orders asked for whose band (widened by the transmitters' bandwidths)\n"
+      "overlaps the receiver's band, counted by order and by type; receivers ranked by hits and the\n"
+      "culprit transmitters by the hits they take part in; --list names each product on a receiver.\n"
+      "Files: CSV with a header row (name, frequency, bandwidth, power for transmitters; name,\n"
+      "frequency, bandwidth for receivers), ',' or ';' separated, a decimal comma with ';'; a bare\n"
+      "number is in MHz, a header or value may name its unit (\"Bandwidth (kHz)\", \"200kHz\").";
+  command.examples = {
+      "carmix site --tx transmitters.csv --rx receivers.csv --order 3,5",
+      "carmix site --tx transmitters.csv --rx receivers.csv --order 3 --list RX12",
+      "carmix site --tx transmitters.csv --rx receivers.csv --order 3,5 --culprits --csv",
+  };
+  command.options = {
+      cli::text("tx", "the transmitters' CSV file").needed(),
+      cli::text("rx", "the receivers' CSV file").needed(),
+      cli::text("order", "the orders counted, 1 to 9, separated by commas (3,5)").or_else("3"),
+      cli::number("max-tx", "", cli::quantity::whole_number(),
+                  "the most distinct transmitters in one product, 2 to 5 (harmonics and two-transmitter "
+                  "products are always counted)")
+          .or_else("3")
+          .range(2, 5),
+      cli::text("list", "the products on this receiver (its name), or on every one (all), one row each"),
+      cli::flag("culprits", "only the transmitters ranked by the hits they take part in"),
+      cli::flag("force", "run a count that would take more than about a minute"),
+      cli::number("time-limit", "", cli::quantity::plain(), "stop after so many seconds (exit status 1)")
+          .positive(),
+  };
+  command.run = run_site;
+  return cli::Program{"carmix site", command.summary, {command}};
+}
+
+}  // namespace
+
+int run_site_command(int argc, char** argv) { return cli::run_command_line(program(), argc, argv); }
+
+}  // namespace carmix

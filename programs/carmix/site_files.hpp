@@ -1,0 +1,45 @@
+// A site's transmitters and receivers, read from CSV files with a header
+// row: separated by commas or semicolons, with a decimal point or (where
+// semicolons separate) a decimal comma, as the exports of wireless
+// microphone planning tools come. Frequencies and bandwidths are read
+// exactly, as whole millihertz; every fault names the file and the line.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace carmix {
+
+struct Transmitter {
+  std::string name;
+  std::int64_t frequency = 0;  ///< millihertz
+  std::int64_t bandwidth = 0;  ///< millihertz, the occupied width; 0 for a carrier
+  std::string power;           ///< as written ("" when not given); carried along, not computed with
+};
+
+struct Receiver {
+  std::string name;
+  std::int64_t frequency = 0;  ///< millihertz
+  std::int64_t bandwidth = 0;  ///< millihertz
+};
+
+/// A file that cannot be read as a site: the message names file and line.
+class SiteFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Columns, found by their header (any case): name; frequency (freq, f);
+/// bandwidth (bw, width); power. A header may name the unit of its column
+/// ("Frequency (MHz)", "bandwidth_kHz"); without one a bare number is in MHz.
+/// A value may carry its own unit ("200kHz").
+std::vector<Transmitter> read_transmitters(const std::string& path);
+/// The same for receivers; frequency and bandwidth are both needed.
+std::vector<Receiver> read_receivers(const std::string& path);
+
+/// The largest number of rows a site file may have.
+inline constexpr std::size_t kLargestSiteRows = 1'000'000;
+
+}  // namespace carmix

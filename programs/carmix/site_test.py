@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""carmix site end to end: random small sites (coinciding frequencies on a
+raster, bandwidths of their own, comma and semicolon files) against a plain
+exhaustive search written here, with exact fractions: every coefficient
+vector over the transmitters with an order asked for and at most --max-tx of
+them, kept where its band overlaps the receiver's; the counts by order and
+type, the culprits, and every listed product. Then a site worked by hand,
+and bad files: one message naming file and line, exit 2, nothing written.
+
+usage: site_test.py <carmix>
+"""
+import csv
+import io
+import itertools
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+from fractions import Fraction
+
+CARMIX = os.path.abspath(sys.argv[1])
+MINUS = "\u2212"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def run(*arguments, cwd=None):
+    done = subprocess.run([CARMIX, "site", *arguments], capture_output=True, timeout=120, cwd=cwd)
+    return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def type_name(coefficients):
+    name = ""
+    for i, c in enumerate(coefficients):
+        if i > 0:
+            name += "+" if c > 0 else MINUS
+        elif c < 0:
+            name += MINUS
+        name += ("" if abs(c) == 1 else str(abs(c))) + "ABCDE"[i]
+    return name
+
+
+def formula(terms, names):
+    text = ""
+    for i, (c, x) in enumerate(terms):
+        if i > 0:
+            text += " + " if c > 0 else f" {MINUS} "
+        elif c < 0:
+            text += MINUS
+        text += ("" if abs(c) == 1 else f"{abs(c)}\u00b7") + names[x]
+    return text
+
+
+def exhaustive(tx, rx, orders, max_tx):
+    """Every vector of coefficients over the transmitters: (receiver, type,
+    F, W, formula) for each hit."""
+    hits = []
+    top = max(orders)
+    for n in itertools.product(range(-top, top + 1), repeat=len(tx)):
+        order = sum(abs(c) for c in n)
+        used = [i for i, c in enumerate(n) if c != 0]
+        if order not in orders or len(used) > max_tx:
+            continue
+        F = sum(c * tx[i][1] for i, c in enumerate(n))
+        W = sum(abs(c) * tx[i][2] for i, c in enumerate(n))
+        if F <= 0:
+            continue
+        terms = sorted(((n[i], i) for i in used), key=lambda t: (-t[0], t[1]))
+        for r, (name, R, B) in enumerate(rx):
+            if abs(2 * F - 2 * R) <= W + B:
+                hits.append((r, order, type_name([c for c, _ in terms]), F, W, terms))
+    return hits
+
+
+def number(value, decimal_comma):
+    text = str(value.numerator / value.denominator) if value.denominator != 1 else str(value.numerator)
+    text = f"{float(value):.4f}".rstrip("0").rstrip(".")
+    return text.replace(".", ",") if decimal_comma else text
+
+
+def write_site(folder, tx, rx, semicolon):
+    sep = ";" if semicolon else ","
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write(sep.join(["Name", "Frequency", "Bandwidth (kHz)", "Power"]) + "\n")
+        for name, F, b in tx:
+            f.write(sep.join([name, number(F, semicolon), number(b * 1000, semicolon), "5"]) + "\n")
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write(sep.join(["name", "freq", "bw"]) + "\n")
+        for name, R, B in rx:
+            f.write(sep.join([name, number(R, semicolon), number(B, semicolon)]) + "\n")
+
+
+def compare(folder, tx, rx, orders, max_tx, what):
+    hits = exhaustive(tx, rx, orders, max_tx)
+    arguments = ["--tx", os.path.join(folder, "tx.csv"), "--rx", os.path.join(folder, "rx.csv"),
+                 "--order", ",".join(map(str, orders)), "--max-tx", str(max_tx)]
+    status, out, err = run(*arguments, "--csv")
+    check(status == 0 and err == "", f"{what}: status {status} {err!r}")
+    rows = {row["Receiver"]: row for row in csv.DictReader(io.StringIO(out))}
+    check(len(rows) == len(rx), f"{what}: {len(rows)} receiver rows")
+    for r, (name, R, B) in enumerate(rx):
+        mine = [h for h in hits if h[0] == r]
+        row = rows.get(name, {})
+        check(int(row.get("Hits", -1)) == len(mine), f"{what}: {name} hits {row.get('Hits')} against {len(mine)}")
+        for order in orders:
+            check(int(row.get(f"O{order}", -1)) == sum(1 for h in mine if h[1] == order),
+                  f"{what}: {name} order {order}")
+        for key, value in row.items():
+            if key not in ("Receiver", "F_MHz", "B_MHz", "Hits") and not key.startswith("O"):
+                check(int(value) == sum(1 for h in mine if h[2] == key), f"{what}: {name} type {key} {value}")
+        for t in set(h[2] for h in mine):
+            check(t in row, f"{what}: {name} has a column for {t}")
+    # The culprits: each transmitter by the hits it takes part in.
+    status, out, err = run(*arguments, "--csv", "--culprits")
+    culprits = {row["Transmitter"]: int(row["Hits"]) for row in csv.DictReader(io.StringIO(out))}
+    for x, (name, _, _) in enumerate(tx):
+        expected = sum(1 for h in hits if any(i == x for _, i in h[5]))
+        check(culprits.get(name) == expected, f"{what}: culprit {name} {culprits.get(name)} against {expected}")
+    ranked = list(culprits.values())
+    check(ranked == sorted(ranked, reverse=True), f"{what}: culprits ranked {ranked}")
+    # Every product, listed.
+    status, out, err = run(*arguments, "--csv", "--list", "all")
+    check(status == 0, f"{what}: --list all status {status} {err!r}")
+    listed = sorted((row["Receiver"], Fraction(row["F_MHz"]), Fraction(row["W_MHz"]), int(row["No"]), row["type"],
+                     row["formula"]) for row in csv.DictReader(io.StringIO(out)))
+    names = [t[0] for t in tx]
+    expected = sorted((rx[h[0]][0], h[3], h[4], h[1], h[2], formula(h[5], names)) for h in hits)
+    check(listed == expected, f"{what}: listing\n{listed}\nagainst\n{expected}")
+
+
+random.seed(26)
+with tempfile.TemporaryDirectory() as folder:
+    for trial in range(40):
+        T = random.randint(2, 5)
+        raster = Fraction(25, 1000)
+        base = Fraction(470)
+        tx = [(f"TX{i + 1}", base + raster * random.randint(0, 40), Fraction(random.choice([0, 25, 50, 200]), 1000))
+              for i in range(T)]
+        rx = [(f"RX{i + 1}", base + raster * random.randint(-40, 80), Fraction(random.choice([0, 25, 200]), 1000))
+              for i in range(random.randint(1, 4))]
+        orders = random.choice([[3], [3, 5], [2, 3], [1, 3], [5]])
+        max_tx = random.randint(2, min(5, T)) if T >= 2 else 2
+        write_site(folder, tx, rx, semicolon=trial % 2 == 1)
+        compare(folder, tx, rx, orders, max_tx, f"trial {trial} ({T} tx, orders {orders}, max-tx {max_tx})")
+
+# By hand: TX1 = 100, TX2 = 101, TX3 = 103 MHz, no bandwidth; RX at 99 and
+# 102 MHz, 0.5 MHz wide. Third order: 2·TX1 − TX2 = 99; TX1 + TX2 − TX3 = 98,
+# TX1 + TX3 − TX2 = 102, TX2 + TX3 − TX1 = 104, 2·TX2 − TX1 = 102,
+# 2·TX2 − TX3 = 99, 2·TX3 − TX2 = 105, 2·TX1 − TX3 = 97, 2·TX3 − TX1 = 106.
+# So RX99 takes 2·TX1 − TX2 and 2·TX2 − TX3; RX102 takes TX1 + TX3 − TX2 and
+# 2·TX2 − TX1. With TX1 200 kHz wide, 2·TX1 − TX3 = 97 ± 0.2 stays out.
+with tempfile.TemporaryDirectory() as folder:
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nTX1,100,0.2\nTX2,101,0\nTX3,103,0\n")
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nRX99,99,0.5\nRX102,102,0.5\n")
+    arguments = ["--tx", os.path.join(folder, "tx.csv"), "--rx", os.path.join(folder, "rx.csv"), "--order", "3"]
+    status, out, err = run(*arguments, "--json")
+    document = json.loads(out)
+    check(status == 0, f"by hand: {status} {err!r}")
+    check([(r["Receiver"], r["Hits"], r.get("2A\u2212B"), r.get("A+B\u2212C")) for r in document["receivers"]] ==
+          [("RX99", 2, 2, 0), ("RX102", 2, 1, 1)], f"by hand receivers {document['receivers']}")
+    check([(c["Transmitter"], c["Hits"]) for c in document["culprits"]] == [("TX2", 4), ("TX1", 3), ("TX3", 2)],
+          f"by hand culprits {document['culprits']}")
+    status, out, err = run(*arguments, "--list", "RX102", "--csv")
+    check(out == "Receiver,F_MHz,W_MHz,No,type,formula\n"
+                 f"RX102,102,0.2,3,2A{MINUS}B,2\u00b7TX2 {MINUS} TX1\n"
+                 f"RX102,102,0.2,3,A+B{MINUS}C,TX1 + TX3 {MINUS} TX2\n", f"by hand listing {out!r}")
+
+# Bad files and options: one message naming the file and line, exit 2,
+# nothing on standard output.
+GOOD_TX = "name,frequency,bandwidth\nTX1,100,0\nTX2,101,0\n"
+GOOD_RX = "name,frequency,bandwidth\nRX1,99,0.1\n"
+BAD = [
+    ("name,frequency\nTX1,0\n", GOOD_RX, [], "tx.csv:2: the frequency must be above 0"),
+    ("name,frequency\nTX1,-5\n", GOOD_RX, [], "tx.csv:2: the frequency must be above 0"),
+    ("name,frequency,bandwidth\nTX1,100,-1\n", GOOD_RX, [], "tx.csv:2: the bandwidth must be 0 or more"),
+    ("name,frequency\nTX1,100\nTX1,101\n", GOOD_RX, [], "tx.csv:3: the name 'TX1' comes twice"),
+    ("", GOOD_RX, [], "tx.csv: the file is empty"),
+    ("name,frequency\n", GOOD_RX, [], "tx.csv:1: only a header row"),
+    ("name,frequency,bandwidth\nTX1\n", GOOD_RX, [], "tx.csv:2: 1 fields"),
+    ("name,frequency\nTX1,abc\n", GOOD_RX, [], "tx.csv:2: the frequency"),
+    ("name,frequency\nTX1,100.0000000001\n", GOOD_RX, [], "tx.csv:2: the frequency '100.0000000001' has more digits"),
+    ("name,level\nTX1,100\n", GOOD_RX, [], "tx.csv:1: no column for the frequency"),
+    (GOOD_TX, "name,frequency\nRX1,99\n", [], "rx.csv:1: no column for the bandwidth"),
+    (GOOD_TX, "name,frequency,bandwidth\nRX1,99,0.1\nRX2,1,3\n", [], "rx.csv:3: the band reaches 0 Hz"),
+    (GOOD_TX, "name,frequency,bandwidth\nRX1,99,0.1\n\"RX2,1,3\n", [], "rx.csv:3: a quote is not closed"),
+    (GOOD_TX, GOOD_RX, ["--order", "3,x"], "--order takes orders from 1 to 9"),
+    (GOOD_TX, GOOD_RX, ["--order", "11"], "--order takes orders from 1 to 9"),
+    (GOOD_TX, GOOD_RX, ["--max-tx", "6"], "--max-tx"),
+    (GOOD_TX, GOOD_RX, ["--list", "RX7"], "--list RX7: no receiver of that name"),
+]
+with tempfile.TemporaryDirectory() as folder:
+    for tx_text, rx_text, extra, wanted in BAD:
+        with open(os.path.join(folder, "tx.csv"), "w") as f:
+            f.write(tx_text)
+        with open(os.path.join(folder, "rx.csv"), "w") as f:
+            f.write(rx_text)
+        status, out, err = run("--tx", "tx.csv", "--rx", "rx.csv", *extra, cwd=folder)
+        check(status == 2 and out == "" and wanted in err and err.count("\n") == 2,
+              f"{wanted}: status {status}, out {out!r}, err {err!r}")
+    status, out, err = run("--tx", "missing.csv", "--rx", "rx.csv", cwd=folder)
+    check(status == 2 and "missing.csv: cannot be opened" in err, f"missing file {err!r}")
+
+status, out, err = run("--help")
+check(status == 0 and "--tx" in out and "--max-tx" in out and "carmix site --tx" in out, f"--help {out!r}")
+
+sys.exit(1 if failures else 0)
