@@ -100,23 +100,35 @@ bool put_loss(const cli::Case& c, cli::Row& row, Real Z) {
 
 const char kNoLoss[] = "Q of 0.01 or less: no loss resistances";
 
+/// The one input that leads a reactance's formulas to a division by zero:
+/// a reactance of 0 asked of a capacitor, which reaches it only at an
+/// infinite frequency or with an infinite capacitance.
+std::string explain_reactance_fault(const cli::Case& c, const std::string&) {
+  if (c.has("z") && c.real("z") == 0.0f) {
+    return "Z = 0: a capacitor's reactance reaches 0 only at an infinite frequency or capacitance";
+  }
+  return "";
+}
+
 cli::Command reactance() {
   cli::Command command;
   command.name = "reactance";
   command.summary = "reactance of an inductance or a capacitance: give two of F, L (or C), Z";
-  command.examples = {"lumpcalc reactance --l 100n --f 100M",
+  command.examples = {"lumpcalc reactance --l 100n --f 100",
+                      "lumpcalc reactance --l 100n --f 100M",
                       "lumpcalc reactance --c 10p --z 50 --q 200",
                       "lumpcalc reactance --f 100M --z 50 --element C",
                       "lumpcalc reactance --l 100n --f 10M:100M:10M --csv"};
   command.options = {
-      cli::number("f", "F", cli::quantity::megahertz(), "frequency"),
-      cli::number("l", "L", cli::quantity::nanohenry(), "inductance"),
-      cli::number("c", "C", cli::quantity::picofarad(), "capacitance"),
-      cli::number("z", "Z", cli::quantity::ohms(), "reactance"),
-      cli::number("q", "Q", cli::quantity::plain(), "quality factor, for Rse and Rpe"),
+      cli::number("f", "F", cli::quantity::megahertz(), "frequency").positive(),
+      cli::number("l", "L", cli::quantity::nanohenry(), "inductance").positive(),
+      cli::number("c", "C", cli::quantity::picofarad(), "capacitance").positive(),
+      cli::number("z", "Z", cli::quantity::ohms(), "reactance, as a magnitude").non_negative(),
+      cli::number("q", "Q", cli::quantity::plain(), "quality factor, for Rse and Rpe").positive(),
       cli::text("element", "L or C: the element to work out when only --f and --z are given"),
   };
   command.check = check_reactance;
+  command.explain_fault = explain_reactance_fault;
   command.compute = [](const cli::Case& c, cli::Row& row) {
     Real Z = solve_reactance(c, row);
     if (c.has("q") && !put_loss(c, row, Z)) row.set("note", std::string(kNoLoss));
@@ -131,9 +143,9 @@ cli::Command resonance() {
   command.examples = {"lumpcalc resonance --l 100n --c 100p", "lumpcalc resonance --f 435M --c 10p",
                       "lumpcalc resonance --l 100n --c 10p:100p:10p --json"};
   command.options = {
-      cli::number("f", "F", cli::quantity::megahertz(), "resonant frequency"),
-      cli::number("l", "L", cli::quantity::nanohenry(), "inductance"),
-      cli::number("c", "C", cli::quantity::picofarad(), "capacitance"),
+      cli::number("f", "F", cli::quantity::megahertz(), "resonant frequency").positive(),
+      cli::number("l", "L", cli::quantity::nanohenry(), "inductance").positive(),
+      cli::number("c", "C", cli::quantity::picofarad(), "capacitance").positive(),
   };
   command.check = [](const cli::Case& c) {
     if (c.has("f") + c.has("l") + c.has("c") != 2) {
@@ -163,11 +175,11 @@ cli::Command loss() {
       "give --z, or --f with --l or --c";
   command.examples = {"lumpcalc loss --q 50 --z 62.832", "lumpcalc loss --q 50 --l 100n --f 100M"};
   command.options = {
-      cli::number("q", "Q", cli::quantity::plain(), "quality factor").needed(),
-      cli::number("z", "Z", cli::quantity::ohms(), "reactance"),
-      cli::number("f", "F", cli::quantity::megahertz(), "frequency"),
-      cli::number("l", "L", cli::quantity::nanohenry(), "inductance"),
-      cli::number("c", "C", cli::quantity::picofarad(), "capacitance"),
+      cli::number("q", "Q", cli::quantity::plain(), "quality factor").needed().positive(),
+      cli::number("z", "Z", cli::quantity::ohms(), "reactance, as a magnitude").non_negative(),
+      cli::number("f", "F", cli::quantity::megahertz(), "frequency").positive(),
+      cli::number("l", "L", cli::quantity::nanohenry(), "inductance").positive(),
+      cli::number("c", "C", cli::quantity::picofarad(), "capacitance").positive(),
   };
   command.check = [](const cli::Case& c) {
     check_element(c);
@@ -178,6 +190,7 @@ cli::Command loss() {
       throw cli::UsageError("give --z, or --f with --l or --c");
     }
   };
+  command.explain_fault = explain_reactance_fault;
   command.compute = [](const cli::Case& c, cli::Row& row) {
     Real Z = c.has("z") ? Real(c.real("z")) : solve_reactance(c, row);
     put(row, "Z", Z, "ohms");
@@ -191,9 +204,17 @@ cli::Command series_to_parallel_command() {
   command.name = "series-to-parallel";
   command.summary = "the parallel pair Rp, Xp equivalent to a series pair Rs, Xs";
   command.examples = {"lumpcalc series-to-parallel --rs 20 --xs 40"};
+  command.explain_fault = [](const cli::Case& c, const std::string&) -> std::string {
+    if (c.real("rs") == 0.0f) {
+      return "Rs = 0: a lossless series reactance has no finite parallel resistance (Rp would be "
+             "infinite)";
+    }
+    return "";
+  };
   command.options = {
-      cli::number("rs", "Rs", cli::quantity::ohms(), "series resistance").needed(),
-      cli::number("xs", "Xs", cli::quantity::ohms(), "series reactance").needed(),
+      cli::number("rs", "Rs", cli::quantity::ohms(), "series resistance").needed().non_negative(),
+      cli::number("xs", "Xs", cli::quantity::ohms(), "series reactance, + inductive, - capacitive")
+          .needed(),
   };
   command.compute = [](const cli::Case& c, cli::Row& row) {
     ParallelPair parallel = series_to_parallel(c.real("rs"), c.real("xs"));
@@ -209,8 +230,9 @@ cli::Command parallel_to_series_command() {
   command.summary = "the series pair Rs, Xs equivalent to a parallel pair Rp, Xp";
   command.examples = {"lumpcalc parallel-to-series --rp 100 --xp 50"};
   command.options = {
-      cli::number("rp", "Rp", cli::quantity::ohms(), "parallel resistance").needed(),
-      cli::number("xp", "Xp", cli::quantity::ohms(), "parallel reactance").needed(),
+      cli::number("rp", "Rp", cli::quantity::ohms(), "parallel resistance").needed().positive(),
+      cli::number("xp", "Xp", cli::quantity::ohms(), "parallel reactance, + inductive, - capacitive")
+          .needed(),
   };
   command.compute = [](const cli::Case& c, cli::Row& row) {
     SeriesPair series = parallel_to_series(c.real("rp"), c.real("xp"));

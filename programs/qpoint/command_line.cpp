@@ -1,9 +1,11 @@
 // One row per circuit: the inputs VCC, VBE, Bb, Brf, R1, R2, R3 (ohms), the
-// intermediates V, Rth, Req and the results Vce (V) and Ic in mA, as the
-// dialogue prints it. A zero resistor, which ends the dialogue, fails its
-// row here.
+// intermediates V (the drop across R3), Rth, Req and the results Vce (V) and
+// Ic in mA, as the dialogue prints it. Values outside what a circuit can
+// have (a zero resistor, which ends the dialogue) are refused; a circuit
+// whose RF device is cut off fails its row with a note.
 #include "programs/qpoint/command_line.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "cli/command.hpp"
@@ -12,6 +14,13 @@
 namespace qpoint {
 
 namespace {
+
+/// "0.52", for a note: the figure as a reader takes it in.
+std::string figure(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+  return text;
+}
 
 void compute(const cli::Case& c, cli::Row& row) {
   Circuit circuit;
@@ -22,13 +31,19 @@ void compute(const cli::Case& c, cli::Row& row) {
   circuit.R1 = c.real("r1");
   circuit.R2 = c.real("r2");
   circuit.R3 = c.real("r3");
-  for (auto [name, value] : {std::pair{"R1", circuit.R1}, {"R2", circuit.R2}, {"R3", circuit.R3}}) {
-    if (value == 0.0f) throw cli::RowError(std::string(name) + " is 0: a zero resistor has no operating point");
-  }
   OperatingPoint op = operating_point(circuit);
   row.set("V", op.V.value(), "V");
   row.set("Rth", op.Rth.value(), "ohms");
   row.set("Req", op.Req.value(), "ohms");
+  // The formulas hold while both devices conduct: with V at or below 0 they
+  // give a negative current and Vce above VCC, which is no operating point.
+  // (Ic x R3 stays below V, so Vce never drops below 0.)
+  if (op.V.value() <= 0.0f) {
+    throw cli::Impossible("RF device cut off: the divider's drop below VCC (" +
+                          figure((circuit.R2 * circuit.VCC / (circuit.R1 + circuit.R2)).value()) +
+                          " V) does not exceed VBE (" + figure(circuit.VBE.value()) +
+                          " V), so no collector current flows");
+  }
   row.set("Vce", op.Vce.value(), "V");
   row.set("Ic", (op.Ic * 1000.0f).value(), "mA");
 }
@@ -43,13 +58,17 @@ cli::Program program() {
       "qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 50 --r1 10k --r2 2k --r3 100",
       "qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 30:150:30 --r1 10k --r2 2k --r3 100 --csv"};
   command.options = {
-      cli::number("vcc", "VCC", cli::quantity::volts(), "supply voltage").needed(),
-      cli::number("vbe", "VBE", cli::quantity::volts(), "base-emitter voltage of the bias device").needed(),
-      cli::number("bb", "Bb", cli::quantity::plain(), "current gain of the bias device").needed(),
-      cli::number("brf", "Brf", cli::quantity::plain(), "current gain of the RF device").needed(),
-      cli::number("r1", "R1", cli::quantity::ohms(), "divider resistor to ground").needed(),
-      cli::number("r2", "R2", cli::quantity::ohms(), "divider resistor to VCC").needed(),
-      cli::number("r3", "R3", cli::quantity::ohms(), "collector resistor").needed(),
+      cli::number("vcc", "VCC", cli::quantity::volts(), "supply voltage").needed().positive(),
+      cli::number("vbe", "VBE", cli::quantity::volts(), "base-emitter voltage of the bias device")
+          .needed()
+          .positive(),
+      cli::number("bb", "Bb", cli::quantity::plain(), "current gain of the bias device").needed().positive(),
+      cli::number("brf", "Brf", cli::quantity::plain(), "current gain of the RF device").needed().positive(),
+      cli::number("r1", "R1", cli::quantity::ohms(), "divider resistor to ground").needed().positive(),
+      cli::number("r2", "R2", cli::quantity::ohms(), "divider resistor to VCC").needed().positive(),
+      cli::number("r3", "R3", cli::quantity::ohms(), "collector resistor, from VCC to the RF collector")
+          .needed()
+          .positive(),
   };
   command.compute = compute;
   return cli::Program{"qpoint", command.summary, {command}};

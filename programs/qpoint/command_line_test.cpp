@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/testing/command_line_checks.hpp"
+#include "cli/testing/csv_reader.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/number_lines.hpp"
 #include "cli/testing/program_run.hpp"
@@ -20,6 +22,10 @@ using cli::testing::RowCase;
 using Json = nlohmann::ordered_json;
 
 const cli::testing::ProgramUnderTest qpoint{PROGRAM_PATH};
+
+const char kCutOff[] =
+    "RF device cut off: the divider's drop below VCC (0.1667 V) does not exceed VBE (0.7 V), so no "
+    "collector current flows";
 
 /// The reference circuit with some values replaced.
 std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>> changes = {}) {
@@ -50,10 +56,17 @@ const RowCase kCases[] = {
       {{"Brf", 100}, {"R3_ohm", 200}}}, 0},
     {circuit({{"--vcc", "5V"}, {"--r1", "1k"}, {"--r2", "1kohm"}}),
      {{{"V_V", 1.8}, {"Rth_ohm", 500}, {"Req_ohm", 102.1}, {"Vce_V", 3.237022527}, {"Ic_mA", 17.62977473}}}, 0},
-    {circuit({{"--r3", "0"}}), {{{"R3_ohm", 0}, {"error", "R3 is 0: a zero resistor has no operating point"}}}, 1},
-    {circuit({{"--r1", "0"}}), {{{"error", "R1 is 0: a zero resistor has no operating point"}}}, 1},
-    {circuit({{"--brf", "0"}}), {{{"Brf", 0}, {"error", "REAL divide by zero"}}}, 1},
-    {circuit({{"--r2", "-10k"}}), {{{"error", "REAL divide by zero"}}}, 1},
+    // VCC = 1 V: the divider drops 1 x 2k / 12k = 0.1667 V below VCC, less
+    // than VBE, so V = -0.5333 V; the formulas would give Ic = -0.52 mA and
+    // Vce = 1.52 V, above VCC. The row says the device is cut off instead.
+    {circuit({{"--vcc", "1"}, {"--r3", "1k"}}),
+     {{{"VCC_V", 1}, {"R3_ohm", 1000}, {"V_V", -0.5333333333}, {"Rth_ohm", 1666.666667},
+       {"Req_ohm", 1020.333333}, {"note", kCutOff}, {"error", kCutOff}}}, 1},
+    // A sweep across the edge: 2k / 12k x VCC exceeds 0.7 V from VCC = 4.2 V.
+    {circuit({{"--vcc", "4,4.5"}}),
+     {{{"VCC_V", 4}, {"error", std::string("RF device cut off: the divider's drop below VCC (0.6667 V) "
+                                           "does not exceed VBE (0.7 V), so no collector current flows")}},
+      {{"VCC_V", 4.5}, {"V_V", 0.05}, {"Ic_mA", 0.4885993485}}}, 1},
 };
 
 TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
@@ -110,8 +123,75 @@ TEST(QpointCommandLine, UsageErrorsExitTwoWithAHint) {
       {circuit({{"--bb", "100ohm"}}), "qpoint: --bb takes a plain number, not ohm\n"},
       {circuit({{"--r1", "10k:1k:1k"}}),
        "qpoint: --r1 range '10k:1k:1k' steps away from its stop; give the step the other sign\n"},
+      // Values no circuit has: a zero or negative resistor, gain or voltage.
+      {circuit({{"--r3", "0"}}), "qpoint: --r3 0 is out of range: it must be above 0 ohms\n"},
+      {circuit({{"--r3", "-100"}}), "qpoint: --r3 -100 is out of range: it must be above 0 ohms\n"},
+      {circuit({{"--r1", "0"}}), "qpoint: --r1 0 is out of range: it must be above 0 ohms\n"},
+      {circuit({{"--r2", "-10k"}}),
+       "qpoint: --r2 -10k is out of range at -10000 ohms: it must be above 0 ohms\n"},
+      {circuit({{"--brf", "0"}}), "qpoint: --brf 0 is out of range: it must be above 0\n"},
+      {circuit({{"--bb", "-5"}}), "qpoint: --bb -5 is out of range: it must be above 0\n"},
+      {circuit({{"--vcc", "-12"}}), "qpoint: --vcc -12 is out of range: it must be above 0 V\n"},
+      {circuit({{"--vbe", "0"}}), "qpoint: --vbe 0 is out of range: it must be above 0 V\n"},
+      {circuit({{"--brf", "10:0:-5"}}), "qpoint: --brf 10:0:-5 is out of range at 0: it must be above 0\n"},
+      {circuit({{"--vcc", "12v"}}), "qpoint: --vcc '12v': units are case-sensitive as in SI; write 12V\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
+}
+
+TEST(QpointCommandLine, ACutOffRowCarriesNoCurrentOrVoltage) {
+  std::vector<std::string> arguments = circuit({{"--vcc", "1"}});
+  arguments.push_back("--json");
+  auto run = qpoint(arguments);
+  EXPECT_EQ(run.status, 1);
+  Json row = Json::parse(run.out).at(0);
+  EXPECT_FALSE(row.contains("Ic_mA")) << row.dump();
+  EXPECT_FALSE(row.contains("Vce_V")) << row.dump();
+  EXPECT_FALSE(row.contains("error_code")) << row.dump();
+}
+
+// Bare numbers are in the units the help names (V, ohms), and every figure
+// states its unit in its key: 10k and 10000 are the same resistor, and Ic
+// in mA is V / Req x 1000 worked by hand (1.3 / 102.3333 x 1000).
+TEST(QpointCommandLine, BareNumbersAndTheUnitsOfTheOutput) {
+  for (const char* r1 : {"10k", "10000", "10kohm", "0.01M"}) {
+    SCOPED_TRACE(r1);
+    std::vector<std::string> arguments = circuit({{"--r1", r1}});
+    arguments.push_back("--csv");
+    auto run = qpoint(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto rows = cli::testing::read_csv_objects(run.out);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->at(0).at("R1_ohm"), "10000");
+    EXPECT_NEAR(std::stod(rows->at(0).at("Ic_mA")), 1.3 / (1.02 * 100 + 1666.666667 / 5000) * 1000, 1e-4);
+    EXPECT_NEAR(std::stod(rows->at(0).at("Vce_V")), 12 - 1.3 / 102.3333333 * 100, 1e-5);
+  }
+  auto help = qpoint({"--help"});
+  EXPECT_NE(help.out.find("A bare number is in the unit its option names: V for voltages, ohms for"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("supply voltage (V; above 0)"), std::string::npos) << help.out;
+}
+
+TEST(QpointCommandLine, ABatchFileGivesARowPerCircuit) {
+  std::string path = ::testing::TempDir() + "qpoint_batch.csv";
+  std::ofstream(path) << "vcc,vbe,bb,brf,r1,r2,r3\n"
+                         "12,0.7,100,50,10k,2k,100\n"
+                         "1,0.7,100,50,10k,2k,1k\n"
+                         "12,0.7,100,50,10k,2k,-1\n"
+                         "5V,0.7,100,50,1k,1kohm,100\n";
+  auto run = qpoint({"--input", path, "--json"});
+  EXPECT_EQ(run.status, 1);
+  Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]["line"], 2);
+  EXPECT_NEAR(rows[0]["Ic_mA"].get<double>(), 12.70358306, 1e-4);
+  EXPECT_EQ(rows[1]["line"], 3);
+  EXPECT_EQ(rows[1]["note"], kCutOff);
+  EXPECT_EQ(rows[2]["line"], 4);
+  EXPECT_EQ(rows[2]["error"], "line 4: --r3 -1 is out of range: it must be above 0 ohms");
+  EXPECT_EQ(rows[3]["line"], 5);
+  EXPECT_NEAR(rows[3]["Ic_mA"].get<double>(), 17.62977473, 1e-4);
 }
 
 TEST(QpointCommandLine, HelpAndVersion) {

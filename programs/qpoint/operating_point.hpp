@@ -22,7 +22,7 @@ struct Circuit {
 };
 
 struct OperatingPoint {
-  Real V;    ///< divider drop below VCC less VBE, V
+  Real V;    ///< the drop across R3: the divider's drop below VCC less VBE, V
   Real Rth;  ///< divider resistance seen from the bias device's base, ohms
   Real Req;  ///< equivalent resistance setting the collector current, ohms
   Real Ic;   ///< RF collector current, A
