@@ -89,6 +89,11 @@ const RowCase kCases[] = {
     {{"--z1", "50", "--z2", "50", "--loss", "0"},
      {{{"error", "between equal impedances the minimum loss is 0 dB: a direct connection, no pad"}}},
      1},
+    // A value with a prefix or unit is converted to the option's unit; a
+    // matched 20 dB pad passes a hundredth of the available power.
+    {{"--z1", "1.5k", "--z2", "1500ohm", "--loss", "20", "--power", "500mW"},
+     {{{"Z1_ohm", 1500}, {"Z2_ohm", 1500}, {"P_W", 0.5}, {"P_load_W", 0.005},
+       {"Zin_ohm", 1500}}}, 0},
     // Without a loss: the minimum loss alone.
     {{"--z1", "300", "--z2", "50"}, {{{"Z1_ohm", 300}, {"Lmin_dB", 13.41522584}}}, 0},
 };
@@ -158,6 +163,15 @@ TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
        "E96\n"},
       {{"--z1", "50", "--z2", "50", "--power", "1"},
        "lossnet: --power needs a pad: give --loss, or --type min-loss or splitter\n"},
+      // Ranges: impedances and the power above 0, the loss from 0 dB.
+      {{"--z1", "-75", "--z2", "50"}, "lossnet: --z1 -75 is out of range: it must be above 0 ohms\n"},
+      {{"--z1", "75", "--z2", "0"}, "lossnet: --z2 0 is out of range: it must be above 0 ohms\n"},
+      {{"--z1", "75", "--z2", "50", "--loss", "-1"},
+       "lossnet: --loss -1 is out of range: it must be from 0 to 1000 dB\n"},
+      {{"--z1", "50", "--z2", "50", "--loss", "10", "--power", "0"},
+       "lossnet: --power 0 is out of range: it must be above 0 W\n"},
+      {{"--z1", "50", "--z2", "50", "--loss", "10", "--power", "1dBm"},
+       "lossnet: --power takes a power (W), not dBm\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }

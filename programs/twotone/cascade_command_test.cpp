@@ -59,6 +59,11 @@ const RowCase kCases[] = {
       {{"B_Hz", 1e6}, {"SNR_dB", 10}, within("floor_dBm", -110.740, 1e-3),
        within("sensitivity_dBm", -100.740, 1e-3), within("SFDR_dB", 68.731, 1e-3)}},
      0},
+    // A bare bandwidth is in hertz; 200k is 200 kHz: 53.010 dB above 1 Hz.
+    {{"cascade", "--stage", "a,1,1", "--bandwidth", "200k"},
+     {{{"B_Hz", 200e3}, within("floor_dBm", -173.975 + 53.010 + 1, 1e-3)}}, 0},
+    {{"cascade", "--stage", "a,1,1", "--bandwidth", "1000"},
+     {{{"B_Hz", 1000}, within("floor_dBm", -173.975 + 30 + 1, 1e-3)}}, 0},
     // NF 1 dB is 75.09 K; a passive stage given only its loss has NF = loss.
     {{"cascade", "--stage", "amp,10,1", "--stage", "cable,-3"},
      {{within("T_K", 75.09, 0.01), within("T_total_K", 75.09, 0.01)},
@@ -168,6 +173,10 @@ TEST(TwotoneCascadeCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"cascade", "--stages", "/nonexistent/chain.csv"},
        "twotone cascade: /nonexistent/chain.csv: cannot be read (No such file or directory)\n"},
       {{"cascade", "--stage", "a,1,1", "--gain", "3"}, "twotone cascade: unknown option --gain\n"},
+      {{"cascade", "--stage", "a,1,1", "--bandwidth", "0"},
+       "twotone cascade: --bandwidth 0 is out of range: it must be above 0 Hz\n"},
+      {{"cascade", "--stage", "a,1,1", "--bandwidth", "-1k"},
+       "twotone cascade: --bandwidth -1k is out of range at -1000 Hz: it must be above 0 Hz\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }

@@ -91,14 +91,24 @@ cli::Program program() {
       "twotone --gain 20 --products-down 60 --tone-level -10:10:5 --csv",
       "twotone cascade --stage filter,-1.5 --stage LNA,18,1.2,5   (a receiver chain: "
       "twotone cascade --help)"};
+  // Levels and ratios beyond 300 dB describe no measurement; inside that
+  // range the 32-bit arithmetic cannot overflow.
   command.options = {
-      cli::number("gain", "", cli::quantity::decibels(), "small-signal gain").needed(),
+      cli::number("gain", "", cli::quantity::decibels(), "small-signal gain")
+          .needed()
+          .range(-300, 300),
       cli::number("products-down", "", cli::quantity::decibels(),
-                  "third-order products below one tone (its magnitude counts)").needed(),
-      cli::number("tone-level", "", cli::quantity::dbm(), "two-tone level at the output").needed(),
+                  "third-order products below one tone (its magnitude counts)")
+          .needed()
+          .range(-300, 300),
+      cli::number("tone-level", "", cli::quantity::dbm(), "two-tone level at the output")
+          .needed()
+          .range(-300, 300),
       cli::number("required-down", "", cli::quantity::decibels(),
-                  "what-if: the products down required"),
-      cli::number("required-level", "", cli::quantity::dbm(), "what-if: the output level required"),
+                  "what-if: the products down required")
+          .range(-300, 300),
+      cli::number("required-level", "", cli::quantity::dbm(), "what-if: the output level required")
+          .range(-300, 300),
   };
   command.columns = {"question", "gain", "products_down", "tone_level", "required_level",
                      "intercept", "compression", "input_level"};

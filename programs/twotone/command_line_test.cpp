@@ -57,8 +57,10 @@ const RowCase kCases[] = {
      {{{"tone_level_dBm", -10}, {"intercept_dBm", 20}, {"compression_dBm", 5.6}, {"input_level_dBm", -30}},
       {{"tone_level_dBm", 0}, {"intercept_dBm", 30}},
       {{"tone_level_dBm", 10}, {"intercept_dBm", 40}, {"input_level_dBm", -10}}}, 0},
-    {{"--gain", "20", "--products-down", "60", "--tone-level", "3e38", "--required-down", "40"},
-     {{{"tone_level_dBm", 3e38}, {"error", "REAL math overflow"}}}, 1},
+    // The ends of the ranges: 2 x 300 dBm and the sums stay far inside 32 bits.
+    {{"--gain", "-300", "--products-down", "300", "--tone-level", "300", "--required-down", "300"},
+     {{{"tone_level_dBm", 300}, {"intercept_dBm", 450}, {"compression_dBm", 435.6}},
+      {{"products_down_dB", 300}, {"tone_level_dBm", 300}}}, 0},
 };
 
 TEST(TwotoneCommandLine, CsvAndJsonCarryTheFigures) {
@@ -100,6 +102,11 @@ TEST(TwotoneCommandLine, UsageErrorsExitTwoWithAHint) {
        "prefix and unit, such as 50, 100n or 3.3pF\n"},
       {{"--gain", "20", "--products-down", "60", "--tone-level", "0", "--down", "4"},
        "twotone: unknown option --down\n"},
+      // A tone level that once overflowed the 32-bit arithmetic is now out of range.
+      {{"--gain", "20", "--products-down", "60", "--tone-level", "3e38", "--required-down", "40"},
+       "twotone: --tone-level 3e38 is out of range at 3e+38 dBm: it must be from -300 to 300 dBm\n"},
+      {{"--gain", "300.5", "--products-down", "60", "--tone-level", "0"},
+       "twotone: --gain 300.5 is out of range: it must be from -300 to 300 dB\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
