@@ -141,6 +141,18 @@ TEST(LossnetCommandLine, AgreesWithTheDialoguesTable) {
   }
 }
 
+// The table: names and units in two header lines, 6 significant digits of
+// the 75 to 50 ohm 10 dB pi pad (207.435, 87.142, 77.107 ohms).
+TEST(LossnetCommandLine, TableShowsNamesUnitsAndSixDigits) {
+  auto run = lossnet({"--z1", "75", "--z2", "50", "--loss", "10"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "  Z1    Z2   L     Lmin  model       R1       R2       R3   Zin  Zout  loss  layout\n"
+            "ohms  ohms  dB       dB            ohms     ohms     ohms  ohms  ohms    dB\n"
+            "  75    50  10  5.71948  pi     207.435  87.1421  77.1073    75    50    10  "
+            "R1 shunt, at the Z1 side; R2 series; R3 shunt, at the Z2 side\n");
+}
+
 TEST(LossnetCommandLine, UsageErrorsExitTwoWithAHint) {
   struct UsageCase {
     std::vector<std::string> arguments;

@@ -82,6 +82,23 @@ TEST(TwotoneCascadeCommandLine, CsvAndJsonCarryTheFigures) {
   for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
+// The table: names and units in two header lines, 6 significant digits.
+// T = 290·(10^0.15 − 1) = 119.636 K and 290·(10^0.12 − 1) = 92.2945 K; the
+// pair's F = 1.862087 is 2.7 dB and 250.005 K; IIP3 = 5 + 1.5 dBm.
+TEST(TwotoneCascadeCommandLine, Table) {
+  auto run = twotone({"cascade", "--stage", "filter,-1.5", "--stage", "LNA,18,1.2,5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "stage      G   NF        T  IIP3  OIP3  G_total  NF_total  T_total  IIP3_total  "
+            "OIP3_total  IIP3_rss  OIP3_rss  model                note\n"
+            "          dB   dB        K   dBm   dBm       dB        dB        K         dBm  "
+            "       dBm       dBm       dBm\n"
+            "filter  -1.5  1.5  119.636                 -1.5       1.5  119.636              "
+            "                                friis, coherent ip3  passive: noise figure = loss\n"
+            "LNA       18  1.2  92.2945     5    23     16.5       2.7  250.005         6.5  "
+            "        23       6.5        23  friis, coherent ip3\n");
+}
+
 TEST(TwotoneCascadeCommandLine, FiguresLeftOutAreAbsent) {
   auto run = twotone(receiver({"--json"}));
   ASSERT_EQ(run.status, 0) << run.err;
