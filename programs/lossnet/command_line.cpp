@@ -158,7 +158,10 @@ cli::Program program() {
       "shunt at Z2), tee (R1 series at Z1, R2 shunt, R3 series at Z2), bridged-tee (equal\n"
       "impedances: R1 and R3 the arms, R2 the bridge, R4 the shunt), min-loss (the L pad, at\n"
       "the minimum loss) or splitter (three arms of Z/3, 6.02 dB). A loss at the minimum gives\n"
-      "the L pad; below it the row says it cannot be realised.";
+      "the L pad; below it the row says it cannot be realised.\n"
+      "Fields (CSV and JSON keys end in the unit): Z1, Z2, R1..R4, Zin, Zout (ohms); L, Lmin,\n"
+      "loss (dB); with --power P_R1.., P_load, P_port3 (W); with --series R1_std.., Zin_std,\n"
+      "Zout_std (ohms), loss_std, RL1_std, RL2_std (dB); texts model, layout, series, note.";
   command.examples = {"lossnet --z1 50 --z2 75 --loss 6 --csv",
                       "lossnet --z1 50 --z2 50 --loss 10 --type tee --power 1",
                       "lossnet --z1 75 --z2 50 --loss 6:20:1",

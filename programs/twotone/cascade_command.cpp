@@ -102,7 +102,11 @@ cli::Program program(std::shared_ptr<Chain> chain) {
       "is \"name,gain,nf[,iip3[,p1db]]\": gain and NF in dB, IIP3 and P1dB in dBm at the\n"
       "stage's input; a passive stage may give only its gain, a loss, and its NF is that loss.\n"
       "With --bandwidth: the noise floor at the input and the spurious-free dynamic range\n"
-      "(2/3 of IIP3 less the floor); with --snr too, the sensitivity.";
+      "(2/3 of IIP3 less the floor); with --snr too, the sensitivity.\n"
+      "Fields (CSV and JSON keys end in the unit): stage; G, NF (dB), T (K), IIP3, OIP3, IP1dB\n"
+      "(dBm): the stage's own; G_total, NF_total (dB), T_total (K), IIP3_total, OIP3_total,\n"
+      "IIP3_rss, OIP3_rss, IP1dB_total (dBm): the chain's; B (Hz), SNR (dB), floor,\n"
+      "sensitivity (dBm), SFDR (dB); texts model, note.";
   command.examples = {
       "twotone cascade --stage filter,-1.5 --stage LNA,18,1.2,5 --stage mixer,-1,10,10 "
       "--stage \"IF amplifier,20,4,15\"",

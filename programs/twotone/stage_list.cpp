@@ -95,6 +95,12 @@ Stage parse_stage(std::string_view text, const std::string& where) {
   Stage stage;
   stage.name = fields[0];
   if (stage.name.empty()) throw StageListError(where + ": the stage has no name");
+  for (char c : stage.name) {
+    // A control character would reach the terminal with the table.
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      throw StageListError(where + ": the stage's name holds a control character");
+    }
+  }
   std::optional<double> gain = number_field(fields[1], "gain", where);
   if (!gain) throw StageListError(where + ": the stage has no gain");
   stage.gain_dB = *gain;

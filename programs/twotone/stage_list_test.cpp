@@ -52,6 +52,8 @@ TEST(TwotoneStageList, RefusedStageTexts) {
       {"LNA,1,2,3,4,5", "here: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 6"},
       {"", "here: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 1"},
       {",18,1", "here: the stage has no name"},
+      {"L\x1b[2JNA,18,1", "here: the stage's name holds a control character"},
+      {"\"L\tNA\",18,1", "here: the stage's name holds a control character"},
       {"LNA,,1", "here: the stage has no gain"},
       {"LNA,x,1", "here: the gain 'x' is not a number"},
       {"LNA,18x,1", "here: the gain '18x' is not a number"},
