@@ -40,6 +40,7 @@ void check(Chain& chain, const cli::Case& c) {
   if (c.has("snr") && !c.has("bandwidth")) {
     throw cli::UsageError("--snr needs --bandwidth, the noise bandwidth the sensitivity is for");
   }
+  chain.stages.clear();
   try {
     if (file) {
       chain.stages = read_stage_file(c.text("stages"));
