@@ -237,6 +237,38 @@ while [ $i -lt 10 ]; do
 done
 case $state in "" | Z*) ;; *) kill "$pid"; fail "matchchart (state $state) still runs a second after its terminal went away" ;; esac
 
+# A locale whose character set is not UTF-8 (LC_ALL=C): the program takes a
+# UTF-8 one for its characters, and the plot still shows as braille cells.
+start 80 25 "LC_ALL=C LANG="
+wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+type_line 2
+wait_for "INPUT D OR S?"
+type_line D
+wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
+type_line 50
+wait_for "HOW MANY FREQUENCIES (1-10)?"
+type_line 1
+wait_for "IN MHZ?"
+type_line 10
+wait_for "OF LOAD AT  10 MHZ?"
+type_line "50,0"
+wait_for "ARE YOU SATISFIED"
+type_line Y
+wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
+type_line N
+wait_for "PLOT LOAD IMPEDANCE (Y=YES)?"
+type_line Y
+wait_for "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE"
+wait_gone "<PRT SCN>"
+[ "$(braille_as_hash | tr -cd '#' | wc -c)" -ge 300 ] || fail "no braille cells with LC_ALL=C"
+keys Enter
+wait_for "WHAT IS YOUR CHOICE (1-15)?"
+type_line 14
+wait_for "WANT TO RUN ANOTHER ONE?"
+type_line N
+wait_end
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") with LC_ALL=C"
+
 # A terminal smaller than 80 x 25 is refused before anything else.
 start 79 25
 wait_end

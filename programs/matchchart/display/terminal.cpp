@@ -8,18 +8,18 @@
 #include "programs/matchchart/display/terminal.hpp"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
+#include <cstdio>
 #include <string_view>
 #include <thread>
 
 #include "programs/matchchart/display/braille.hpp"
+#include "programs/matchchart/display/character_locale.hpp"
 
 namespace matchchart::display {
 namespace {
@@ -79,8 +79,10 @@ Terminal::Terminal(Screen& screen) : FrontEnd(screen) {
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaction(s, &action, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  braille_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  const CharacterLocale characters = choose_character_locale();
+  braille_ = characters.utf8;
+  // Said before the screen opens, so that it stays on the terminal's own screen.
+  if (!characters.notice.empty()) std::fprintf(stderr, "matchchart: %s\n", characters.notice.c_str());
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     restore_signals();
