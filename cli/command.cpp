@@ -144,12 +144,25 @@ std::vector<const Option*> options_of(const Command& command) {
 
 std::string help_footer(const Command& command) {
   std::string footer = values_text(options_of(command));
-  footer +=
-      "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
-      "combination, the first option's values slowest. Results come as a table;\n"
-      "--csv and --json give CSV and a JSON array of objects whose keys carry the\n"
-      "unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its row says\n"
-      "why), 2 for a command line in error.\n";
+  switch (command.output) {
+    case Output::Rows:
+      footer +=
+          "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
+          "combination, the first option's values slowest. Results come as a table;\n"
+          "--csv and --json give CSV and a JSON array of objects whose keys carry the\n"
+          "unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its row says\n"
+          "why), 2 for a command line in error.\n";
+      break;
+    case Output::Document:
+      footer +=
+          "Each option takes one value. Results come as a table; --csv and --json give\n"
+          "CSV and one JSON object whose keys carry the unit (F_MHz, L_nH). Exit status 1\n"
+          "when there is no answer (a note says why), 2 for a command line in error.\n";
+      break;
+    case Output::Dialogue:
+      footer += "Each option takes one value. Exit status 2 for a command line in error.\n";
+      break;
+  }
   if (!command.examples.empty()) {
     footer += command.examples.size() == 1 ? "Example:\n" : "Examples:\n";
     for (const std::string& example : command.examples) footer += "  " + example + "\n";
@@ -188,13 +201,22 @@ void declare(CLI::App& app, const Command& command, Storage& storage) {
     CLI::Option* added = app.add_option(option_flag(option), storage.texts[option.name], help);
     added->type_name(option.kind == OptionKind::Text ? "TEXT" : "VALUE");
   }
-  app.add_option("--input", storage.input,
-                 "read the cases from a CSV file, one a row, its columns named as the options "
-                 "(without the dashes); - reads standard input")
-      ->type_name("FILE");
-  CLI::Option* csv = app.add_flag("--csv", storage.csv, "write CSV (a header row, one row per case)");
-  CLI::Option* json = app.add_flag("--json", storage.json, "write a JSON array of objects");
+  CLI::Option* input = app.add_option("--input", storage.input,
+                                      "read the cases from a CSV file, one a row, its columns named as the options "
+                                      "(without the dashes); - reads standard input");
+  input->type_name("FILE");
+  const bool rows = command.output == Output::Rows;
+  CLI::Option* csv =
+      app.add_flag("--csv", storage.csv, rows ? "write CSV (a header row, one row per case)" : "write CSV");
+  CLI::Option* json =
+      app.add_flag("--json", storage.json, rows ? "write a JSON array of objects" : "write one JSON object");
   csv->excludes(json);
+  if (command.output == Output::Dialogue) {
+    // Still read, so that the command can say where they belong; not offered.
+    input->group("");
+    csv->group("");
+    json->group("");
+  }
   app.footer(help_footer(command));
 }
 

@@ -180,6 +180,13 @@ class CaseRows {
   std::size_t added_ = 0;
 };
 
+/// What a command writes, for its --help and its format flags.
+enum class Output {
+  Rows,      ///< a row per case: sweeps, --csv and a JSON array of objects
+  Document,  ///< one document of its own (Command::run): --csv, and one JSON object
+  Dialogue,  ///< it starts the dialogue: no --csv or --json in its help
+};
+
 struct Command {
   std::string name;  ///< the subcommand's name; "" for a program's only command
   std::string summary;
@@ -205,6 +212,7 @@ struct Command {
   /// Instead of compute: writes its own output and returns the exit status
   /// (a JSON document of its own, several rows per case).
   std::function<int(const Invocation&)> run;
+  Output output = Output::Rows;
 };
 
 struct Program {

@@ -80,6 +80,7 @@ cli::Program load_program() {
   command.options.push_back(
       cli::text("design", "a design record (MATCHCHART.LOG): its last design's load and kept sections are typed in"));
   command.run = run_load;
+  command.output = cli::Output::Dialogue;
   return cli::Program{"matchchart", command.summary, {command}};
 }
 
@@ -124,7 +125,7 @@ cli::Program fit_program() {
       "Lines keep --zl and --v and fit their length.";
   command.examples = {"matchchart fit --point 435:25,15 --network series-L,shunt-C",
                       "matchchart fit --load antenna.s1p --points 10 --network series-L,shunt-C --series E24 --plot chart.svg",
-                      "matchchart fit --load antenna.s1p --network shunt-line --zl 50 --v 0.66 --stub open --json"};
+                      "matchchart fit --load antenna.s1p --points 5 --network shunt-line --zl 50 --v 0.66 --stub open --json"};
   std::vector<cli::Option> options = load_options("50");
   options.push_back(cli::texts("point", "one load point F:R,X (MHz and ohms); give it once per frequency"));
   options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source").needed());
@@ -143,9 +144,12 @@ cli::Program fit_program() {
   options.push_back(cli::number("r-max", "", ohms(), "the largest resistance tried").or_else("100k"));
   options.push_back(cli::number("n-min", "", cli::quantity::plain(), "the smallest transformer ratio tried").or_else("0.01"));
   options.push_back(cli::number("n-max", "", cli::quantity::plain(), "the largest transformer ratio tried").or_else("100"));
-  options.push_back(cli::number("len-max", "", inches(), "the longest line tried, inches (default one wavelength at the lowest frequency)"));
+  options.push_back(cli::text("len-max",
+                              "the longest line tried, in inches or with its unit (100mm, 4in; default one "
+                              "wavelength at the lowest frequency)"));
   command.options = std::move(options);
   command.run = run_fit;
+  command.output = cli::Output::Document;
   return cli::Program{"matchchart", command.summary, {command}};
 }
 

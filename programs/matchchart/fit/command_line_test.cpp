@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,60 @@ TEST(MatchchartCommandLine, HelpAndVersion) {
   auto version = matchchart({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("matchchart (rfkit) ", 0), 0u);
+}
+
+// The help offers what each form takes: the dialogue form no --csv or
+// --json, fit one JSON object; and every example of fit's help runs as
+// written, on a file like the one it names (61 frequencies, 400 to 460 MHz).
+TEST(MatchchartCommandLine, HelpOffersWhatEachFormTakesAndItsExamplesRun) {
+  auto help = matchchart({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.find("--csv"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("--json"), std::string::npos);
+  EXPECT_NE(help.out.find("--design"), std::string::npos);
+  auto fit_help = matchchart({"fit", "--help"});
+  ASSERT_EQ(fit_help.status, 0);
+  EXPECT_NE(fit_help.out.find("write one JSON object"), std::string::npos) << fit_help.out;
+  EXPECT_EQ(fit_help.out.find("JSON array"), std::string::npos);
+
+  std::string antenna = "# MHz Z RI R 1\n";
+  for (int k = 0; k <= 60; ++k) antenna += std::to_string(400 + k) + " 25 " + std::to_string(14 + 0.05 * k) + "\n";
+  const std::string file = write_file("antenna.s1p", antenna);
+  const std::string chart = scratch("chart.svg").string();
+  std::istringstream lines(fit_help.out.substr(fit_help.out.find("Examples:")));
+  int examples = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  matchchart fit ", 0) != 0) continue;
+    SCOPED_TRACE(line);
+    std::istringstream words(line.substr(std::string("  matchchart ").size()));
+    std::vector<std::string> arguments;
+    for (std::string word; words >> word;) arguments.push_back(word == "antenna.s1p" ? file : word == "chart.svg" ? chart : word);
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ++examples;
+  }
+  EXPECT_EQ(examples, 3);
+  EXPECT_TRUE(std::filesystem::exists(chart));
+  std::filesystem::remove(chart);
+}
+
+// --len-max takes a bare number in inches, as the dialogue does, or a
+// length with its unit: 100 mm is 100 / 25.4 inches exactly.
+TEST(MatchchartCommandLine, TheLongestLineTakesItsUnit) {
+  const std::vector<std::string> stub = {"fit", "--point", "435:25,15", "--network", "shunt-line", "--stub", "open", "--json"};
+  auto millimetres = matchchart(with(stub, {"--len-max", "100mm"}));
+  auto inches = matchchart(with(stub, {"--len-max", "3.937007874015748"}));
+  ASSERT_EQ(millimetres.status, inches.status) << millimetres.err;
+  EXPECT_EQ(millimetres.err, inches.err);
+  EXPECT_EQ(millimetres.out, inches.out);
+  EXPECT_EQ(matchchart(with(stub, {"--len-max", "3.937 in"})).status, inches.status);
+  for (const char* bad : {"1.6m", "-1", "0", "100pF"}) {
+    SCOPED_TRACE(bad);
+    auto run = matchchart(with(stub, {"--len-max", bad}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind(std::string("matchchart fit: --len-max ") + bad + ": ", 0), 0u) << run.err;
+  }
 }
 
 TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {

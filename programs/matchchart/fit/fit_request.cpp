@@ -5,8 +5,10 @@
 #include "programs/matchchart/fit/fit_request.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
+#include "number_text/number_text.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/units.hpp"
 
@@ -58,6 +60,21 @@ Network parse_network(const cli::Case& c) {
   return network;
 }
 
+/// --len-max: a bare number in inches, as the dialogue asks for lengths, or
+/// a length with its unit ("100mm", "4 in", "0.1 m").
+double longest_line(const std::string& text) {
+  double inches = 0;
+  auto [end, error] = number_text::parse(text.data(), text.data() + text.size(), inches);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    cli::ParsedValue length = cli::parse_value(text, cli::quantity::millimetres());
+    if (!length.value) throw cli::UsageError("--len-max " + text + ": " + length.error);
+    inches = length.value->precise / 25.4;
+  }
+  if (!(inches > 0) || !std::isfinite(inches))
+    throw cli::UsageError("--len-max " + text + ": the longest line must be a length above 0");
+  return inches;
+}
+
 FitBounds parse_bounds(const cli::Case& c) {
   FitBounds b;
   auto bound = [&](const char* option, double& into) {
@@ -71,7 +88,7 @@ FitBounds parse_bounds(const cli::Case& c) {
   bound("r-max", b.R.high);
   bound("n-min", b.n.low);
   bound("n-max", b.n.high);
-  bound("len-max", b.len.high);
+  if (c.has("len-max")) b.len.high = longest_line(c.text("len-max"));
   return b;
 }
 

@@ -1,6 +1,7 @@
 // The units matchchart's options read a bare number in: the ones its
-// dialogue asks in (MHz, pF, uH, ohms, inches), so that a value typed on the
-// command line means what it would mean typed into the dialogue.
+// dialogue asks in (MHz, pF, uH, ohms), so that a value typed on the command
+// line means what it would mean typed into the dialogue. Lengths are in
+// inches, which are no power of ten of the metre: --len-max reads its own.
 #pragma once
 
 #include "cli/quantity.hpp"
@@ -11,6 +12,5 @@ inline cli::Quantity megahertz() { return cli::quantity::megahertz(); }
 inline cli::Quantity picofarad() { return cli::quantity::picofarad(); }
 inline cli::Quantity microhenry() { return cli::quantity::microhenry(); }
 inline cli::Quantity ohms() { return cli::quantity::ohms(); }
-inline cli::Quantity inches() { return {cli::Dimension::Plain, 0, "in", false}; }
 
 }  // namespace matchchart
