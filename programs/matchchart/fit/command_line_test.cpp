@@ -225,6 +225,7 @@ TEST(MatchchartCommandLine, HelpOffersWhatEachFormTakesAndItsExamplesRun) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("--csv"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find("--json"), std::string::npos);
+  EXPECT_EQ(help.out.find("--input"), std::string::npos);
   EXPECT_NE(help.out.find("--design"), std::string::npos);
   auto fit_help = matchchart({"fit", "--help"});
   ASSERT_EQ(fit_help.status, 0);
