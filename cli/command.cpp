@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+
+#include <unistd.h>
 #include <memory>
 #include <sstream>
 
@@ -485,6 +488,99 @@ std::string parse_error_text(const Program& program, const std::vector<std::stri
   return text;
 }
 
+/// Standard output written with write(2), keeping the system's reason of
+/// the first write that failed, so that the message can say it however
+/// long ago the failure came.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~DescriptorBuffer() override { sync(); }
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    const char* next = pbase();
+    while (next < pptr() && error_ == 0) {
+      ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) error_ = written < 0 ? errno : EIO;
+      else next += written;
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return error_ == 0;
+  }
+  int fd_;
+  int error_ = 0;
+  char buffer_[1 << 16];
+};
+
+/// Flushes what was written and says why it could not be, if so: the
+/// system's reason ("No space left on device"), exit status 1.
+int finish_output(std::ostream& out, std::ostream& err, const std::string& invoked, int status) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  int reason = errno;
+  if (auto* descriptor = dynamic_cast<DescriptorBuffer*>(out.rdbuf())) reason = descriptor->error();
+  err << invoked << ": cannot write the output: "
+      << (reason != 0 ? std::strerror(reason) : "the output stream failed") << '\n';
+  return 1;
+}
+
+/// A long option typed with one dash ("-hits") would be read as grouped
+/// short flags, -h among them; it is refused, naming the option meant.
+void refuse_single_dash(const Program& program, const std::vector<std::string>& arguments) {
+  auto takes_value = [&](const std::string& word) {
+    if (!word.starts_with("--") || word.find('=') != std::string::npos) return false;
+    std::string name = word.substr(2);
+    if (name == "input") return true;
+    for (const Command& command : program.commands) {
+      for (const Option& option : command.options) {
+        if (option.name == name) return option.kind != OptionKind::Flag;
+      }
+    }
+    return false;
+  };
+  auto is_option = [&](const std::string& name) {
+    if (name == "csv" || name == "json" || name == "help" || name == "version" || name == "input") return true;
+    for (const Command& command : program.commands) {
+      for (const Option& option : command.options) {
+        if (option.name == name) return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (i > 0 && takes_value(arguments[i - 1])) {
+      // "--a --b 2": the next option is no value of the one before it.
+      if (word.starts_with("--") && is_option(word.substr(2, word.find('=') == std::string::npos
+                                                                  ? std::string::npos
+                                                                  : word.find('=') - 2))) {
+        throw UsageError(arguments[i - 1] + " needs a value");
+      }
+      continue;  // a value, such as -100n
+    }
+    bool single_dash = word.size() >= 2 && word[0] == '-' && word[1] != '-' &&
+                       std::isalpha(static_cast<unsigned char>(word[1]));
+    if (!single_dash || word == "-h") continue;
+    std::string name = word.substr(1, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 1);
+    if (is_option(name)) throw UsageError("unknown option " + word + "; did you mean --" + word.substr(1) + "?");
+    throw UsageError("unknown option " + word + "; options start with two dashes");
+  }
+}
+
 std::string help_hint(const std::string& invoked) {
   return "Run '" + invoked + " --help' for the options and an example.\n";
 }
@@ -677,6 +773,12 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     }
   }
 
+  try {
+    refuse_single_dash(program, arguments);
+  } catch (const UsageError& error) {
+    err << invoked << ": " << error.what() << '\n' << help_hint(invoked);
+    return 2;
+  }
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   std::string name = program.name;
@@ -687,13 +789,13 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
   } catch (const CLI::CallForHelp&) {
     // The help of the command picked, if any, under "program command".
     out << app.help();
-    return 0;
+    return finish_output(out, err, invoked, 0);
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All);
-    return 0;
+    return finish_output(out, err, invoked, 0);
   } catch (const CLI::CallForVersion&) {
     out << program.name << " (rfkit) " << project_version() << '\n';
-    return 0;
+    return finish_output(out, err, invoked, 0);
   } catch (const CLI::ParseError& error) {
     err << invoked << ": " << parse_error_text(program, arguments, single, error) << '\n'
         << help_hint(invoked);
@@ -760,12 +862,7 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       write_results(out, results, format);
       status = results.any_failed() ? 1 : 0;
     }
-    out.flush();
-    if (!out) {
-      err << invoked << ": the results could not be written\n";
-      return 1;
-    }
-    return status;
+    return finish_output(out, err, invoked, status);
   } catch (const UsageError& error) {
     err << invoked << ": " << error.what() << '\n' << help_hint(invoked);
     return 2;
@@ -778,7 +875,10 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
 
 int run_command_line(const Program& program, int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return run_command_line(program, arguments, std::cout, std::cerr);
+  std::cout.flush();
+  DescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  return run_command_line(program, arguments, out, std::cerr);
 }
 
 }  // namespace cli

@@ -150,6 +150,22 @@ TEST(RunCommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
       {{"divide", "--a"},
        "calc divide: --a needs a value\n"
        "Run 'calc divide --help' for the options and an example.\n"},
+      {{"divide", "--a", "--b", "2"},
+       "calc divide: --a needs a value\n"
+       "Run 'calc divide --help' for the options and an example.\n"},
+      // One dash would make grouped short flags of a long option (-h among them).
+      {{"pick", "-twice", "--x", "1", "--y", "2"},
+       "calc pick: unknown option -twice; did you mean --twice?\n"
+       "Run 'calc pick --help' for the options and an example.\n"},
+      {{"divide", "-a", "1"},
+       "calc divide: unknown option -a; did you mean --a?\n"
+       "Run 'calc divide --help' for the options and an example.\n"},
+      {{"divide", "--a", "1", "-csv"},
+       "calc divide: unknown option -csv; did you mean --csv?\n"
+       "Run 'calc divide --help' for the options and an example.\n"},
+      {{"divide", "--a", "1", "-hits"},
+       "calc divide: unknown option -hits; options start with two dashes\n"
+       "Run 'calc divide --help' for the options and an example.\n"},
       {{"divide", "--a", "1:1e4:1", "--b", "1:100:1"},
        "calc divide: the sweeps give more than 100000 cases together\n"
        "Run 'calc divide --help' for the options and an example.\n"},
