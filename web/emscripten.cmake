@@ -24,6 +24,23 @@ foreach(package IN ITEMS CLI11 nlohmann_json)
     "endif()\n")
   set(${package}_DIR ${CMAKE_BINARY_DIR}/host-packages/${package} CACHE PATH "" FORCE)
 endforeach()
+# Eigen's headers live under eigen3/ and are included as <Eigen/...>.
+set(eigen_staged ${CMAKE_BINARY_DIR}/host-headers-eigen)
+if(NOT EXISTS ${RFKIT_HOST_INCLUDE}/eigen3/Eigen)
+  message(FATAL_ERROR "${RFKIT_HOST_INCLUDE}/eigen3/Eigen is missing: install the run set of setup/packages")
+endif()
+file(MAKE_DIRECTORY ${eigen_staged})
+file(CREATE_LINK ${RFKIT_HOST_INCLUDE}/eigen3/Eigen ${eigen_staged}/Eigen SYMBOLIC)
+file(WRITE ${CMAKE_BINARY_DIR}/host-packages/Eigen3/Eigen3Config.cmake
+  "if(NOT TARGET Eigen3::Eigen)\n"
+  "  add_library(Eigen3::Eigen INTERFACE IMPORTED)\n"
+  "  set_target_properties(Eigen3::Eigen PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${eigen_staged}\n"
+  "    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${eigen_staged})\n"
+  "endif()\n")
+file(WRITE ${CMAKE_BINARY_DIR}/host-packages/Eigen3/Eigen3ConfigVersion.cmake
+  "set(PACKAGE_VERSION 3.4.0)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+set(Eigen3_DIR ${CMAKE_BINARY_DIR}/host-packages/Eigen3 CACHE PATH "" FORCE)
+
 set(RFKIT_FMT_INCLUDE ${staged} CACHE PATH "" FORCE)
 set(RFKIT_FAST_FLOAT_INCLUDE ${staged} CACHE PATH "" FORCE)
 
