@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/testing/command_line_checks.hpp"
@@ -100,6 +103,37 @@ const RowCase kCases[] = {
 
 TEST(LossnetCommandLine, CsvAndJsonCarryTheFigures) {
   for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
+}
+
+// A batch file: one case a row, columns named as the options, each output
+// row with its input line; a row that cannot be a case fails with its line
+// and the other rows still come.
+TEST(LossnetCommandLine, BatchInputFile) {
+  char folder[] = "/tmp/lossnet-batch-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/pads.csv";
+  std::ofstream(path, std::ios::binary)
+      << "z1,z2,loss,type\n"
+         "50,75,6,\n"
+         "75,50,10,tee\n"
+         "50,50,,splitter\n"
+         "75,50,5,\n"
+         "75,-50,10,\n"
+         "1.5k,1500ohm,20,pi\n";
+  cli::testing::expect_rows_in_csv_and_json(
+      PROGRAM_PATH,
+      RowCase{{"--input", path},
+              {{{"line", 2}, {"Z1_ohm", 50}, {"Z2_ohm", 75}, {"R1_ohm", 86.51711333}},
+               {{"line", 3}, {"model", "tee"}, ohm("R1", 48.634), ohm("R2", 43.033),
+                ohm("R3", 18.078)},
+               {{"line", 4}, {"model", "splitter"}, within("loss_dB", 6.0206, 1e-4)},
+               {{"line", 5}, {"error", kBelow}},
+               {{"line", 6}, {"error", "line 6: --z2 -50 is out of range: it must be above 0 ohms"}},
+               // Symmetric 20 dB pi: shunts Z·11/9, series Z·99/20.
+               {{"line", 7}, {"R1_ohm", 1500.0 * 11 / 9}, {"R2_ohm", 1500.0 * 99 / 20}}},
+              1});
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 // A loss given as exactly the minimum gives the L pad, from pi and tee alike.

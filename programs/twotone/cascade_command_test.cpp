@@ -137,6 +137,19 @@ TEST_F(TwotoneStagesFile, AFileGivesTheSameChain) {
       PROGRAM_PATH, RowCase{{"cascade", "--stages", path_}, {{}, {}, {}, kTotal}, 0});
 }
 
+// A batch of bandwidths and SNRs for one chain from a file: one case a
+// row, each stage's row with the input's line.
+TEST_F(TwotoneStagesFile, BatchInputOfBandwidths) {
+  write("bandwidth,snr\n1M,10\n1000,\n");
+  cli::testing::expect_rows_in_csv_and_json(
+      PROGRAM_PATH,
+      RowCase{{"cascade", "--stage", "a,1,1", "--input", path_},
+              {{{"line", 2}, {"B_Hz", 1e6}, within("floor_dBm", -173.975 + 60 + 1, 1e-3),
+                within("sensitivity_dBm", -173.975 + 70 + 1, 1e-3)},
+               {{"line", 3}, {"B_Hz", 1000}, within("floor_dBm", -173.975 + 30 + 1, 1e-3)}},
+              0});
+}
+
 TEST_F(TwotoneStagesFile, FileErrorsNameTheFileAndLine) {
   struct Case {
     std::string content;

@@ -67,6 +67,24 @@ TEST(TwotoneCommandLine, CsvAndJsonCarryTheFigures) {
   for (const RowCase& c : kCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
 }
 
+// A batch on standard input: one measurement a row, each with its line.
+TEST(TwotoneCommandLine, BatchInputOnStandardInput) {
+  auto run = twotone({"--input", "-", "--json"},
+                     "gain,products-down,tone-level\n20,60,0\n10,20,5\n20,60,400\n");
+  EXPECT_EQ(run.status, 1);
+  Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["line"], 2);
+  EXPECT_EQ(rows[0]["intercept_dBm"], 30.0);
+  EXPECT_EQ(rows[0]["input_level_dBm"], -20.0);
+  EXPECT_EQ(rows[1]["line"], 3);
+  EXPECT_EQ(rows[1]["intercept_dBm"], 15.0);
+  EXPECT_EQ(rows[1]["note"], kNoInput);
+  EXPECT_EQ(rows[2]["line"], 4);
+  EXPECT_EQ(rows[2]["error"],
+            "line 4: --tone-level 400 is out of range: it must be from -300 to 300 dBm");
+}
+
 TEST(TwotoneCommandLine, LeftOutFiguresAreAbsentNotZero) {
   auto run = twotone(measured({"--required-level", "30", "--json"}));
   Json rows = Json::parse(run.out);
