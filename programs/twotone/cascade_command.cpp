@@ -1,6 +1,7 @@
 // The stages come from repeated --stage texts, in the order given, or
-// from a --stages file; they are read once, when the command line is
-// checked, and every case (a bandwidth, an SNR) runs the same chain.
+// from a --stages file; they are read when the command line (or a batch
+// row) is checked, so that a bad stage is a usage error, and every case (a
+// bandwidth, an SNR) runs the same chain.
 #include "programs/twotone/cascade_command.hpp"
 
 #include <memory>
@@ -58,7 +59,12 @@ void check(Chain& chain, const cli::Case& c) {
 }
 
 void compute(const Chain& chain, const cli::Case& c, cli::CaseRows& rows) {
-  std::vector<StageFigures> figures = cascade(chain.stages);
+  std::vector<StageFigures> figures;
+  try {
+    figures = cascade(chain.stages);
+  } catch (const CascadeError& error) {
+    throw cli::RowError(error.what());
+  }
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Stage& stage = chain.stages[i];
     const StageFigures& f = figures[i];

@@ -99,6 +99,24 @@ TEST(TwotoneCascadeCommandLine, Table) {
             "        23       6.5        23  friis, coherent ip3\n");
 }
 
+// 3300 dB of loss before a noisy stage leaves double precision: the row
+// fails and names the stage; it is no usage error, each figure being valid.
+TEST(TwotoneCascadeCommandLine, AChainBeyondDoublePrecisionFailsItsRow) {
+  std::vector<std::string> arguments = {"cascade"};
+  for (int i = 0; i < 11; ++i) {
+    arguments.push_back("--stage");
+    arguments.push_back("pad" + std::to_string(i) + ",-300,0");
+  }
+  arguments.insert(arguments.end(), {"--stage", "amp,20,3", "--json"});
+  auto run = twotone(arguments);
+  EXPECT_EQ(run.status, 1);
+  Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["error"],
+            "the chain's noise figure through stage 'amp' is beyond what double precision holds");
+  EXPECT_FALSE(rows[0].contains("error_code"));
+}
+
 TEST(TwotoneCascadeCommandLine, FiguresLeftOutAreAbsent) {
   auto run = twotone(receiver({"--json"}));
   ASSERT_EQ(run.status, 0) << run.err;
