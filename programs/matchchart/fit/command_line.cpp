@@ -16,6 +16,7 @@
 #include "programs/matchchart/fit/fit_output.hpp"
 #include "programs/matchchart/fit/report_chart_file.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone_out.hpp"
 #include "programs/matchchart/fit/units.hpp"
 
 namespace matchchart {
@@ -112,7 +113,18 @@ int run_fit(const cli::Invocation& run) {
     case cli::Format::Csv: write_fit_csv(run.out, request, outcome); break;
     case cli::Format::Table: write_fit_table(run.out, request, outcome); break;
   }
-  return 0;
+  if (outcome.verdict.failed) {
+    for (const std::string* name : {&request.write_s2p, &request.write_s1p})
+      if (!name->empty()) run.err << run.program << ": " << *name << " not written: the fit failed\n";
+  } else {
+    try {
+      write_touchstone_outputs(request, outcome);
+    } catch (const std::runtime_error& e) {
+      run.err << run.program << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+  return outcome.verdict.failed ? 1 : 0;
 }
 
 cli::Program fit_program() {
@@ -136,6 +148,10 @@ cli::Program fit_program() {
   options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss"));
   options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss"));
   options.push_back(cli::text("plot", "draws the Smith chart into FILE.svg or FILE.png"));
+  options.push_back(cli::text("grid", "the chart's grid: z (impedance), y (admittance) or zy (both)").or_else("z"));
+  options.push_back(cli::text("write-s2p", "writes the network (as built: --series, --q-l, --q-c) as a two-port Touchstone file FILE.s2p over every frequency of the load"));
+  options.push_back(cli::text("write-s1p", "writes the matched input's reflection as a Touchstone file FILE.s1p over every frequency of the load"));
+  options.push_back(cli::text("touchstone-format", "the numbers of --write-s2p and --write-s1p: RI (real, imaginary) or MA (magnitude, angle in degrees)").or_else("RI"));
   options.push_back(cli::number("c-min", "", picofarad(), "the smallest capacitance tried").or_else("0.1p"));
   options.push_back(cli::number("c-max", "", picofarad(), "the largest capacitance tried").or_else("10n"));
   options.push_back(cli::number("l-min", "", microhenry(), "the smallest inductance tried").or_else("1n"));

@@ -4,7 +4,10 @@
 // result goes on top of it.
 #include "programs/matchchart/fit/fit_outcome.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "programs/matchchart/fit/chart_layers.hpp"
 
 #include "programs/matchchart/fit/section_text.hpp"
 
@@ -16,12 +19,39 @@ FitOutcome compute_fit(const FitRequest& request) {
   if (request.series) outcome.standard = standard_network(outcome.ideal.network, request.points, request.Z0, *request.series);
   if (request.quality)
     outcome.lossy = evaluate_with_losses(outcome.built().network, request.points, request.Z0, *request.quality);
+  auto input_of = [](const NetworkAnswer& a) { return a.trace.empty() ? std::vector<Impedance>{} : a.trace.back(); };
+  outcome.figures = match_figures(request.points, input_of(outcome.ideal), request.Z0);
+  if (outcome.standard) outcome.standard_figures = match_figures(request.points, input_of(*outcome.standard), request.Z0);
+  if (outcome.lossy) {
+    std::vector<Impedance> input;
+    for (const LossyPoint& p : outcome.lossy->points)
+      input.push_back({static_cast<float>(p.R), static_cast<float>(p.X)});
+    outcome.lossy_figures = match_figures(request.points, input, request.Z0);
+  }
+  outcome.load_worst_vswr = 0;
+  for (const LoadPoint& p : request.points)
+    outcome.load_worst_vswr = std::max(outcome.load_worst_vswr, vswr_of(p.Z.R, p.Z.X, request.Z0));
+  outcome.verdict = judge_fit(outcome.ideal, request.points, request.fit.bounds, outcome.load_worst_vswr);
   return outcome;
+}
+
+std::size_t centre_point(const std::vector<LoadPoint>& points) {
+  float lowest = points.front().F, highest = points.front().F;
+  for (const LoadPoint& p : points) {
+    lowest = std::min(lowest, p.F);
+    highest = std::max(highest, p.F);
+  }
+  const double middle = (static_cast<double>(lowest) + highest) / 2;
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (std::abs(points[i].F - middle) < std::abs(points[nearest].F - middle)) nearest = i;
+  return nearest;
 }
 
 ChartContent fit_chart(const FitRequest& request, const FitOutcome& outcome) {
   const std::vector<LoadPoint>& points = request.points;
   ChartContent chart;
+  chart.grid = request.grid;
   chart.title = "matchchart fit:";
   for (std::size_t s = 0; s < outcome.ideal.network.size(); ++s)
     chart.title += std::string(s == 0 ? " " : ", ") + section_name(outcome.ideal.network[s].kind);
@@ -47,9 +77,27 @@ ChartContent fit_chart(const FitRequest& request, const FitOutcome& outcome) {
       trace.Z.emplace_back(standard->trace.back()[i].R, standard->trace.back()[i].X);
     }
     // On top, so that it shows where it lies on the fitted result; the
-    // fitted result keeps its weight, its frequencies and the VSWR circle.
+    // fitted result keeps its weight, its frequencies and its VSWR circle,
+    // and the network to build has its own.
     chart.result = chart.traces.size() - 1;
+    chart.standard = chart.traces.size();
     chart.traces.push_back(std::move(trace));
+    if (std::isfinite(standard->worst_vswr)) {
+      chart.standard_vswr = standard->worst_vswr;
+      chart.standard_label = "VSWR " + general(standard->worst_vswr) + ", the worst of the " +
+                             e_series_name(*request.series) + " parts (the network to build)";
+    }
+  }
+  if (!drawn.trace.empty()) {
+    const std::size_t centre = centre_point(points);
+    const LoadPoint& p = points[centre];
+    for (const ElementPath& path : element_paths(drawn.network, {p.Z.R, p.Z.X}, p.F)) {
+      ChartPath drawn_path{path.section + 1, {}};
+      for (const Complex& Z : path.Z)
+        if (std::isfinite(Z.real()) && std::isfinite(Z.imag())) drawn_path.Z.push_back(Z);
+      chart.paths.push_back(std::move(drawn_path));
+    }
+    chart.paths_label = "the path of each section at " + general(p.F) + " MHz";
   }
   if (std::isfinite(drawn.worst_vswr)) {
     chart.worst_vswr = drawn.worst_vswr;

@@ -5,7 +5,9 @@
 
 #include <optional>
 
+#include "programs/matchchart/fit/fit_notes.hpp"
 #include "programs/matchchart/fit/fit_request.hpp"
+#include "programs/matchchart/fit/match_figures.hpp"
 #include "programs/matchchart/fit/report_chart.hpp"
 
 namespace matchchart {
@@ -14,16 +16,26 @@ struct FitOutcome {
   NetworkAnswer ideal;
   std::optional<NetworkAnswer> standard;  ///< with a series
   std::optional<LossyAnswer> lossy;       ///< of the built network, with a quality
+  MatchFigures figures;                   ///< the load and the ideal fit's input
+  std::optional<MatchFigures> standard_figures;
+  std::optional<MatchFigures> lossy_figures;
+  double load_worst_vswr = 0;             ///< the load's own, unmatched
+  FitVerdict verdict;                     ///< notes on the fit; failed when no better than the load
   /// The network that would be built: the standard one when there is one.
   const NetworkAnswer& built() const { return standard ? *standard : ideal; }
 };
+
+/// The index of the point nearest the middle of the points' range.
+std::size_t centre_point(const std::vector<LoadPoint>& points);
 
 /// Fits and evaluates. Throws std::invalid_argument for bounds that are not
 /// a range (see fit_network).
 FitOutcome compute_fit(const FitRequest& request);
 
 /// The chart's content: the load, the impedance after each fitted section,
-/// the standard-value result on top, and the worst point's VSWR circle.
+/// each section's path at the point nearest the centre frequency, the
+/// standard-value result on top with its own VSWR circle, and the ideal
+/// fit's worst-point VSWR circle.
 ChartContent fit_chart(const FitRequest& request, const FitOutcome& outcome);
 
 }  // namespace matchchart

@@ -1,8 +1,10 @@
 // Every format carries the same figures: the fitted values in the
 // dialogue's units, the impedance and VSWR at the source side per point,
-// the worst VSWR; then the standard-value network and the lossy figures
-// when they were asked for. A VSWR that is not finite is "inf" in CSV and
-// null in JSON.
+// the worst VSWR; before and after, the load's |G|, VSWR and return loss and
+// the matched input's |G|, VSWR, return loss and mismatch loss, per point and
+// at each side's worst; then the standard-value network and the lossy
+// figures when they were asked for, and the notes on the fit. A VSWR that is
+// not finite is "inf" in CSV and null in JSON.
 #include "programs/matchchart/fit/fit_output.hpp"
 
 #include <cmath>
@@ -16,6 +18,61 @@ namespace {
 
 cli::Json finite_or_null(double value) { return std::isfinite(value) ? cli::Json(value) : cli::Json(nullptr); }
 
+/// The figures of one side of one point as fields: "G", "VSWR", "RL" and
+/// "ML" (dB) with `prefix` before each name; a figure without a finite
+/// value is left out.
+void set_figures(cli::Row& row, const std::string& prefix, const ReflectionFigures& f, bool mismatch) {
+  row.set(prefix + "G", f.gamma);
+  if (f.vswr) row.set(prefix + "VSWR", *f.vswr);
+  if (f.return_loss_dB) row.set(prefix + "RL", *f.return_loss_dB, "dB");
+  if (mismatch && f.mismatch_loss_dB) row.set(prefix + "ML", *f.mismatch_loss_dB, "dB");
+}
+
+void put_figures(cli::Json& object, const ReflectionFigures& f, bool mismatch) {
+  object["G"] = f.gamma;
+  if (f.vswr) object["VSWR"] = *f.vswr;
+  if (f.return_loss_dB) object[cli::field_key("RL", "dB")] = *f.return_loss_dB;
+  if (mismatch && f.mismatch_loss_dB) object[cli::field_key("ML", "dB")] = *f.mismatch_loss_dB;
+}
+
+/// {"load": {F, G, VSWR, RL}, "matched": {F, G, VSWR, RL, ML}} at each side's worst point.
+cli::Json worst_json(const MatchFigures& figures) {
+  cli::Json worst;
+  const PointFigures& load = figures.points[figures.worst_load];
+  const PointFigures& matched = figures.points[figures.worst_matched];
+  cli::Json a, b;
+  a[cli::field_key("F", "MHz")] = cli::json_number(static_cast<float>(load.F));
+  put_figures(a, load.load, false);
+  b[cli::field_key("F", "MHz")] = cli::json_number(static_cast<float>(matched.F));
+  put_figures(b, matched.matched, true);
+  worst["load"] = std::move(a);
+  worst["matched"] = std::move(b);
+  return worst;
+}
+
+std::string optional_text(const std::optional<double>& value, const char* unit) {
+  return value ? general(*value) + unit : std::string("-");
+}
+
+/// "the load's worst: |G| 0.48, VSWR 2.86, return loss 6.34 dB at 200 MHz".
+void write_worst_lines(std::ostream& out, const MatchFigures& figures) {
+  const PointFigures& load = figures.points[figures.worst_load];
+  const PointFigures& matched = figures.points[figures.worst_matched];
+  out << "before, the load's worst:  |G| " << general(load.load.gamma) << ", VSWR "
+      << optional_text(load.load.vswr, "") << ", return loss " << optional_text(load.load.return_loss_dB, " dB")
+      << " at " << general(load.F) << " MHz\n";
+  out << "after, the input's worst:  |G| " << general(matched.matched.gamma) << ", VSWR "
+      << optional_text(matched.matched.vswr, "") << ", return loss "
+      << optional_text(matched.matched.return_loss_dB, " dB") << ", mismatch loss "
+      << optional_text(matched.matched.mismatch_loss_dB, " dB") << " at " << general(matched.F) << " MHz\n";
+}
+
+std::string joined_notes(const FitVerdict& verdict) {
+  std::string text;
+  for (const std::string& note : verdict.notes) text += (text.empty() ? "" : "; ") + note;
+  return text;
+}
+
 cli::Json network_json(const Network& network) {
   cli::Json sections = cli::Json::array();
   for (const NetworkSection& s : network) {
@@ -28,7 +85,8 @@ cli::Json network_json(const Network& network) {
   return sections;
 }
 
-cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>& points, float Z0) {
+cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>& points, float Z0,
+                      const MatchFigures& figures) {
   cli::Json object;
   object["Z0"] = cli::json_number(Z0);
   object["network"] = network_json(answer.network);
@@ -41,14 +99,20 @@ cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>&
       row["X"] = cli::json_number(answer.trace.back()[i].X);
     }
     row["VSWR"] = finite_or_null(answer.vswr[i]);
+    const PointFigures& f = figures.points[i];
+    row["load_G"] = f.load.gamma;
+    if (f.load.vswr) row["load_VSWR"] = *f.load.vswr;
+    if (f.load.return_loss_dB) row[cli::field_key("load_RL", "dB")] = *f.load.return_loss_dB;
+    put_figures(row, f.matched, true);
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
   object["worstVSWR"] = finite_or_null(answer.worst_vswr);
+  object["worst"] = worst_json(figures);
   return object;
 }
 
-cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality) {
+cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality, const MatchFigures& figures) {
   cli::Json object;
   if (std::isfinite(quality.QL)) object["QL"] = quality.QL;
   if (std::isfinite(quality.QC)) object["QC"] = quality.QC;
@@ -60,17 +124,19 @@ cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality) {
     row["X"] = finite_or_null(p.X);
     row["VSWR"] = finite_or_null(p.vswr);
     row["loss"] = finite_or_null(p.loss_dB);
+    put_figures(row, figures.points[rows.size()].matched, true);
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
   object["worstVSWR"] = finite_or_null(lossy.worst_vswr);
   object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);
+  object["worst"] = worst_json(figures);
   return object;
 }
 
 /// One network's values and its table of points.
 void write_network_table(std::ostream& out, const NetworkAnswer& answer, const std::vector<LoadPoint>& points,
-                         const std::string& heading) {
+                         const std::string& heading, const MatchFigures& figures) {
   out << heading << " (from the load toward the source):\n";
   for (std::size_t s = 0; s < answer.network.size(); ++s)
     out << "  " << s + 1 << "  " << section_name(answer.network[s].kind) << "  " << section_text(answer.network[s]) << "\n";
@@ -83,10 +149,14 @@ void write_network_table(std::ostream& out, const NetworkAnswer& answer, const s
       row.set("X", answer.trace.back()[i].X, "ohms");
     }
     row.set("VSWR", answer.vswr[i]);
+    const PointFigures& f = figures.points[i];
+    set_figures(row, "", f.matched, true);
+    set_figures(row, "load_", f.load, false);
   }
   out << "\n";
   cli::write_table(out, rows);
   out << "worst VSWR " << general(answer.worst_vswr) << "\n";
+  write_worst_lines(out, figures);
 }
 
 }  // namespace
@@ -96,10 +166,11 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
   out << "Z0 = " << cli::shortest_text(request.Z0) << " ohms, " << points.size()
       << (points.size() == 1 ? " point" : " points")
       << (request.load_name.empty() ? "" : " from " + request.load_name) << "\n\n";
-  write_network_table(out, outcome.ideal, points, "fitted network");
+  write_network_table(out, outcome.ideal, points, "fitted network", outcome.figures);
   if (outcome.standard) {
     out << "\n";
-    write_network_table(out, *outcome.standard, points, std::string(e_series_name(*request.series)) + " standard parts");
+    write_network_table(out, *outcome.standard, points, std::string(e_series_name(*request.series)) + " standard parts",
+                        *outcome.standard_figures);
   }
   if (outcome.lossy) {
     const PartQuality& quality = *request.quality;
@@ -115,12 +186,15 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
       row.set("X", p.X, "ohms");
       row.set("VSWR", p.vswr);
       if (std::isfinite(p.loss_dB)) row.set("loss", p.loss_dB, "dB");
+      set_figures(row, "", outcome.lossy_figures->points[rows.rows().size() - 1].matched, true);
     }
     cli::write_table(out, rows);
     out << "worst VSWR " << general(outcome.lossy->worst_vswr) << ", worst loss "
         << (std::isfinite(outcome.lossy->worst_loss_dB) ? general(outcome.lossy->worst_loss_dB) + " dB" : "-")
         << "\n";
   }
+  if (!outcome.verdict.notes.empty()) out << "\n";
+  for (const std::string& note : outcome.verdict.notes) out << "note: " << note << "\n";
 }
 
 void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
@@ -138,27 +212,38 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
       }
       row.set(prefix + "VSWR", std::isfinite(a.vswr[i]) ? cli::Cell(a.vswr[i]) : cli::Cell(std::string("inf")));
     };
+    set_figures(row, "load_", outcome.figures.points[i].load, false);
     add("", outcome.ideal);
-    if (outcome.standard) add(std::string(e_series_name(*request.series)) + " ", *outcome.standard);
+    set_figures(row, "", outcome.figures.points[i].matched, true);
+    if (outcome.standard) {
+      const std::string prefix = std::string(e_series_name(*request.series)) + " ";
+      add(prefix, *outcome.standard);
+      set_figures(row, prefix, outcome.standard_figures->points[i].matched, true);
+    }
     if (outcome.lossy) {
       const LossyPoint& p = outcome.lossy->points[i];
       row.set("lossy R", p.R);
       row.set("lossy X", p.X);
       row.set("lossy VSWR", p.vswr);
       row.set("loss", std::isfinite(p.loss_dB) ? cli::Cell(p.loss_dB) : cli::Cell(std::string("")));
+      set_figures(row, "lossy ", outcome.lossy_figures->points[i].matched, true);
     }
+    if (!outcome.verdict.notes.empty()) row.set("note", joined_notes(outcome.verdict));
+    if (outcome.verdict.failed) row.fail(outcome.verdict.notes.back());
   }
   cli::write_csv(out, rows);
 }
 
 void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
-  cli::Json document = answer_json(outcome.ideal, request.points, request.Z0);
+  cli::Json document = answer_json(outcome.ideal, request.points, request.Z0, outcome.figures);
   if (outcome.standard) {
-    cli::Json object = answer_json(*outcome.standard, request.points, request.Z0);
+    cli::Json object = answer_json(*outcome.standard, request.points, request.Z0, *outcome.standard_figures);
     object["series"] = e_series_name(*request.series);
     document["standard"] = std::move(object);
   }
-  if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality);
+  if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality, *outcome.lossy_figures);
+  if (!outcome.verdict.notes.empty()) document["notes"] = outcome.verdict.notes;
+  if (outcome.verdict.failed) document["error"] = outcome.verdict.notes.back();
   cli::write_json_document(out, document);
 }
 

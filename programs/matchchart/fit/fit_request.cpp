@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "number_text/number_text.hpp"
+#include "programs/matchchart/fit/passive_load.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/units.hpp"
 
@@ -92,11 +93,43 @@ FitBounds parse_bounds(const cli::Case& c) {
   return b;
 }
 
+/// The Touchstone files to write and the chart's grid.
+void read_outputs(const cli::Case& c, FitRequest& request) {
+  auto touchstone_name = [&](const char* option, const char* ending) {
+    if (!c.has(option)) return std::string();
+    std::string name = c.text(option);
+    std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (tail != ending)
+      throw cli::UsageError(std::string("--") + option + " writes FILE" + ending + ", not '" + name + "'");
+    return name;
+  };
+  request.write_s2p = touchstone_name("write-s2p", ".s2p");
+  request.write_s1p = touchstone_name("write-s1p", ".s1p");
+  if (!request.write_s2p.empty() && request.write_s2p == request.write_s1p)
+    throw cli::UsageError("--write-s2p and --write-s1p name the same file");
+  std::string numbers = c.text("touchstone-format");
+  for (char& ch : numbers) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (numbers != "RI" && numbers != "MA")
+    throw cli::UsageError("--touchstone-format takes RI or MA, not '" + c.text("touchstone-format") + "'");
+  request.touchstone_numbers = numbers == "RI" ? TouchstoneNumbers::RI : TouchstoneNumbers::MA;
+  std::string grid = c.text("grid");
+  if (grid == "z") request.grid = ChartGrid::Impedance;
+  else if (grid == "y") request.grid = ChartGrid::Admittance;
+  else if (grid == "zy") request.grid = ChartGrid::Both;
+  else throw cli::UsageError("--grid takes z, y or zy, not '" + grid + "'");
+}
+
 std::string points_range() { return "1 to " + std::to_string(kMostLoadPoints); }
 
 }  // namespace
 
 std::vector<LoadPoint> load_file_points(const cli::Case& c) {
+  TouchstoneData data;
+  return load_file_points(c, data);
+}
+
+std::vector<LoadPoint> load_file_points(const cli::Case& c, TouchstoneData& data) {
   if (c.has("at") && c.has("points")) throw cli::UsageError("--at and --points choose the frequencies two ways; give one");
   std::vector<double> at;
   if (c.has("at"))
@@ -109,7 +142,7 @@ std::vector<LoadPoint> load_file_points(const cli::Case& c) {
     if (!(n >= 1 && n <= static_cast<double>(kMostLoadPoints))) throw cli::UsageError("--points takes " + points_range());
     count = static_cast<int>(n);
   }
-  TouchstoneData data = read_touchstone(c.text("load"));
+  data = read_touchstone(c.text("load"));
   return select_load_points(data, at, count);
 }
 
@@ -139,11 +172,18 @@ FitRequest read_fit_request(const cli::Case& c) {
     if (ending != ".svg" && ending != ".png")
       throw cli::UsageError("--plot writes FILE.svg or FILE.png, not '" + request.plot + "'");
   }
+  read_outputs(c, request);
   if (from_file) {
-    request.points = load_file_points(c);
+    TouchstoneData data;
+    request.points = load_file_points(c, data);
+    check_passive_file(data, request.points);
     request.load_name = c.text("load");
+    request.load_file = std::move(data);
   } else {
-    for (const std::string& text : c.texts("point")) request.points.push_back(parse_point(text));
+    for (const std::string& text : c.texts("point")) {
+      request.points.push_back(parse_point(text));
+      check_passive_point(request.points.back(), text);
+    }
     if (request.points.size() > kMostLoadPoints) throw cli::UsageError("the load takes " + points_range() + " points");
   }
   return request;

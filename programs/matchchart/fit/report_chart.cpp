@@ -5,6 +5,8 @@
 // placed through ChartGeometry, so the grid and the points agree.
 #include "programs/matchchart/fit/report_chart.hpp"
 
+#include "programs/matchchart/fit/chart_layers.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,13 +19,74 @@ namespace {
 constexpr double kPiDouble = 3.14159265358979323846;
 constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
 const char* const kGridLabels[] = {"0.2", "0.5", "1", "2", "5"};
-const char* const kTraceColours[] = {"#000000", "#1f5fbf", "#d9731a", "#2e9e3a", "#c02a2a"};
+const char* const kTraceColours[] = {"#000000", "#1f5fbf", "#d9731a", "#2e9e3a", "#8c564b"};
 constexpr MarkerShape kTraceMarkers[] = {MarkerShape::Dot, MarkerShape::Square, MarkerShape::Triangle,
                                          MarkerShape::Diamond, MarkerShape::Cross};
 const char* const kGridColour = "#9aa4b0";
 const char* const kVswrColour = "#8e2bb8";
+const char* const kAdmittanceColour = "#d8a7a0";
+/// The network to build: red, apart from the traces' own colours.
+const char* const kStandardColour = "#e4007c";
 
 double normalised_angle(double a) { return a < 0 ? a + 2 * kPiDouble : a; }
+
+/// A label just outside the rim, along the radius through `rim`.
+void add_rim_label(ChartDrawing& d, const ChartGeometry& g, std::complex<double> rim, const std::string& label,
+                   double scale) {
+  const Pixel o = g.centre();
+  const double R = g.radius();
+  double angle = std::arg(rim);
+  Pixel at{o.x + (R + 22 * scale) * std::cos(angle), o.y - (R + 22 * scale) * std::sin(angle) + 5 * scale};
+  TextAnchor anchor = std::abs(std::cos(angle)) < 0.3 ? TextAnchor::Middle
+                      : std::cos(angle) > 0 ? TextAnchor::Start
+                                            : TextAnchor::End;
+  d.texts.push_back({at, label, 15 * scale, anchor, "#505860"});
+}
+
+/// Resistance circles with their labels on the real axis, reactance arcs
+/// with theirs outside the rim.
+void add_impedance_grid(ChartDrawing& d, const ChartGeometry& g, const ShapeStyle& grid, double scale) {
+  const double R = g.radius();
+  for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
+    double r = kGridValues[k];
+    d.circles.push_back({g.at_reflection({r / (r + 1), 0}), R / (r + 1), grid});
+    // The label sits just left of where the circle meets the real axis.
+    Pixel left = g.at_reflection({(r - 1) / (r + 1), 0});
+    d.texts.push_back({{left.x - 4 * scale, left.y - 6 * scale}, kGridLabels[k], 15 * scale, TextAnchor::End, "#505860"});
+  }
+  for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
+    for (int sign : {1, -1}) {
+      double x = sign * kGridValues[k];
+      std::complex<double> centre(1, 1 / x);
+      std::complex<double> rim = (std::complex<double>(0, x) - 1.0) / (std::complex<double>(0, x) + 1.0);
+      double to_rim = normalised_angle(std::atan2(rim.imag() - centre.imag(), rim.real() - centre.real()));
+      ArcShape arc{g.at_reflection(centre), R / std::abs(x), 0, 0, grid};
+      if (x > 0) {
+        arc.start = to_rim;
+        arc.end = 1.5 * kPiDouble;
+      } else {
+        arc.start = 0.5 * kPiDouble;
+        arc.end = to_rim;
+      }
+      d.arcs.push_back(arc);
+      add_rim_label(d, g, rim, std::string(sign > 0 ? "+j" : "-j") + kGridLabels[k], scale);
+    }
+  }
+}
+
+/// Conductance labels just right of where each circle meets the real axis,
+/// susceptance labels outside the rim (capacitive, +jb, below the axis).
+void add_admittance_labels(ChartDrawing& d, const ChartGeometry& g, double scale) {
+  for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
+    double v = kGridValues[k];
+    Pixel right = g.at_reflection({(1 - v) / (1 + v), 0});
+    d.texts.push_back({{right.x + 4 * scale, right.y - 6 * scale}, kGridLabels[k], 15 * scale, TextAnchor::Start, "#505860"});
+    for (int sign : {1, -1}) {
+      std::complex<double> y(0, sign * v);
+      add_rim_label(d, g, (1.0 - y) / (1.0 + y), std::string(sign > 0 ? "+j" : "-j") + kGridLabels[k], scale);
+    }
+  }
+}
 
 }  // namespace
 
@@ -62,74 +125,70 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
   const Pixel o = g.centre();
   const double R = g.radius();
   ShapeStyle grid{kGridColour, 1.2 * scale, false};
+  const bool impedance_grid = content.grid != ChartGrid::Admittance;
+  const bool admittance_grid = content.grid != ChartGrid::Impedance;
 
   // The rim (r = 0), the real axis, then the circles and arcs.
   d.circles.push_back({o, R, {"#404850", 2 * scale, false}});
   d.lines.push_back({{{o.x - R, o.y}, {o.x + R, o.y}}, grid});
-  for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
-    double r = kGridValues[k];
-    d.circles.push_back({g.at_reflection({r / (r + 1), 0}), R / (r + 1), grid});
-    // The label sits just left of where the circle meets the real axis.
-    Pixel left = g.at_reflection({(r - 1) / (r + 1), 0});
-    d.texts.push_back({{left.x - 4 * scale, left.y - 6 * scale}, kGridLabels[k], 15 * scale, TextAnchor::End, "#505860"});
+  if (impedance_grid) add_impedance_grid(d, g, grid, scale);
+  if (admittance_grid) {
+    // Beside the impedance grid it is drawn in its own colour, unlabelled.
+    ShapeStyle style = impedance_grid ? ShapeStyle{kAdmittanceColour, 1.1 * scale, false} : grid;
+    add_admittance_grid(d, g, style);
+    if (!impedance_grid) add_admittance_labels(d, g, scale);
   }
-  for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
-    for (int sign : {1, -1}) {
-      double x = sign * kGridValues[k];
-      std::complex<double> centre(1, 1 / x);
-      std::complex<double> rim = (std::complex<double>(0, x) - 1.0) / (std::complex<double>(0, x) + 1.0);
-      double to_rim = normalised_angle(std::atan2(rim.imag() - centre.imag(), rim.real() - centre.real()));
-      ArcShape arc{g.at_reflection(centre), R / std::abs(x), 0, 0, grid};
-      if (x > 0) {
-        arc.start = to_rim;
-        arc.end = 1.5 * kPiDouble;
-      } else {
-        arc.start = 0.5 * kPiDouble;
-        arc.end = to_rim;
-      }
-      d.arcs.push_back(arc);
-      // Labels just outside the rim, along the radius through the arc's end.
-      double angle = std::arg(rim);
-      Pixel at{o.x + (R + 22 * scale) * std::cos(angle), o.y - (R + 22 * scale) * std::sin(angle) + 5 * scale};
-      std::string label = std::string(sign > 0 ? "+j" : "-j") + kGridLabels[k];
-      TextAnchor anchor = std::abs(std::cos(angle)) < 0.3 ? TextAnchor::Middle
-                          : std::cos(angle) > 0 ? TextAnchor::Start
-                                                : TextAnchor::End;
-      d.texts.push_back({at, label, 15 * scale, anchor, "#505860"});
-    }
-  }
-  d.texts.push_back({{o.x - R - 8 * scale, o.y + 5 * scale}, "0", 15 * scale, TextAnchor::End, "#505860"});
-  d.texts.push_back({{o.x + R + 8 * scale, o.y + 5 * scale}, "\u221e", 18 * scale, TextAnchor::Start, "#505860"});
+  d.texts.push_back({{o.x - R - 8 * scale, o.y + 5 * scale}, impedance_grid ? "0" : "\u221e", 15 * scale,
+                     TextAnchor::End, "#505860"});
+  d.texts.push_back({{o.x + R + 8 * scale, o.y + 5 * scale}, impedance_grid ? "\u221e" : "0", 18 * scale,
+                     TextAnchor::Start, "#505860"});
 
-  // The VSWR circle of the worst point: |G| = (s - 1)/(s + 1).
-  if (content.worst_vswr && std::isfinite(*content.worst_vswr)) {
+  // The VSWR circles: |G| = (s - 1)/(s + 1).
+  const bool circle = content.worst_vswr && std::isfinite(*content.worst_vswr);
+  if (circle) {
     double s = *content.worst_vswr;
     d.circles.push_back({o, R * (s - 1) / (s + 1), {kVswrColour, 1.8 * scale, true}});
+  }
+  const bool standard_circle = content.standard && content.standard_vswr && std::isfinite(*content.standard_vswr);
+  if (standard_circle) {
+    double s = *content.standard_vswr;
+    d.circles.push_back({o, R * (s - 1) / (s + 1), {kStandardColour, 2.2 * scale, false}});
+  }
+
+  // The sections' paths under the traces' markers.
+  for (const ChartPath& path : content.paths) {
+    std::size_t style = std::min(path.trace, std::size(kTraceColours) - 1);
+    PolylineShape line{{}, {kTraceColours[style], 3.6 * scale, false}};
+    for (const std::complex<double>& Z : path.Z) line.points.push_back(g.at_impedance(Z.real(), Z.imag(), content.Z0));
+    d.lines.push_back(std::move(line));
   }
 
   // Each trace in frequency order.
   for (std::size_t t = 0; t < content.traces.size(); ++t) {
     const ChartTrace& trace = content.traces[t];
+    const bool standard = content.standard && t == *content.standard;
     std::size_t style = std::min(t, std::size(kTraceColours) - 1);
+    const char* colour = standard ? kStandardColour : kTraceColours[style];
     bool last = t == content.result.value_or(content.traces.size() - 1);
     std::vector<std::size_t> order(trace.F.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return trace.F[a] < trace.F[b]; });
-    PolylineShape line{{}, {kTraceColours[style], (last ? 2.6 : 1.6) * scale, false}};
+    PolylineShape line{{}, {colour, (last || standard ? 2.6 : 1.2) * scale, standard}};
     for (std::size_t i : order) {
       Pixel p = g.at_impedance(trace.Z[i].real(), trace.Z[i].imag(), content.Z0);
       line.points.push_back(p);
-      d.markers.push_back({p, kTraceMarkers[style], kTraceColours[style], (last ? 6.5 : 5) * scale});
+      d.markers.push_back({p, standard ? MarkerShape::Cross : kTraceMarkers[style], colour,
+                           (last || standard ? 6.5 : 5) * scale});
     }
     d.lines.push_back(std::move(line));
-    if (last && !order.empty()) {
-      // The ends of the result are named by their frequencies.
-      for (std::size_t i : {order.front(), order.back()}) {
+    if (last) {
+      // Every fitted point is named by its frequency, the ends with the unit.
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        std::size_t i = order[k];
         Pixel p = g.at_impedance(trace.Z[i].real(), trace.Z[i].imag(), content.Z0);
         char text[48];
-        std::snprintf(text, sizeof text, "%g MHz", trace.F[i]);
-        d.texts.push_back({{p.x + 10 * scale, p.y - 10 * scale}, text, 14 * scale, TextAnchor::Start, kTraceColours[style]});
-        if (order.size() == 1) break;
+        std::snprintf(text, sizeof text, k == 0 || k + 1 == order.size() ? "%g MHz" : "%g", trace.F[i]);
+        d.texts.push_back({{p.x + 10 * scale, p.y - 10 * scale}, text, 14 * scale, TextAnchor::Start, colour});
       }
     }
   }
@@ -139,18 +198,32 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
   char subtitle[96];
   std::snprintf(subtitle, sizeof subtitle, "normalised to Z0 = %g ohms", content.Z0);
   d.texts.push_back({{24 * scale, 66 * scale}, subtitle, 15 * scale, TextAnchor::Start, "#505860"});
-  const bool circle = content.worst_vswr && std::isfinite(*content.worst_vswr);
-  const double rows = static_cast<double>(content.traces.size() + (circle ? 1 : 0));
-  double y = size - 24 * scale - 26 * scale * (rows - 1);
+  // The traces on the left; the paths and circles on the right, each
+  // column ending at the bottom.
+  const bool paths = !content.paths.empty() && !content.paths_label.empty();
+  double y = size - 24 * scale - 26 * scale * static_cast<double>(content.traces.size() - (content.traces.empty() ? 0 : 1));
   for (std::size_t t = 0; t < content.traces.size(); ++t) {
+    const bool standard = content.standard && t == *content.standard;
     std::size_t style = std::min(t, std::size(kTraceColours) - 1);
-    d.markers.push_back({{34 * scale, y - 5 * scale}, kTraceMarkers[style], kTraceColours[style], 5.5 * scale});
+    d.markers.push_back({{34 * scale, y - 5 * scale}, standard ? MarkerShape::Cross : kTraceMarkers[style],
+                         standard ? kStandardColour : kTraceColours[style], 5.5 * scale});
     d.texts.push_back({{52 * scale, y}, content.traces[t].label, 16 * scale, TextAnchor::Start, "#000000"});
     y += 26 * scale;
   }
-  if (circle) {
-    d.lines.push_back({{{24 * scale, y - 5 * scale}, {44 * scale, y - 5 * scale}}, {kVswrColour, 1.8 * scale, true}});
-    d.texts.push_back({{52 * scale, y}, content.worst_label, 16 * scale, TextAnchor::Start, "#000000"});
+  struct Entry {
+    ShapeStyle style;
+    const std::string* label;
+  };
+  std::vector<Entry> right;
+  if (paths) right.push_back({{kTraceColours[1], 3.6 * scale, false}, &content.paths_label});
+  if (circle) right.push_back({{kVswrColour, 1.8 * scale, true}, &content.worst_label});
+  if (standard_circle) right.push_back({{kStandardColour, 2.2 * scale, false}, &content.standard_label});
+  y = size - 24 * scale - 26 * scale * static_cast<double>(right.empty() ? 0 : right.size() - 1);
+  for (const Entry& e : right) {
+    const double x = size - 24 * scale;
+    d.lines.push_back({{{x - 20 * scale, y - 5 * scale}, {x, y - 5 * scale}}, e.style});
+    d.texts.push_back({{x - 28 * scale, y}, *e.label, 16 * scale, TextAnchor::End, "#000000"});
+    y += 26 * scale;
   }
   return d;
 }

@@ -94,15 +94,34 @@ struct ChartTrace {
   std::vector<std::complex<double>> Z;  ///< ohms, one per frequency
 };
 
+/// Which grid the chart draws: impedance (resistance circles, reactance
+/// arcs), admittance (conductance circles, susceptance arcs) or both.
+enum class ChartGrid { Impedance, Admittance, Both };
+
+/// The way one section moves the impedance at one frequency, drawn in the
+/// colour of the trace it leads to.
+struct ChartPath {
+  std::size_t trace = 0;                ///< the trace after the section
+  std::vector<std::complex<double>> Z;  ///< ohms, along the way
+};
+
 struct ChartContent {
   std::string title;
   double Z0 = 50;
+  ChartGrid grid = ChartGrid::Impedance;
   std::vector<ChartTrace> traces;  ///< the load first, drawn in this order
-  /// The network's result, drawn heavier with its end frequencies named;
-  /// when not given, the last trace.
+  /// The network's result, drawn heavier with every frequency named; when
+  /// not given, the last trace.
   std::optional<std::size_t> result;
   std::optional<double> worst_vswr;  ///< the circle, when finite
   std::string worst_label;           ///< its legend entry
+  std::vector<ChartPath> paths;      ///< each section's path, load first
+  std::string paths_label;           ///< their legend entry
+  /// The network to build (standard values): a trace drawn dashed with
+  /// crosses, with its own VSWR circle.
+  std::optional<std::size_t> standard;
+  std::optional<double> standard_vswr;
+  std::string standard_label;  ///< the circle's legend entry
 };
 
 /// The geometry of a canvas of `size` pixels square.

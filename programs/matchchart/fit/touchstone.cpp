@@ -341,7 +341,7 @@ class Reader {
     } catch (const NoImpedance& e) {
       fail_at(pending_line_, e.reason);
     }
-    data_.samples.push_back({F, value, Z});
+    data_.samples.push_back({F, value, Z, pending_line_});
     pending_.clear();
   }
 

@@ -31,6 +31,7 @@ struct TouchstoneSample {
   double F = 0;  ///< MHz
   std::complex<double> value;
   std::complex<double> Z;  ///< ohms
+  int line = 0;            ///< where the sample begins in the file
 };
 
 struct TouchstoneData {
