@@ -3,19 +3,27 @@
 #include "programs/matchchart/fit/passive_load.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "cli/command.hpp"
 
 namespace matchchart {
 namespace {
 
+/// Four digits are enough to see why a value is refused.
+std::string short_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
 /// Why a load at F with impedance Z has no passive match, or "" when it has one.
 std::string fault(double F, std::complex<double> Z, double reference) {
   if (!(F > 0)) return "frequency " + message_number(F) + " MHz: the fit needs frequencies above 0";
   double G = std::abs((Z - reference) / (Z + reference));
   if (Z.real() < 0)
-    return "the load at " + message_number(F) + " MHz has R = " + message_number(Z.real()) +
-           " ohms (|reflection| " + message_number(G) + " against " + message_number(reference) +
+    return "the load at " + message_number(F) + " MHz has R = " + short_number(Z.real()) +
+           " ohms (|reflection| " + short_number(G) + " against " + short_number(reference) +
            " ohms): an active load has no passive match";
   if (!(Z.real() > 0))
     return "the load at " + message_number(F) + " MHz has R = 0 ohms (|reflection| 1): a lossless load has no "
@@ -44,7 +52,7 @@ void check_passive_file(const TouchstoneData& data, const std::vector<LoadPoint>
 void check_passive_point(const LoadPoint& point, const std::string& text) {
   std::string why = fault(point.F, {point.Z.R, point.Z.X}, 50);
   if (point.Z.R < 0)
-    why = "R = " + message_number(point.Z.R) + " ohms is negative: an active load has no passive match";
+    why = "R = " + short_number(point.Z.R) + " ohms is negative: an active load has no passive match";
   if (!why.empty()) throw cli::UsageError("--point " + text + ": " + why);
 }
 

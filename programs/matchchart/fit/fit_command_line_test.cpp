@@ -1,0 +1,304 @@
+// matchchart fit as a user runs it, for what a fit reports about itself:
+// loads no passive network matches refused as input, notes and a failing
+// exit status for a fit that does not help, the figures before and after
+// against hand values, Touchstone out read back and held against a cascade
+// of chain matrices worked here, and the chart's grids.
+//
+// Hand values: 25 + j15 ohms against 50 has |G| = sqrt(850/5850) =
+// 0.381181, VSWR 2.23196 and return loss 8.37737 dB; matched with E24 parts
+// (3.6 nH, 7.5 pF, VSWR 1.026033) |G| = 0.0128492, return loss 37.8224 dB,
+// mismatch loss 0.000717093 dB. 20 ohms has VSWR 2.5.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/program_run.hpp"
+#include "programs/matchchart/fit/touchstone.hpp"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using C = std::complex<double>;
+
+const cli::testing::ProgramUnderTest matchchart{PROGRAM_PATH};
+
+std::string scratch(const std::string& name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
+
+std::string write_file(const std::string& name, const std::string& text) {
+  std::string path = scratch(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+TEST(FitCommandLine, LoadsWithoutAPassiveMatchAreRefused) {
+  // |S11| = 1.2 on line 3, a frequency of 0 on line 2 of the other file.
+  const std::string active = write_file("active.s1p", "# MHz S MA R 50\n400 0.5 10\n435 1.2 30\n470 0.5 20\n");
+  const std::string dc = write_file("dc.s1p", "# MHz Z RI R 50\n0 0.5 0\n100 0.6 0.1\n200 0.7 0.2\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } kCases[] = {
+      {{"--point", "-435:25,15"}, "--point -435:25,15: frequency -435.0 MHz: the fit needs frequencies above 0"},
+      {{"--point", "0:25,15"}, "--point 0:25,15: frequency 0.0 MHz: the fit needs frequencies above 0"},
+      {{"--point", "435:-25,15"}, "--point 435:-25,15: R = -25 ohms is negative: an active load has no passive match"},
+      {{"--point", "435:0,15"},
+       "--point 435:0,15: the load at 435.0 MHz has R = 0 ohms (|reflection| 1): a lossless load has no passive match"},
+      {{"--point", "400:25,0", "--point", "435:-1,15"},
+       "--point 435:-1,15: R = -1 ohms is negative: an active load has no passive match"},
+      // R = 50 (1 - |G|^2)/|1 - G|^2 < 0 for |G| = 1.2.
+      {{"--load", active, "--at", "420"},
+       active + ":3: the load at 435.0 MHz has R = -60.85 ohms (|reflection| 1.2 against 50 ohms): an active load "
+                "has no passive match"},
+      {{"--load", active, "--at", "435"},
+       active + ":3: the load at 435.0 MHz has R = -60.85 ohms (|reflection| 1.2 against 50 ohms): an active load "
+                "has no passive match"},
+      {{"--load", dc, "--points", "3"}, dc + ":2: frequency 0.0 MHz: the fit needs frequencies above 0"},
+      {{"--point", "435:25,15", "--z0", "0"}, "--z0 must be above 0"},
+      {{"--point", "435:25,15", "--grid", "w"}, "--grid takes z, y or zy, not 'w'"},
+      {{"--point", "435:25,15", "--touchstone-format", "DB"}, "--touchstone-format takes RI or MA, not 'DB'"},
+      {{"--point", "435:25,15", "--write-s2p", "net.txt"}, "--write-s2p writes FILE.s2p, not 'net.txt'"},
+      {{"--point", "435:25,15", "--write-s1p", "in.s2p"}, "--write-s1p writes FILE.s1p, not 'in.s2p'"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments{"fit", "--network", "series-L,shunt-C"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(first_line(run.err), "matchchart fit: " + c.message + "\n");
+  }
+  // The samples either side of the active one are passive: a point at one of
+  // them comes from it alone and is fitted.
+  auto beside = matchchart({"fit", "--network", "series-L,shunt-C", "--load", active, "--at", "400"});
+  EXPECT_NE(beside.status, 2) << beside.err;
+}
+
+const std::vector<std::string> kNoMatch = {"fit", "--point", "100:20,0", "--network", "shunt-C,series-L"};
+const std::string kNoMatchNotes[] = {
+    "section 2 (series-L): L at its lower bound 1 nH: this topology may not suit this load",
+};
+
+TEST(FitCommandLine, AFitNoBetterThanTheLoadFails) {
+  // A shunt part across 20 ohms cannot raise its resistance toward 50: the
+  // best this topology does is to leave the load nearly alone, the series
+  // inductor at the end of its range that makes it vanish (and a small
+  // shunt capacitor taking its reactance away).
+  auto table = matchchart(kNoMatch);
+  EXPECT_EQ(table.status, 1);
+  for (const std::string& note : kNoMatchNotes)
+    EXPECT_NE(table.out.find("note: " + note + "\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("is no better than the load's own 2.5: this topology does not match this load within "
+                           "the bounds\n"),
+            std::string::npos)
+      << table.out;
+
+  auto json = matchchart({"fit", "--point", "100:20,0", "--network", "shunt-C,series-L", "--json"});
+  EXPECT_EQ(json.status, 1);
+  Json answer = Json::parse(json.out);
+  ASSERT_EQ(answer["notes"].size(), 2u);
+  EXPECT_EQ(answer["notes"][0], kNoMatchNotes[0]);
+  EXPECT_EQ(answer["error"], answer["notes"][1]);
+  EXPECT_GE(answer["worstVSWR"].get<double>(), 2.5);
+
+  auto csv = matchchart({"fit", "--point", "100:20,0", "--network", "shunt-C,series-L", "--csv"});
+  EXPECT_EQ(csv.status, 1);
+  auto objects = cli::testing::read_csv_objects(csv.out);
+  ASSERT_TRUE(objects);
+  const auto& rows = *objects;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("note").substr(0, kNoMatchNotes[0].size()), kNoMatchNotes[0]);
+  EXPECT_NE(rows[0].at("error").find("no better than the load's own 2.5"), std::string::npos);
+
+  // Nothing is written for a fit that failed, and the user is told.
+  const std::string s2p = scratch("failed.s2p");
+  std::filesystem::remove(s2p);
+  auto written = matchchart({"fit", "--point", "100:20,0", "--network", "shunt-C,series-L", "--write-s2p", s2p});
+  EXPECT_EQ(written.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(s2p));
+  EXPECT_EQ(written.err, "matchchart fit: " + s2p + " not written: the fit failed\n");
+}
+
+TEST(FitCommandLine, ASoundFitHasNoNotes) {
+  auto json = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_FALSE(Json::parse(json.out).contains("notes"));
+}
+
+TEST(FitCommandLine, FiguresBeforeAndAfter) {
+  auto run = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--series", "E24", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  Json answer = Json::parse(run.out);
+  for (const Json* side : {&answer, &answer["standard"]}) {
+    const Json& point = (*side)["points"][0];
+    EXPECT_NEAR(point["load_G"].get<double>(), 0.3811812, 1e-6);
+    EXPECT_NEAR(point["load_VSWR"].get<double>(), 2.231964, 1e-5);
+    EXPECT_NEAR(point["load_RL_dB"].get<double>(), 8.377369, 1e-5);
+    const Json& worst = (*side)["worst"];
+    EXPECT_EQ(worst["load"]["F_MHz"], 435);
+    EXPECT_NEAR(worst["load"]["VSWR"].get<double>(), 2.231964, 1e-5);
+    EXPECT_NEAR(worst["load"]["RL_dB"].get<double>(), 8.377369, 1e-5);
+  }
+  const Json& built = answer["standard"]["worst"]["matched"];
+  EXPECT_NEAR(built["G"].get<double>(), 0.01284925, 1e-6);
+  EXPECT_NEAR(built["VSWR"].get<double>(), 1.026033, 2e-5);
+  EXPECT_NEAR(built["RL_dB"].get<double>(), 37.82245, 2e-3);
+  EXPECT_NEAR(built["ML_dB"].get<double>(), 0.000717093, 3e-6);
+  const Json& ideal = answer["points"][0];
+  EXPECT_LT(ideal["G"].get<double>(), 5e-4);
+  EXPECT_GT(ideal["RL_dB"].get<double>(), 66);
+  EXPECT_LT(ideal["ML_dB"].get<double>(), 1e-6);
+
+  auto csv = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--series", "E24", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  auto objects = cli::testing::read_csv_objects(csv.out);
+  ASSERT_TRUE(objects);
+  const auto& rows = *objects;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(std::stod(rows[0].at("load_VSWR")), 2.231964, 1e-5);
+  EXPECT_NEAR(std::stod(rows[0].at("load_RL_dB")), 8.377369, 1e-5);
+  EXPECT_NEAR(std::stod(rows[0].at("E24 RL_dB")), 37.82245, 2e-3);
+  EXPECT_NEAR(std::stod(rows[0].at("E24 ML_dB")), 0.000717093, 3e-6);
+
+  auto table = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C"});
+  EXPECT_NE(table.out.find("before, the load's worst:  |G| 0.381181, VSWR 2.23196, return loss 8.37737 dB at 435 MHz\n"),
+            std::string::npos)
+      << table.out;
+}
+
+/// A chain matrix, row by row.
+struct Chain {
+  C a, b, c, d;
+  Chain then(const Chain& o) const {
+    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+  }
+};
+
+/// The network from the source: shunt C (pF) then series L (uH), with the
+/// program's pi.
+Chain shunt_c_then_series_l(double C_pF, double L_uH, double F) {
+  const double w = 2 * 3.141593 * F * 1e6;
+  return Chain{1, 0, C(0, w * C_pF * 1e-12), 1}.then(Chain{1, C(0, w * L_uH * 1e-6), 0, 1});
+}
+
+std::vector<std::vector<double>> data_rows(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+    std::istringstream numbers(line);
+    std::vector<double> row;
+    for (double v; numbers >> v;) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(FitCommandLine, TouchstoneOutOverTheWholeFile) {
+  // Five reflections of an antenna-like load; the fit uses two of them.
+  const double kF[] = {400, 420, 440, 460, 480};
+  const C kS11[] = {{-0.2, 0.35}, {-0.25, 0.25}, {-0.28, 0.15}, {-0.3, 0.05}, {-0.3, -0.05}};
+  std::string file = "# MHz S RI R 50\n";
+  for (int i = 0; i < 5; ++i)
+    file += std::to_string(kF[i]) + " " + std::to_string(kS11[i].real()) + " " + std::to_string(kS11[i].imag()) + "\n";
+  const std::string load = write_file("antenna.s1p", file);
+  for (const char* numbers : {"RI", "MA"}) {
+    SCOPED_TRACE(numbers);
+    const std::string s2p = scratch(std::string("net-") + numbers + ".s2p");
+    const std::string s1p = scratch(std::string("in-") + numbers + ".s1p");
+    auto run = matchchart({"fit", "--load", load, "--at", "420,440", "--network", "series-L,shunt-C", "--series",
+                           "E24", "--json", "--write-s2p", s2p, "--write-s1p", s1p, "--touchstone-format", numbers});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json answer = Json::parse(run.out);
+    const double L = answer["standard"]["network"][0]["L"].get<double>();
+    const double Cp = answer["standard"]["network"][1]["C"].get<double>();
+
+    // The two-port: S against 50 ohms from the hand cascade (Pozar's table).
+    auto rows = data_rows(read_file(s2p));
+    ASSERT_EQ(rows.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(kF[i]);
+      ASSERT_EQ(rows[i].size(), 9u);
+      EXPECT_EQ(rows[i][0], kF[i]);
+      Chain m = shunt_c_then_series_l(Cp, L, kF[i]);
+      const double Z0 = 50;
+      C d = m.a + m.b / Z0 + m.c * Z0 + m.d;
+      C S[4] = {(m.a + m.b / Z0 - m.c * Z0 - m.d) / d, 2.0 / d, 2.0 * (m.a * m.d - m.b * m.c) / d,
+                (-m.a + m.b / Z0 - m.c * Z0 + m.d) / d};
+      for (int k = 0; k < 4; ++k) {
+        C written = std::string(numbers) == "RI" ? C(rows[i][1 + 2 * k], rows[i][2 + 2 * k])
+                                                 : std::polar(rows[i][1 + 2 * k], rows[i][2 + 2 * k] * M_PI / 180);
+        EXPECT_NEAR(std::abs(written - S[k]), 0, 1e-6) << "S parameter " << k;
+      }
+    }
+
+    // The one-port, read back by the program's own reader: the load's
+    // reflection through the network, at every frequency of the file.
+    matchchart::TouchstoneData back = matchchart::read_touchstone(s1p);
+    ASSERT_EQ(back.samples.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      C Zload = 50.0 * (1.0 + kS11[i]) / (1.0 - kS11[i]);
+      Chain m = shunt_c_then_series_l(Cp, L, kF[i]);
+      C Zin = (m.a * Zload + m.b) / (m.c * Zload + m.d);
+      EXPECT_EQ(back.samples[i].F, kF[i]);
+      EXPECT_NEAR(std::abs(back.samples[i].value - (Zin - 50.0) / (Zin + 50.0)), 0, 1e-6) << kF[i];
+    }
+  }
+}
+
+TEST(FitCommandLine, LossyPartsInTheTwoPort) {
+  // Parts of finite Q: the two-port takes power, |S11|^2 + |S21|^2 < 1.
+  const std::string s2p = scratch("lossy.s2p");
+  auto run = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--q-l", "30", "--q-c",
+                         "100", "--write-s2p", s2p});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto rows = data_rows(read_file(s2p));
+  ASSERT_EQ(rows.size(), 1u);
+  double power = rows[0][1] * rows[0][1] + rows[0][2] * rows[0][2] + rows[0][3] * rows[0][3] + rows[0][4] * rows[0][4];
+  EXPECT_LT(power, 0.99);
+  EXPECT_NE(read_file(s2p).find("! fitted values, parts of finite Q (series loss |X|/Q), QL = 30, QC = 100\n"),
+            std::string::npos);
+}
+
+TEST(FitCommandLine, TheChartsGrids) {
+  // The g = 1 circle of the admittance grid has its centre at -1/2 and
+  // radius 1/2: 600 - 234 = 366 pixels on the 1200-pixel chart of radius
+  // 468; the r = 1 circle of the impedance grid is its mirror at 834.
+  const std::string kConductance = "<circle cx=\"366.00\" cy=\"600.00\" r=\"234.00\"";
+  const std::string kResistance = "<circle cx=\"834.00\" cy=\"600.00\" r=\"234.00\"";
+  const struct {
+    const char* grid;
+    bool conductance, resistance;
+  } kCases[] = {{"z", false, true}, {"y", true, false}, {"zy", true, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.grid);
+    const std::string svg = scratch(std::string("grid-") + c.grid + ".svg");
+    auto run = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--plot", svg, "--grid", c.grid});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = read_file(svg);
+    EXPECT_EQ(text.find(kConductance) != std::string::npos, c.conductance);
+    EXPECT_EQ(text.find(kResistance) != std::string::npos, c.resistance);
+    EXPECT_NE(text.find("the path of each section at 435 MHz"), std::string::npos);
+  }
+}
+
+}  // namespace
