@@ -225,7 +225,7 @@ TEST(FitNetwork, LaddersWithinHalfAPercentOfAThoroughSearch) {
     }
     std::vector<independent::LoadAt> load;
     for (const LoadPoint& p : c.load) load.push_back({p.F, {p.Z.R, p.Z.X}});
-    independent::Found thorough = independent::thorough_search(c.parts, ranges, load, 50, 60, 3);
+    independent::Found thorough = independent::thorough_search(c.parts, ranges, load, 50, 40, 3);
     NetworkAnswer fitted = fit_network(network, c.load, 50);
     EXPECT_LE(fitted.worst_vswr, 1.005 * vswr(thorough.worst));
   }

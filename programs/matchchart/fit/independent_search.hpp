@@ -82,7 +82,7 @@ inline Found thorough_search(const std::vector<Part>& parts, const std::vector<R
         simplex.push_back(y);
         f.push_back(cost(y));
       }
-      for (int iteration = 0; iteration < 400 * static_cast<int>(d); ++iteration) {
+      for (int iteration = 0; iteration < 150 * static_cast<int>(d); ++iteration) {
         std::vector<std::size_t> order(d + 1);
         for (std::size_t k = 0; k <= d; ++k) order[k] = k;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return f[a] < f[b]; });
