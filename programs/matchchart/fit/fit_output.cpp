@@ -186,7 +186,7 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
       row.set("X", p.X, "ohms");
       row.set("VSWR", p.vswr);
       if (std::isfinite(p.loss_dB)) row.set("loss", p.loss_dB, "dB");
-      set_figures(row, "", outcome.lossy_figures->points[rows.rows().size() - 1].matched, true);
+      set_figures(row, "", outcome.lossy_figures->points[rows.size() - 1].matched, true);
     }
     cli::write_table(out, rows);
     out << "worst VSWR " << general(outcome.lossy->worst_vswr) << ", worst loss "
