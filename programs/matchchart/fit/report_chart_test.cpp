@@ -1,6 +1,7 @@
 // The report chart's geometry against reflection coefficients worked by
-// hand, the grid's circles and arcs, the order in which points are joined,
-// the VSWR circle, and the SVG and PNG files it writes.
+// hand, the grid's circles and arcs (impedance, admittance or both), the
+// order in which points are joined, the sections' paths, the labels, the
+// network to build with its VSWR circle, and the SVG and PNG files it writes.
 #include "programs/matchchart/fit/report_chart.hpp"
 
 #include <cairo.h>
@@ -116,6 +117,100 @@ TEST(ReportChart, TracesAreJoinedInFrequencyOrder) {
     if (l.points.size() == 3) {
       EXPECT_GT(l.style.width, 2.0);
     }
+}
+
+TEST(ReportChart, TheGridAsked) {
+  // g = 1 has its centre at G = -1/2, r = 1 at +1/2, both of radius 1/2.
+  const struct {
+    ChartGrid grid;
+    bool conductance, resistance;
+    std::size_t arcs;
+  } kCases[] = {{ChartGrid::Impedance, false, true, 10},
+                {ChartGrid::Admittance, true, false, 10},
+                {ChartGrid::Both, true, true, 20}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.grid));
+    ChartContent content = example();
+    content.grid = c.grid;
+    ChartDrawing d = draw_report_chart(content);
+    auto has_circle = [&](double x, double r) {
+      for (const CircleShape& circle : d.circles)
+        if (std::abs(circle.centre.x - x) < kTolerance && std::abs(circle.centre.y - 600) < kTolerance &&
+            std::abs(circle.radius - r) < kTolerance)
+          return true;
+      return false;
+    };
+    EXPECT_EQ(has_circle(600 - 234, 234), c.conductance);
+    EXPECT_EQ(has_circle(600 + 234, 234), c.resistance);
+    EXPECT_EQ(has_circle(600 - 468 * 5 / 6.0, 468 / 6.0), c.conductance);  // g = 5
+    EXPECT_EQ(d.arcs.size(), c.arcs);
+  }
+}
+
+TEST(ReportChart, PathsLabelsAndTheNetworkToBuild) {
+  ChartGeometry g = report_geometry(1200);
+  ChartContent content = example();
+  // The series L's way from 25 + j15 to 25 + j25 at 435 MHz.
+  content.paths.push_back({1, {{25, 15}, {25, 20}, {25, 25}}});
+  content.paths_label = "the path of each section at 435 MHz";
+  content.result = 1;
+  content.traces.push_back({"E24 parts", {435}, {{26, 24}}});
+  content.standard = 2;
+  content.standard_vswr = 2;  // |G| = 1/3
+  content.standard_label = "VSWR 2, the network to build";
+  ChartDrawing d = draw_report_chart(content);
+
+  const PolylineShape* path = nullptr;
+  const PolylineShape* standard = nullptr;
+  for (const PolylineShape& l : d.lines) {
+    if (l.points.size() == 3 && std::abs(l.points[0].x - g.at_impedance(25, 15, 50).x) < 1e-9 &&
+        std::abs(l.points[0].y - g.at_impedance(25, 15, 50).y) < 1e-9)
+      path = &l;
+    if (l.points.size() == 1 && l.style.dashed) standard = &l;
+  }
+  ASSERT_NE(path, nullptr);
+  expect_at(path->points[1], g.at_impedance(25, 20, 50).x, g.at_impedance(25, 20, 50).y);
+  expect_at(path->points[2], g.at_impedance(25, 25, 50).x, g.at_impedance(25, 25, 50).y);
+  EXPECT_FALSE(path->style.dashed);
+  ASSERT_NE(standard, nullptr);
+
+  // The network to build: crosses in a colour of its own, and its circle,
+  // solid, beside the fit's dashed one.
+  int crosses = 0;
+  for (const MarkerShapeAt& m : d.markers)
+    if (m.shape == MarkerShape::Cross && m.colour == standard->style.colour) ++crosses;
+  EXPECT_EQ(crosses, 2);  // the point and its legend entry
+  bool solid = false, dashed = false;
+  for (const CircleShape& c : d.circles) {
+    if (std::abs(c.radius - 468 / 3.0) < kTolerance && !c.style.dashed) solid = c.style.colour == standard->style.colour;
+    if (std::abs(c.radius - 234) < kTolerance && c.style.dashed) dashed = true;
+  }
+  EXPECT_TRUE(solid);
+  EXPECT_TRUE(dashed);
+
+  // Every point of the result named; the legend has each entry.
+  auto has_text = [&](const std::string& text) {
+    for (const TextShape& t : d.texts)
+      if (t.text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(has_text("435 MHz"));
+  EXPECT_TRUE(has_text("the path of each section at 435 MHz"));
+  EXPECT_TRUE(has_text("VSWR 2, the network to build"));
+  EXPECT_TRUE(has_text("E24 parts"));
+
+  // Labels at every point of a result of three.
+  ChartContent load_result = example();
+  load_result.result = 0;
+  ChartDrawing labelled = draw_report_chart(load_result);
+  auto labelled_has = [&](const std::string& text) {
+    for (const TextShape& t : labelled.texts)
+      if (t.text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(labelled_has("400 MHz"));
+  EXPECT_TRUE(labelled_has("435"));
+  EXPECT_TRUE(labelled_has("470 MHz"));
 }
 
 TEST(ReportChart, SvgHoldsTheShapesAndEscapesText) {
