@@ -102,6 +102,12 @@ const std::vector<const char*> kWaveOptionNames = {"t",   "f",     "len",       
 
 // ---- checks -------------------------------------------------------------
 
+std::string ratio_text(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", x);
+  return text;
+}
+
 std::string number_text(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", x);
@@ -532,6 +538,11 @@ bool classic_microstrip(const Case& c, MicrostripForm form) {
 /// the dispersive permittivity and impedance and the figures at f.
 void hj_result(Row& row, const Case& c, const Material& m, double W, double H, const HjMicrostrip& line) {
   const double er = m.er;
+  // Far outside its fitted range the model's permittivity leaves [1, er]
+  // (W/H of 1e-30 gives 1e33): no figure then, only the reason.
+  if (!(line.eff.value() >= 1 && line.eff.value() <= er))
+    throw cli::Impossible("microstrip: W/H = " + ratio_text(W / H) + " is so far outside the model's range "
+                          "(0.01 to 100) that its permittivity leaves 1 to er");
   set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
   std::vector<std::string> notes = hj_validity_notes(W, H, er);
@@ -684,12 +695,6 @@ void cpw_row(const Case& c, Row& row) {
 constexpr double kStriplineWidestRatio = 5.7365;
 constexpr double kMicrostripPairWidestRatio = 11.473;
 
-std::string ratio_text(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", x);
-  return text;
-}
-
 std::string explain_stripline_fault(const Case& c, const std::string&) {
   if (!c.has("h")) return "";
   const double H = c.real64("h");
@@ -705,7 +710,14 @@ std::string explain_stripline_fault(const Case& c, const std::string&) {
   return "";
 }
 
+/// Frequency-height products far beyond the dispersion's fitted range
+/// overflow its powers (the first near 1e15 GHz·mm).
+constexpr double kDispersionFarBeyond = 1000;
+
 std::string explain_microstrip_fault(const Case& c, const std::string&) {
+  if (c.has("f") && c.has("h") && c.real64("f") * c.real64("h") > kDispersionFarBeyond)
+    return "microstrip: f*H = " + ratio_text(c.real64("f") * c.real64("h")) +
+           " GHz*mm is far beyond what the dispersion model computes (it is fitted up to 25 GHz*mm)";
   if (!c.has("h") || !c.has("wa") || !c.has("wb")) return "";
   const double wide = std::max(c.real64("wa"), c.real64("wb")) / c.real64("h");
   if (wide > 0.85 * kMicrostripPairWidestRatio)

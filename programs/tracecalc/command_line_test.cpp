@@ -68,6 +68,18 @@ const RowCase kCases[] = {
        {"error_code", "REAL divide by zero"}},
       {{"W_mm", 1}, {"Zo_ohm", 100.5014287}}}, 1},
 
+    // Far outside the fitted ranges: the reason in the user's terms, and the
+    // arithmetic's own text kept for scripts.
+    {{"microstrip", "--w", "1e-30", "--h", "1", "--er", "4"},
+     {{{"error", "microstrip: W/H = 1e-30 is so far outside the model's range (0.01 to 100) that its "
+                 "permittivity leaves 1 to er"}}}, 1},
+    {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "1e20"},
+     {{{"error", "microstrip: f*H = 1e+20 GHz*mm is far beyond what the dispersion model computes (it is "
+                 "fitted up to 25 GHz*mm)"},
+       {"error_code", "REAL math overflow"}}}, 1},
+    {{"cpw", "--w", "1nm", "--s", "1", "--h", "1", "--er", "4", "--f", "1"},
+     {{{"note", "the strip is narrower than a skin depth: no conductor loss without --t"}}}, 0},
+
     // The double-precision models, the default for a single microstrip: the
     // published check values.
     {{"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4"},

@@ -48,11 +48,14 @@ void set_wave_figures(cli::Row& row, const WaveInputs& in, std::vector<std::stri
 
   std::optional<double> alpha_c;
   const Conductors& k = in.conductors;
-  if (k.air_impedance_rise) {
-    const double delta_mm = delta.value() / kMetresPerMm;
-    if (k.t_mm > 0 && delta_mm >= k.t_mm) {
+  const double delta_mm = delta.value() / kMetresPerMm;
+  if (k.air_impedance_rise && k.t_mm == 0 && delta_mm >= k.W_mm) {
+    notes.push_back("the strip is narrower than a skin depth: no conductor loss without --t");
+  } else if (k.air_impedance_rise) {
+    if (k.t_mm > 0 && (delta_mm >= k.t_mm || delta_mm >= k.W_mm)) {
       alpha_c = dc_strip_loss(in.rho, k.W_mm * kMetresPerMm, k.t_mm * kMetresPerMm, in.Zo).value();
-      notes.push_back("the skin depth exceeds t: conductor loss from the strip's DC resistance");
+      notes.push_back(delta_mm >= k.t_mm ? "the skin depth exceeds t: conductor loss from the strip's DC resistance"
+                                         : "the skin depth exceeds W: conductor loss from the strip's DC resistance");
     } else {
       const Real64 K = roughness_factor(in.rough_model, in.rough_mm * kMetresPerMm, delta);
       alpha_c = incremental_inductance_loss(f, k.air_impedance_rise(delta_mm), in.Zo, K).value();
