@@ -38,6 +38,11 @@ void BM_HammerstadJensenWidth(benchmark::State& state) {
 }
 BENCHMARK(BM_HammerstadJensenWidth)->Unit(benchmark::kMicrosecond);
 
+void BM_WheelerStriplineWidth(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(synthesize_wheeler_stripline(50.0, 1.6, 0.035, 3.66));
+}
+BENCHMARK(BM_WheelerStriplineWidth)->Unit(benchmark::kMicrosecond);
+
 void BM_CoplanarWaveguideWidth(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(synthesize_cpw_width(50.0, 0.2, 1.6, 4.4, true));
 }
