@@ -6,6 +6,7 @@
 #include "programs/tracecalc/substrate_table.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <charconv>
 #include <cmath>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::size_t kMaxLine = 4096;
 constexpr std::size_t kMaxRows = 10000;
+constexpr std::uintmax_t kMaxFileBytes = 4000000;
 
 std::string normalized(std::string_view name) {
   std::string key;
@@ -109,9 +111,17 @@ std::vector<Substrate> read_substrates(std::istream& in, const std::string& sour
 }
 
 std::vector<Substrate> read_substrates_file(const std::filesystem::path& path) {
+  // Only a regular file of modest size: a FIFO or a device would block or
+  // never end, and a table of laminates is small.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status))
     throw SubstrateFileError(path.string() + ": is a folder, not a substrate table");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw SubstrateFileError(path.string() + ": is not a regular file");
+  if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxFileBytes)
+    throw SubstrateFileError(path.string() + ": is larger than " + std::to_string(kMaxFileBytes / 1000000) +
+                             " MB, too large for a substrate table");
   std::ifstream in(path);
   if (!in) throw SubstrateFileError(path.string() + ": cannot be opened");
   return read_substrates(in, path.string());

@@ -82,6 +82,13 @@ TEST(SubstrateTable, TheShippedTableReadsAndHasTheCommonLaminates) {
   }
   EXPECT_THROW(read_substrates_file("/nonexistent/substrates.csv"), SubstrateFileError);
   EXPECT_THROW(read_substrates_file("/tmp"), SubstrateFileError);
+  // A device would never end: refused before it is read.
+  try {
+    read_substrates_file("/dev/zero");
+    ADD_FAILURE() << "read /dev/zero";
+  } catch (const SubstrateFileError& e) {
+    EXPECT_STREQ(e.what(), "/dev/zero: is not a regular file");
+  }
 }
 
 }  // namespace
