@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/testing/command_line_checks.hpp"
+#include "cli/testing/csv_reader.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
 #include "tests/temporary_folder.hpp"
@@ -500,6 +501,35 @@ TEST_F(TracecalcSubstrates, ByNameFromTheShippedAndAnOwnTable) {
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
             "tracecalc microstrip: substrate table " + broken + ":2: er '0.5' must be a number of 1 or more");
+}
+
+TEST_F(TracecalcSubstrates, ABatchFileGivesOneRowPerLine) {
+  // The sheet's check rows, a laminate by name, and two rows that are no
+  // line: each failing row names its line and stays a row of its own.
+  const std::string path = (folder_ / "lines.csv").string();
+  std::ofstream(path) << "w,h,er,t,f,substrate\n3.06,1.6,4.4,,,\n0.3,0.508,3.66,0.035,,\n3.06,1.6,,,10,FR4\n"
+                         "1,1,4,1,,\n1,1,0.5,,,\n";
+  auto run = tracecalc({"microstrip", "--input", path, "--json"});
+  EXPECT_EQ(run.status, 1);
+  const Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0]["line"], 2);
+  EXPECT_NEAR(rows[0]["Zo_ohm"].get<double>(), 50.0207, 1e-4 * 50.0207);
+  EXPECT_NEAR(rows[1]["Zo_ohm"].get<double>(), 92.2423, 1e-4 * 92.2423);
+  EXPECT_EQ(rows[2]["er"], 4.4);
+  EXPECT_NEAR(rows[2]["eff_f"].get<double>(), 3.63019, 1e-4 * 3.63019);
+  EXPECT_EQ(rows[3]["error"], "line 5: --t 1 is out of range: it must be below --h, 1 mm");
+  EXPECT_EQ(rows[4]["error"], "line 6: --er 0.5 is out of range: it must be 1 or more");
+  // Stripline and cpw read their own columns.
+  const std::string cpw = (folder_ / "cpw.csv").string();
+  std::ofstream(cpw) << "w,s,h,er\n1,0.2,1.6,4.4\n0.3,0.15,0.5,3\n";
+  auto lines = tracecalc({"cpw", "--input", cpw, "--csv"});
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const auto table = cli::testing::read_csv_objects(lines.out);
+  ASSERT_TRUE(table.has_value()) << lines.out;
+  ASSERT_EQ(table->size(), 2u);
+  EXPECT_NEAR(std::stod(table->at(0).at("Zo_ohm")), 57.4300, 1e-4 * 57.43);
+  EXPECT_NEAR(std::stod(table->at(1).at("Zo_ohm")), 86.5007, 1e-4 * 86.5007);
 }
 
 TEST(TracecalcCommandLine, EveryRowNamesItsModel) {
