@@ -1,0 +1,85 @@
+// Speed of carmix's site count and of its exact search. Sites: transmitters
+// and receivers on a 25 kHz raster across 470 to 700 MHz (seeded), each 200
+// kHz wide; 1,000 x 1,000 at third and at fifth order, and 10,000
+// transmitters on 100 receivers at third order. The exact search: the
+// dialogue's initial carriers between 449 and 451 MHz at upper orders 20 to 80.
+// Run: build-*/bench/carmix_site_bench (the "hits" counter is the site's total).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "programs/carmix/exact_search.hpp"
+#include "programs/carmix/site_analysis.hpp"
+
+namespace {
+
+constexpr std::int64_t kMHz = 1'000'000'000;
+constexpr std::int64_t kRaster = 25'000'000;  // 25 kHz
+
+template <class Entry>
+std::vector<Entry> on_raster(std::size_t count, const char* prefix, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::int64_t> channel(0, 9200);
+  std::vector<Entry> entries(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries[i].name = prefix + std::to_string(i);
+    entries[i].frequency = 470 * kMHz + kRaster * channel(random);
+    entries[i].bandwidth = 200'000'000;
+  }
+  return entries;
+}
+
+void BM_count_site(benchmark::State& state) {
+  const auto transmitters = on_raster<carmix::Transmitter>(static_cast<std::size_t>(state.range(0)), "TX", 1);
+  const auto receivers = on_raster<carmix::Receiver>(static_cast<std::size_t>(state.range(1)), "RX", 2);
+  const std::vector<int> orders = {static_cast<int>(state.range(2))};
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    const carmix::SiteCounts counts = carmix::count_site(transmitters, receivers, orders, 3, {});
+    hits = 0;
+    for (const auto& row : counts.hits)
+      for (std::int64_t n : row) hits += n;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_count_site)
+    ->Args({1000, 1000, 3})
+    ->Args({1000, 1000, 5})
+    ->Args({10000, 100, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+class CountingSink : public carmix::ExactSink {
+ public:
+  void product_found(const carmix::ExactProduct& p, std::int32_t) override {
+    ++count;
+    benchmark::DoNotOptimize(p.frequency);
+  }
+  std::int64_t count = 0;
+};
+
+void BM_exact_search(benchmark::State& state) {
+  carmix::ExactQuery q;
+  q.carriers = {450'350'000'000, 453'700'000'000, 453'325'000'000, 453'200'000'000,
+                472'837'500'000, 444'600'000'000, 460'300'000'000};
+  q.FL = 449 * kMHz;
+  q.FU = 451 * kMHz;
+  q.upper_order = static_cast<std::int32_t>(state.range(0));
+  std::int64_t products = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    carmix::search_exact(q, sink);
+    products = sink.count;
+  }
+  state.counters["products"] = static_cast<double>(products);
+  state.counters["estimated_steps"] = carmix::exact_search_steps(q);
+}
+BENCHMARK(BM_exact_search)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
