@@ -151,10 +151,11 @@ std::string help_footer(const Command& command) {
     case Output::Rows:
       footer +=
           "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
-          "combination, the first option's values slowest. Results come as a table;\n"
-          "--csv and --json give CSV and a JSON array of objects whose keys carry the\n"
-          "unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its row says\n"
-          "why), 2 for a command line in error.\n";
+          "combination, the first option's values slowest. --input FILE.csv reads one\n"
+          "case a row instead, its columns named as the options. Results come as a\n"
+          "table; --csv and --json give CSV and a JSON array of objects whose keys\n"
+          "carry the unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its\n"
+          "row says why), 2 for a command line in error.\n";
       break;
     case Output::Document:
       footer +=
