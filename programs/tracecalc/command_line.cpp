@@ -539,10 +539,11 @@ bool classic_microstrip(const Case& c, MicrostripForm form) {
 void hj_result(Row& row, const Case& c, const Material& m, double W, double H, const HjMicrostrip& line) {
   const double er = m.er;
   // Far outside its fitted range the model's permittivity leaves [1, er]
-  // (W/H of 1e-30 gives 1e33): no figure then, only the reason.
-  if (!(line.eff.value() >= 1 && line.eff.value() <= er))
+  // (W/H of 1e-30 gives 1e33) or its impedance reaches 0 (W/H of 1e30): no
+  // figure then, only the reason.
+  if (!(line.eff.value() >= 1 && line.eff.value() <= er && line.Zo.value() > 0))
     throw cli::Impossible("microstrip: W/H = " + ratio_text(W / H) + " is so far outside the model's range "
-                          "(0.01 to 100) that its permittivity leaves 1 to er");
+                          "(0.01 to 100) that it gives no line");
   set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
   std::vector<std::string> notes = hj_validity_notes(W, H, er);
