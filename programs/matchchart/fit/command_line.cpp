@@ -27,9 +27,9 @@ namespace {
 std::vector<cli::Option> load_options(const std::string& z0_default) {
   return {
       cli::text("load", "a one-port Touchstone file (.s1p, or Z and Y data) holding the load"),
-      cli::list("at", megahertz(), "the frequencies to take from the file, interpolated (MHz)"),
+      cli::list("at", megahertz(), "the frequencies to take from the file, interpolated (MHz)").positive(),
       cli::number("points", "", cli::quantity::whole_number(), "this many frequencies (1 to 10) spread evenly over the file's range"),
-      cli::number("z0", "", ohms(), "the characteristic impedance").or_else(z0_default),
+      cli::number("z0", "", ohms(), "the characteristic impedance").or_else(z0_default).positive(),
   };
 }
 
@@ -141,12 +141,12 @@ cli::Program fit_program() {
   std::vector<cli::Option> options = load_options("50");
   options.push_back(cli::texts("point", "one load point F:R,X (MHz and ohms); give it once per frequency"));
   options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source").needed());
-  options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50"));
-  options.push_back(cli::number("v", "", cli::quantity::plain(), "the lines' velocity factor").or_else("1"));
+  options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50").positive());
+  options.push_back(cli::number("v", "", cli::quantity::plain(), "the lines' velocity factor").or_else("1").positive());
   options.push_back(cli::text("stub", "a shunt line's end: open or shorted (default shorted)").or_else("shorted"));
   options.push_back(cli::text("series", "also the nearest standard values: E12, E24, E48 or E96"));
-  options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss"));
-  options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss"));
+  options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss").positive());
+  options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss").positive());
   options.push_back(cli::text("plot", "draws the Smith chart into FILE.svg or FILE.png"));
   options.push_back(cli::text("grid", "the chart's grid: z (impedance), y (admittance) or zy (both)").or_else("z"));
   options.push_back(cli::text("write-s2p", "writes the network (as built: --series, --q-l, --q-c) as a two-port Touchstone file FILE.s2p over every frequency of the load"));
