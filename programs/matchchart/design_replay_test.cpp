@@ -77,7 +77,12 @@ TEST(DesignReplay, TheRecordTypedInShowsTheFramesOfTheHandTypedRun) {
   const HeadlessRun replayed = run_of("1\n14\nN\n", replay.answers);
   EXPECT_TRUE(replayed.answered_all);
   EXPECT_EQ(replayed.frames, by_hand.frames);
-  EXPECT_EQ(replayed.record, by_hand.record);
+  // The same record but for the time of day in its header.
+  auto timeless = [](std::string record) {
+    const std::size_t when = record.find(", ");
+    return record.erase(when, record.find(", Z0 = ") - when);
+  };
+  EXPECT_EQ(timeless(replayed.record), timeless(by_hand.record));
 }
 
 TEST(DesignReplay, AnswersInTheDialoguesOrder) {

@@ -234,7 +234,7 @@ TEST(MatchchartCommandLine, HelpOffersWhatEachFormTakesAndItsExamplesRun) {
 
   std::string antenna = "# MHz Z RI R 1\n";
   for (int k = 0; k <= 60; ++k) antenna += std::to_string(400 + k) + " 25 " + std::to_string(14 + 0.05 * k) + "\n";
-  const std::string file = write_file("antenna.s1p", antenna);
+  const std::string file = write_file("help_examples_antenna.s1p", antenna);
   const std::string chart = scratch("chart.svg").string();
   std::istringstream lines(fit_help.out.substr(fit_help.out.find("Examples:")));
   int examples = 0;

@@ -71,7 +71,7 @@ TEST(FitCommandLine, LoadsWithoutAPassiveMatchAreRefused) {
        active + ":3: the load at 435.0 MHz has R = -60.85 ohms (|reflection| 1.2 against 50 ohms): an active load "
                 "has no passive match"},
       {{"--load", dc, "--points", "3"}, dc + ":2: frequency 0.0 MHz: the fit needs frequencies above 0"},
-      {{"--point", "435:25,15", "--z0", "0"}, "--z0 must be above 0"},
+      {{"--point", "435:25,15", "--z0", "0"}, "--z0 0 is out of range: it must be above 0 ohms"},
       {{"--point", "435:25,15", "--grid", "w"}, "--grid takes z, y or zy, not 'w'"},
       {{"--point", "435:25,15", "--touchstone-format", "DB"}, "--touchstone-format takes RI or MA, not 'DB'"},
       {{"--point", "435:25,15", "--write-s2p", "net.txt"}, "--write-s2p writes FILE.s2p, not 'net.txt'"},
