@@ -320,6 +320,7 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
       std::vector<std::uint32_t> tuples;
       std::vector<std::size_t> tuple;
       for_each_tuple(tx.size(), k - 1, c, tuple, [&](const std::vector<std::size_t>& t) {
+        stepper.step();
         std::int64_t S = 0, W = 0;
         for (std::size_t i = 0; i + 1 < k; ++i) {
           S += c[i] * tx[t[i]].frequency;

@@ -209,6 +209,20 @@ with tempfile.TemporaryDirectory() as folder:
     status, out, err = run("--tx", "missing.csv", "--rx", "rx.csv", cwd=folder)
     check(status == 2 and "missing.csv: cannot be opened" in err, f"missing file {err!r}")
 
+# A count too large to finish in about a minute is refused with its estimate
+# unless --force; a time limit stops it with nothing written.
+with tempfile.TemporaryDirectory() as folder:
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\n" + "".join(f"TX{i},{470 + 0.025 * i:.3f},0.2\n" for i in range(300)))
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\n" + "".join(f"RX{i},{471 + 0.025 * i:.3f},0.2\n" for i in range(50)))
+    arguments = ["--tx", "tx.csv", "--rx", "rx.csv", "--order", "5", "--max-tx", "5"]
+    status, out, err = run(*arguments, cwd=folder)
+    check(status == 2 and out == "" and "would take about" in err and "--force" in err, f"long count: {err!r}")
+    status, out, err = run(*arguments, "--force", "--time-limit", "0.5", cwd=folder)
+    check(status == 1 and out == "" and "time limit of 0.5 s" in err and "nothing written" in err,
+          f"count time limit: {status} {out[:100]!r} {err!r}")
+
 status, out, err = run("--help")
 check(status == 0 and "--tx" in out and "--max-tx" in out and "carmix site --tx" in out, f"--help {out!r}")
 
