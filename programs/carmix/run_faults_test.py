@@ -8,6 +8,7 @@ usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|command_
 Each case runs in a fresh temporary folder and is bounded to a few seconds.
 """
 import fcntl
+import json
 import os
 import pty
 import random
@@ -288,6 +289,28 @@ def command_line_stop():
     check(b"interrupted by Ctrl-C after " in rest and b"nothing written" in rest, f"Ctrl-C message: {rest!r}")
     # The progress line is wiped before the message.
     check(rest.find(b"\r\x1b[K") < rest.find(b"interrupted"), f"line wiped first: {rest!r}")
+
+    # Ctrl-C while a long listing is being written: it ends at a row's end,
+    # the JSON document closed, with how many rows were written.
+    listing = ["--window", "449:451", "--order", "60", "--carriers",
+               "450.35,453.7,453.325,453.2,472.8375,444.6,460.3", "--json"]
+    counted = subprocess.run([CARMIX, *listing, "--hits"], env=ENV, capture_output=True, timeout=60)
+    total = json.loads(counted.stdout)[0]["Hits"]
+    process = subprocess.Popen([CARMIX, *listing], env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    first = process.stdout.read(1 << 16)
+    process.send_signal(signal.SIGINT)
+    rest = process.stdout.read()
+    err = process.stderr.read().decode()
+    status = process.wait(timeout=60)
+    check(status == 130, f"Ctrl-C while writing: exit status 130 ({status})")
+    try:
+        rows = json.loads(first + rest)
+    except ValueError as error:
+        rows = None
+        check(False, f"Ctrl-C while writing: the JSON is whole ({error}): ...{(first + rest)[-200:]!r}")
+    if rows is not None:
+        check(0 < len(rows) < total, f"Ctrl-C while writing: {len(rows)} of {total} rows")
+        check(f"interrupted by Ctrl-C after {len(rows)} of {total} rows" in err, f"Ctrl-C while writing: {err!r}")
 
     # Standard error a pipe: no progress line, only the time limit's message.
     done = subprocess.run([CARMIX, *arguments, "--time-limit", "1.5"], env=ENV, capture_output=True, timeout=60)
