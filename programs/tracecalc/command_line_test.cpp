@@ -280,6 +280,10 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
        "tracecalc microstrip: --t does not go with --wa --wb --h --s --er [--model] [--substrate] "
        "[--substrates] (a coupled microstrip pair); the forms are:"},
+      // The newcomer's 1.6m: a metre and a half or a slip for mm, so refused.
+      {{"microstrip", "--w", "3", "--h", "1.6m", "--er", "4.4"},
+       "tracecalc microstrip: --h '1.6m' would be 1.6 metres; write 1.6mm for millimetres, or 1.6 m if you "
+       "mean metres"},
       // Inputs that are no line.
       {{"microstrip", "--w", "1", "--h", "1", "--er", "0.5"},
        "tracecalc microstrip: --er 0.5 is out of range: it must be 1 or more"},
