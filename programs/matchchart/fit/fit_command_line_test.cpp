@@ -167,6 +167,13 @@ TEST(FitCommandLine, FiguresBeforeAndAfter) {
   EXPECT_GT(ideal["RL_dB"].get<double>(), 66);
   EXPECT_LT(ideal["ML_dB"].get<double>(), 1e-6);
 
+  // Each network says which arithmetic gave its figures.
+  EXPECT_EQ(answer["model"], "section arithmetic, 32-bit");
+  EXPECT_EQ(answer["standard"]["model"], "section arithmetic, 32-bit");
+  auto lossy = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--q-l", "50", "--json"});
+  ASSERT_EQ(lossy.status, 0) << lossy.err;
+  EXPECT_EQ(Json::parse(lossy.out)["lossy"]["model"], "parts of finite Q, double precision");
+
   auto csv = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--series", "E24", "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
   auto objects = cli::testing::read_csv_objects(csv.out);

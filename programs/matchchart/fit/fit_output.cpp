@@ -16,6 +16,12 @@
 namespace matchchart {
 namespace {
 
+/// Which arithmetic gave a network's figures: the ideal and standard-value
+/// networks are worked as the dialogue works them, the lossy one in double
+/// precision complex arithmetic with a series loss of |X|/Q in each part.
+const char* const kSectionModel = "section arithmetic, 32-bit";
+const char* const kLossyModel = "parts of finite Q, double precision";
+
 cli::Json finite_or_null(double value) { return std::isfinite(value) ? cli::Json(value) : cli::Json(nullptr); }
 
 /// The figures of one side of one point as fields: "G", "VSWR", "RL" and
@@ -88,6 +94,7 @@ cli::Json network_json(const Network& network) {
 cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>& points, float Z0,
                       const MatchFigures& figures) {
   cli::Json object;
+  object["model"] = kSectionModel;
   object["Z0"] = cli::json_number(Z0);
   object["network"] = network_json(answer.network);
   cli::Json rows = cli::Json::array();
@@ -114,6 +121,7 @@ cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>&
 
 cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality, const MatchFigures& figures) {
   cli::Json object;
+  object["model"] = kLossyModel;
   if (std::isfinite(quality.QL)) object["QL"] = quality.QL;
   if (std::isfinite(quality.QC)) object["QC"] = quality.QC;
   cli::Json rows = cli::Json::array();
@@ -202,6 +210,8 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
   for (std::size_t i = 0; i < request.points.size(); ++i) {
     cli::Row& row = rows.add_row();
     row.set("F", request.points[i].F, "MHz");
+    row.set("model", std::string(kSectionModel));
+    if (outcome.lossy) row.set("lossy model", std::string(kLossyModel));
     auto add = [&](const std::string& prefix, const NetworkAnswer& a) {
       for (std::size_t s = 0; s < a.network.size(); ++s)
         for (SectionParameter q : free_parameters(a.network[s].kind))
