@@ -64,7 +64,7 @@ TEST(LoadAnswers, AnsweredAsIfTyped) {
 
 TEST(LoadAnswers, ShortestTextsOfTheValues) {
   const float Z0 = 75;
-  std::vector<TypedAnswer> answers = load_entry_answers({{0.1f, 1e-7f, -3.25e6f}}, &Z0);
+  std::vector<TypedAnswer> answers = load_entry_answers({{0.1f, {1e-7f, -3.25e6f}}}, &Z0);
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_EQ(answers[0].prompt, "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)");
   EXPECT_EQ(answers[0].text, "75");
