@@ -23,6 +23,7 @@
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace {
 
@@ -31,13 +32,16 @@ using C = std::complex<double>;
 
 const cli::testing::ProgramUnderTest matchchart{PROGRAM_PATH};
 
-std::string scratch(const std::string& name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
-
-std::string write_file(const std::string& name, const std::string& text) {
-  std::string path = scratch(name);
-  std::ofstream(path) << text;
-  return path;
-}
+/// Each test writes its files into a fresh folder of its own.
+class FitCommandLine : public test_support::TemporaryFolderTest {
+ protected:
+  std::string scratch(const std::string& name) const { return (folder_ / name).string(); }
+  std::string write_file(const std::string& name, const std::string& text) const {
+    std::string path = scratch(name);
+    std::ofstream(path) << text;
+    return path;
+  }
+};
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
@@ -48,7 +52,7 @@ std::string read_file(const std::string& path) {
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
-TEST(FitCommandLine, LoadsWithoutAPassiveMatchAreRefused) {
+TEST_F(FitCommandLine, LoadsWithoutAPassiveMatchAreRefused) {
   // |S11| = 1.2 on line 3, a frequency of 0 on line 2 of the other file.
   const std::string active = write_file("active.s1p", "# MHz S MA R 50\n400 0.5 10\n435 1.2 30\n470 0.5 20\n");
   const std::string dc = write_file("dc.s1p", "# MHz Z RI R 50\n0 0.5 0\n100 0.6 0.1\n200 0.7 0.2\n");
@@ -97,7 +101,7 @@ const std::string kNoMatchNotes[] = {
     "section 2 (series-L): L at its lower bound 1 nH: this topology may not suit this load",
 };
 
-TEST(FitCommandLine, AFitNoBetterThanTheLoadFails) {
+TEST_F(FitCommandLine, AFitNoBetterThanTheLoadFails) {
   // A shunt part across 20 ohms cannot raise its resistance toward 50: the
   // best this topology does is to leave the load nearly alone, the series
   // inductor at the end of its range that makes it vanish (and a small
@@ -137,13 +141,13 @@ TEST(FitCommandLine, AFitNoBetterThanTheLoadFails) {
   EXPECT_EQ(written.err, "matchchart fit: " + s2p + " not written: the fit failed\n");
 }
 
-TEST(FitCommandLine, ASoundFitHasNoNotes) {
+TEST_F(FitCommandLine, ASoundFitHasNoNotes) {
   auto json = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_FALSE(Json::parse(json.out).contains("notes"));
 }
 
-TEST(FitCommandLine, FiguresBeforeAndAfter) {
+TEST_F(FitCommandLine, FiguresBeforeAndAfter) {
   auto run = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--series", "E24", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   Json answer = Json::parse(run.out);
@@ -220,7 +224,7 @@ std::vector<std::vector<double>> data_rows(const std::string& text) {
   return rows;
 }
 
-TEST(FitCommandLine, TouchstoneOutOverTheWholeFile) {
+TEST_F(FitCommandLine, TouchstoneOutOverTheWholeFile) {
   // Five reflections of an antenna-like load; the fit uses two of them.
   const double kF[] = {400, 420, 440, 460, 480};
   const C kS11[] = {{-0.2, 0.35}, {-0.25, 0.25}, {-0.28, 0.15}, {-0.3, 0.05}, {-0.3, -0.05}};
@@ -272,7 +276,7 @@ TEST(FitCommandLine, TouchstoneOutOverTheWholeFile) {
   }
 }
 
-TEST(FitCommandLine, LossyPartsInTheTwoPort) {
+TEST_F(FitCommandLine, LossyPartsInTheTwoPort) {
   // Parts of finite Q: the two-port takes power, |S11|^2 + |S21|^2 < 1.
   const std::string s2p = scratch("lossy.s2p");
   auto run = matchchart({"fit", "--point", "435:25,15", "--network", "series-L,shunt-C", "--q-l", "30", "--q-c",
@@ -286,7 +290,7 @@ TEST(FitCommandLine, LossyPartsInTheTwoPort) {
             std::string::npos);
 }
 
-TEST(FitCommandLine, TheChartsGrids) {
+TEST_F(FitCommandLine, TheChartsGrids) {
   // The g = 1 circle of the admittance grid has its centre at -1/2 and
   // radius 1/2: 600 - 234 = 366 pixels on the 1200-pixel chart of radius
   // 468; the r = 1 circle of the impedance grid is its mirror at 834.
