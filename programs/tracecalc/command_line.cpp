@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/command.hpp"
+#include "programs/tracecalc/solve_command.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
@@ -844,7 +845,32 @@ cli::Program build_program() {
   cpw.check = checker(kCpwForms);
   cpw.compute = cpw_row;
 
-  program.commands = {coplanar, stripline, microstrip, cpw};
+  // --verify: the field solver's figures for the same geometry beside a
+  // closed-form row.
+  for (cli::Command* command : {&coplanar, &stripline, &microstrip, &cpw}) {
+    command->options.push_back(cli::flag(
+        "verify", "adds the field solver's Zo_solved and eff_solved for the same geometry, and model_error: "
+                  "this row's Zo against the solved one, in per cent (see tracecalc solve)"));
+    auto closed_form = command->compute;
+    command->compute = [closed_form, name = command->name](const Case& c, Row& row) {
+      closed_form(c, row);
+      if (c.flag("verify")) add_solved_figures(name, c, row);
+    };
+  }
+
+  // Listed for --help; run_command_line hands `tracecalc solve ...` on whole.
+  cli::Command solve;
+  solve.name = "solve";
+  solve.summary =
+      "tracecalc solve microstrip|stripline|cpw|coplanar ...: a two-dimensional field solve of the line's "
+      "cross-section (Zo, eff, C and L per metre, an error estimate), with thickness on every structure, "
+      "--offset, --cover, --above and --ground-width. See tracecalc solve --help.";
+  solve.run = [](const cli::Invocation& run) {
+    run.err << "tracecalc solve: give a structure: tracecalc solve microstrip|stripline|cpw|coplanar --help\n";
+    return 2;
+  };
+
+  program.commands = {coplanar, stripline, microstrip, cpw, solve};
   return program;
 }
 
@@ -856,6 +882,7 @@ const cli::Program& command_line_program() {
 }
 
 int run_command_line(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "solve") return run_solve_command(argc - 1, argv + 1);
   return cli::run_command_line(command_line_program(), argc, argv);
 }
 

@@ -1,0 +1,184 @@
+// tracecalc solve and --verify run as a user runs them. The expected figures
+// are exact results where the line has one (Cohn's stripline forms, written
+// out here) and the published Hammerstad-Jensen check row otherwise, each
+// within the solver's 0.1 %.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/testing/command_line_checks.hpp"
+#include "cli/testing/expected_fields.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace {
+
+using cli::testing::ExpectedField;
+using cli::testing::RowCase;
+using Json = nlohmann::ordered_json;
+
+const cli::testing::ProgramUnderTest tracecalc{PROGRAM_PATH};
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEta0 = 376.730313668;
+
+double agm(double a, double b) {
+  for (int i = 0; i < 40 && std::abs(a - b) > 1e-16 * a; ++i) {
+    const double m = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = m;
+  }
+  return a;
+}
+double k_ratio(double k) { return agm(1.0, k) / agm(1.0, std::sqrt(1.0 - k * k)); }  // K(k)/K(k')
+
+/// Cohn: a thin strip W centred between planes b apart.
+double cohn_stripline(double W, double b, double er) {
+  return kEta0 / 4.0 / std::sqrt(er) * k_ratio(1.0 / std::cosh(kPi * W / (2.0 * b)));
+}
+/// Cohn: a pair of thin strips W, gap S.
+double cohn_pair(double W, double S, double b, double er, bool even) {
+  const double a = std::tanh(kPi * W / (2.0 * b)), c = std::tanh(kPi * (W + S) / (2.0 * b));
+  return kEta0 / 4.0 / std::sqrt(er) / k_ratio(even ? a * c : a / c);
+}
+
+const double kTenth = 1e-3;  // the solver's default accuracy, relative
+
+const RowCase kSolveCases[] = {
+    {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2"},
+     {{{"W_mm", 1}, {"H_mm", 2}, {"er", 2.2}, {"Zo_ohm", cohn_stripline(1, 2, 2.2), kTenth}, {"eff", 2.2, 1e-9},
+       {"model", "field-solver"}}},
+     0},
+    {{"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3"},
+     {{{"Zoe_ohm", cohn_pair(0.5, 0.1, 1, 3, true), kTenth}, {"Zoo_ohm", cohn_pair(0.5, 0.1, 1, 3, false), kTenth},
+       {"efe", 3, 1e-9}, {"efo", 3, 1e-9}}},
+     0},
+    // The sheet's Hammerstad-Jensen row with thickness: 49.5807 ohms, eff
+    // 3.30671; the model holds about 0.1 % here.
+    {{"solve", "microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "35um"},
+     {{{"t_mm", 0.035}, {"Zo_ohm", 49.5807, 2e-3}, {"eff", 3.30671, 2e-3}}},
+     0},
+    // A sweep gives a row per value; coplanar strips on a half-space have
+    // eff = (er + 1)/2 exactly.
+    {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3", "--er", "4,10"},
+     {{{"er", 4}, {"eff", 2.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(2.5) * k_ratio(0.3 / 2.3), kTenth}},
+      {{"er", 10}, {"eff", 5.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(5.5) * k_ratio(0.3 / 2.3), kTenth}}},
+     0},
+};
+
+TEST(TracecalcSolve, CsvAndJsonCarryTheSolvedFigures) {
+  for (const RowCase& c : kSolveCases) cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, c);
+}
+
+TEST(TracecalcSolve, RowsHoldPerMetreFiguresAndTheirErrorEstimate) {
+  const auto run = tracecalc({"solve", "cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--grounded",
+                              "--ground-width", "3", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  const double Zo = row.at("Zo_ohm"), eff = row.at("eff");
+  const double C = row.at("C_pF_per_m").get<double>() * 1e-12, L = row.at("L_nH_per_m").get<double>() * 1e-9;
+  EXPECT_NEAR(std::sqrt(L / C) / Zo, 1.0, 1e-9);
+  EXPECT_NEAR(1.0 / std::sqrt(L * C) / (299792458.0 / std::sqrt(eff)), 1.0, 1e-9);
+  EXPECT_GT(row.at("Zo_error_pct").get<double>(), 0.0);
+  EXPECT_LE(row.at("Zo_error_pct").get<double>(), 0.1);
+  EXPECT_EQ(row.at("G_mm"), 3.0);
+  EXPECT_GT(row.at("nodes").get<double>(), 1000.0);
+}
+
+TEST(TracecalcSolve, TableNamesEachFigureAndItsUnit) {
+  const auto run = tracecalc({"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--offset", "0.2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string names, units;
+  std::getline(lines, names);
+  std::getline(lines, units);
+  auto words = [](const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string word; in >> word;) w.push_back(word);
+    return w;
+  };
+  EXPECT_EQ(words(names), (std::vector<std::string>{"W", "H", "offset", "er", "Zo", "eff", "C", "L", "Zo_error",
+                                                     "nodes", "model"}));
+  EXPECT_EQ(words(units), (std::vector<std::string>{"mm", "mm", "mm", "ohms", "pF/m", "nH/m", "%"}));
+}
+
+TEST(TracecalcSolve, VerifyPutsTheSolvedFiguresBesideTheClosedForm) {
+  // The dialogue's stripline is Cohn's form with 30·pi for eta0/4, so its
+  // model error is that constant's: +0.069 %.
+  const auto run = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--verify", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  const double exact = cohn_stripline(1, 2, 2.2);
+  EXPECT_NEAR(row.at("Zo_solved_ohm").get<double>() / exact, 1.0, kTenth);
+  EXPECT_NEAR(row.at("eff_solved").get<double>(), 2.2, 1e-9);
+  EXPECT_NEAR(row.at("model_error_pct").get<double>(), (row.at("Zo_ohm").get<double>() / exact - 1.0) * 100.0, 0.02);
+  EXPECT_NEAR(row.at("model_error_pct").get<double>(), (30.0 * kPi / (kEta0 / 4.0) - 1.0) * 100.0, 0.02);
+
+  // In CSV and the table too, and for pairs each mode.
+  RowCase pair{{"stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3", "--verify"},
+               {{{"Zoe_solved_ohm", cohn_pair(0.5, 0.1, 1, 3, true), kTenth},
+                 {"Zoo_solved_ohm", cohn_pair(0.5, 0.1, 1, 3, false), kTenth},
+                 {"efe_solved", 3, 1e-9}, {"efo_solved", 3, 1e-9}}},
+               0};
+  cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, pair);
+  const auto table = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "0.035", "--verify"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("Zo_solved  eff_solved  model_error"), std::string::npos) << table.out;
+}
+
+TEST(TracecalcSolve, VerifyChecksASynthesizedWidth) {
+  // The width found for 50 ohms by the CPW conformal form, solved: the
+  // form's error on a finite substrate is a few tenths of a per cent.
+  const auto run = tracecalc({"cpw", "--zo", "50", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--verify", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_NEAR(row.at("Zo_solved_ohm").get<double>(), 50.0, 0.5);
+  EXPECT_NEAR(row.at("model_error_pct").get<double>(), (50.0 / row.at("Zo_solved_ohm").get<double>() - 1.0) * 100.0,
+              1e-6);
+}
+
+TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const UsageCase kUsage[] = {
+      {{"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--t", "2"},
+       "tracecalc solve microstrip: --t 2 is not less than --h 1.6: the strip must be thinner than its substrate"},
+      {{"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--cover", "0.01", "--t", "0.035"},
+       "tracecalc solve microstrip: --cover 0.01 must lie above the strip and the dielectric over it (--t, --above)"},
+      {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--offset", "1"},
+       "tracecalc solve stripline: the strip (--t 0, --offset 1) does not fit between the ground planes --h 2 "
+       "apart: it needs t/2 + |offset| < H/2"},
+      {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "0.5", "--h", "2", "--er", "2.2"},
+       "tracecalc solve stripline: --wa and --wb differ: the solver takes pairs of equal strips"},
+      {{"solve", "cpw", "--w", "1", "--s", "1e-7", "--h", "1.6", "--er", "4.4"},
+       "tracecalc solve cpw: --s 1e-07 is narrower than the mesh can resolve beside a feature of 1.6 (at least a "
+       "millionth of it)"},
+      {{"solve", "microstrip", "--h", "1.6", "--er", "4.4"},
+       "tracecalc solve microstrip: give --w for a single line, or --wa --wb --s for a pair"},
+      {{"solve", "microstrip", "--w", "0", "--h", "1.6", "--er", "4.4"},
+       "tracecalc solve microstrip: --w 0 is out of range: it must be above 0 mm"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--accuracy", "0"},
+       "tracecalc solve microstrip: --accuracy 0 is out of range: it must be from 0.001 to 10"},
+  };
+  for (const UsageCase& c : kUsage) {
+    SCOPED_TRACE(cli::testing::command_line_text(c.arguments));
+    cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message + "\n");
+  }
+}
+
+TEST(TracecalcSolve, ASolveOutOfTimeFailsItsRowWithTheReason) {
+  const auto run = tracecalc({"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--t", "0.035",
+                              "--accuracy", "0.001", "--time-limit", "0.01", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_FALSE(row.contains("Zo_ohm"));
+  EXPECT_NE(row.at("error").get<std::string>().find("the field solve ran out of time"), std::string::npos)
+      << row.dump();
+}
+
+}  // namespace
