@@ -336,7 +336,7 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "2.4mm"},
        "tracecalc microstrip: --f takes a frequency (Hz), not m"},
       {{"slotline", "--w", "1"}, "tracecalc: 'slotline' is not a command; the commands are coplanar, stripline, "
-                                 "microstrip, cpw"},
+                                 "microstrip, cpw, solve"},
   };
   for (const UsageCase& c : kUsage) {
     SCOPED_TRACE(command_line_text(c.arguments));
