@@ -4,7 +4,8 @@
 // vertical one; the discrete energy is the sum of conductance·(potential
 // difference)² over the edges, and the potential minimizes it with the
 // conductor, ground and electric-wall nodes held fixed. Magnetic walls need
-// nothing: no cell lies beyond them.
+// nothing: no cell lies beyond them. A domain of one permittivity is solved
+// once, in air, and scaled.
 #include "programs/tracecalc/solver/laplace_solve.hpp"
 
 #include <Eigen/SparseCholesky>
@@ -182,7 +183,10 @@ HalfCapacitance solve_half_capacitance(const CrossSection& s, double density) {
   if (count == 0) throw std::runtime_error("the cross-section has no free node to solve for");
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> solver;
   result.air = energy_capacitance(false, solver, true);
-  result.dielectric = energy_capacitance(true, solver, false);
+  // One permittivity everywhere (stripline) scales the air solution exactly.
+  const bool homogeneous =
+      std::all_of(cell_er.begin(), cell_er.end(), [&](double er) { return er == cell_er.front(); });
+  result.dielectric = homogeneous ? cell_er.front() * result.air : energy_capacitance(true, solver, false);
   return result;
 }
 

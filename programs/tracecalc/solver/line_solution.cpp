@@ -1,11 +1,12 @@
 // The grids run at densities 1.5 apart, from the first with a few thousand
-// nodes. Each capacitance is extrapolated from the last three grids with the
+// nodes (fewer where less accuracy is asked: the estimate still guards it). Each capacitance is extrapolated from the last three grids with the
 // order they show, p = log((C1 − C2)/(C2 − C3))/log 1.5; the error estimate
 // is the change of that extrapolation from the grid before, so a sequence
 // that has not settled reports a large error rather than a wrong digit. The
 // solve stops when the estimate meets the accuracy, or fails with the reason.
 #include "programs/tracecalc/solver/line_solution.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 constexpr double kEps0 = 8.8541878128e-12;      // F/m
 constexpr double kLightSpeed = 299792458.0;     // m/s
 constexpr double kDensityStep = 1.5;
-constexpr std::size_t kFirstGridNodes = 2000;
+constexpr double kFirstGridNodes = 2000.0;  // at an accuracy of 0.1 %
 constexpr int kMaxGrids = 14;
 
 struct Extrapolation {
@@ -52,8 +53,9 @@ ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& lim
   const CrossSection section = cross_section(g, mode);
   const double factor = line_capacitance_factor(g) * kEps0;
 
-  double density = 1.0;
-  while (grid_nodes(section, density) < kFirstGridNodes && density < 64.0) density *= kDensityStep;
+  const double first_nodes = std::clamp(kFirstGridNodes * std::sqrt(1e-3 / limits.accuracy), 500.0, 8000.0);
+  double density = std::pow(kDensityStep, -8);  // the sequence passes through density 1
+  while (double(grid_nodes(section, density)) < first_nodes && density < 64.0) density *= kDensityStep;
 
   std::vector<double> C, Ca;
   std::vector<Extrapolation> eC, eCa;

@@ -17,7 +17,7 @@ namespace tracecalc::solver {
 
 struct SolveLimits {
   double accuracy = 1e-3;           ///< target relative error of Zo
-  std::size_t max_nodes = 1500000;  ///< the largest grid tried (about 0.5 GB)
+  std::size_t max_nodes = 800000;  ///< the largest grid tried (about 0.65 GB)
   /// The solve gives up when this time has passed (none: no deadline).
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   /// Asked between the grids; true stops the solve (Ctrl-C).

@@ -104,7 +104,21 @@ struct ExactCase {
   double eff;
 };
 
-TEST(LineSolution, MatchesExactResultsToATenthOfAPercent) {
+void expect_exact(const ExactCase& c) {
+  SCOPED_TRACE(c.what);
+  const LineSolution s = solve_line(c.g);
+  EXPECT_NEAR(s.line.Zo / c.Zo, 1.0, 1e-3) << s.line.Zo << " against " << c.Zo;
+  EXPECT_NEAR(s.line.eff / c.eff, 1.0, 1e-3);
+  EXPECT_LE(s.line.Zo_error, 1e-3);
+  if (c.odd_Zo > 0.0) {
+    EXPECT_NEAR(s.odd.Zo / c.odd_Zo, 1.0, 1e-3) << s.odd.Zo << " against " << c.odd_Zo;
+    EXPECT_NEAR(s.odd.eff / c.eff, 1.0, 1e-3);
+  }
+  // The per-metre figures belong to the same line: Zo = sqrt(L/C).
+  EXPECT_NEAR(std::sqrt(s.line.L / s.line.C) / s.line.Zo, 1.0, 1e-12);
+}
+
+TEST(LineSolution, StriplinesMatchCohnToATenthOfAPercent) {
   const ExactCase kCases[] = {
       {"stripline W/b 0.5", line(Structure::Stripline, 1.0, 0.0, 2.0, 2.2), cohn_stripline(1.0, 2.0, 2.2), 0, 2.2},
       {"stripline W/b 0.1", line(Structure::Stripline, 0.2, 0.0, 2.0, 1.0), cohn_stripline(0.2, 2.0, 1.0), 0, 1.0},
@@ -113,6 +127,16 @@ TEST(LineSolution, MatchesExactResultsToATenthOfAPercent) {
        cohn_odd(1.0, 0.3, 2.0, 2.2), 2.2},
       {"coupled stripline, tight", line(Structure::CoupledStripline, 0.5, 0.05, 1.0, 3.0),
        cohn_even(0.5, 0.05, 1.0, 3.0), cohn_odd(0.5, 0.05, 1.0, 3.0), 3.0},
+      {"wide thick stripline", line(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
+       wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
+      {"wide thicker stripline", line(Structure::Stripline, 10.0, 0.0, 1.0, 2.2, 0.5),
+       wide_thick_stripline(10.0, 1.0, 0.5, 2.2), 0, 2.2},
+  };
+  for (const ExactCase& c : kCases) expect_exact(c);
+}
+
+TEST(LineSolution, CoplanarLinesOnAHalfSpaceMatchTheirMapsToATenthOfAPercent) {
+  const ExactCase kCases[] = {
       {"cpw on a half-space", line(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
       {"cpw, narrow gaps", line(Structure::Cpw, 1.0, 0.05, kInfinity, 10.2), half_space_cpw(1.0, 0.05, 10.2), 0,
        5.6},
@@ -120,24 +144,8 @@ TEST(LineSolution, MatchesExactResultsToATenthOfAPercent) {
        0, 2.7},
       {"coplanar strips, wide gap", line(Structure::CoplanarStrips, 0.5, 2.0, kInfinity, 2.2),
        half_space_strips(0.5, 2.0, 2.2), 0, 1.6},
-      {"wide thick stripline", line(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
-       wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
-      {"wide thicker stripline", line(Structure::Stripline, 10.0, 0.0, 1.0, 2.2, 0.5),
-       wide_thick_stripline(10.0, 1.0, 0.5, 2.2), 0, 2.2},
   };
-  for (const ExactCase& c : kCases) {
-    SCOPED_TRACE(c.what);
-    const LineSolution s = solve_line(c.g);
-    EXPECT_NEAR(s.line.Zo / c.Zo, 1.0, 1e-3) << s.line.Zo << " against " << c.Zo;
-    EXPECT_NEAR(s.line.eff / c.eff, 1.0, 1e-3);
-    EXPECT_LE(s.line.Zo_error, 1e-3);
-    if (c.odd_Zo > 0.0) {
-      EXPECT_NEAR(s.odd.Zo / c.odd_Zo, 1.0, 1e-3) << s.odd.Zo << " against " << c.odd_Zo;
-      EXPECT_NEAR(s.odd.eff / c.eff, 1.0, 1e-3);
-    }
-    // The per-metre figures belong to the same line: Zo = sqrt(L/C).
-    EXPECT_NEAR(std::sqrt(s.line.L / s.line.C) / s.line.Zo, 1.0, 1e-12);
-  }
+  for (const ExactCase& c : kCases) expect_exact(c);
 }
 
 TEST(LineSolution, ConductorBackedCpwMatchesItsConformalForm) {

@@ -1,0 +1,57 @@
+// The field solver's two standing targets on one core: a single microstrip
+// with thickness to 0.2 % under half a second, and a coupled pair (both
+// modes) to 0.5 % under two seconds. The counters give the finest grid and
+// the error estimate reached.
+#include <benchmark/benchmark.h>
+
+#include "programs/tracecalc/solver/line_solution.hpp"
+
+namespace {
+
+using namespace tracecalc::solver;
+
+LineGeometry line(Structure s, double W, double S, double H, double t, double er) {
+  LineGeometry g;
+  g.structure = s;
+  g.W = W;
+  g.S = S;
+  g.H = H;
+  g.t = t;
+  g.er = er;
+  return g;
+}
+
+void solve_to(benchmark::State& state, const LineGeometry& g, double accuracy) {
+  SolveLimits limits;
+  limits.accuracy = accuracy;
+  LineSolution s;
+  for (auto _ : state) {
+    s = solve_line(g, limits);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["nodes"] = double(std::max(s.line.nodes, s.odd.nodes));
+  state.counters["error_pct"] = 100.0 * std::max(s.line.Zo_error, s.odd.Zo_error);
+}
+
+void BM_MicrostripWithThickness(benchmark::State& state) {
+  solve_to(state, line(Structure::Microstrip, 3.06, 0.0, 1.6, 0.035, 4.4), 2e-3);
+}
+BENCHMARK(BM_MicrostripWithThickness)->Unit(benchmark::kMillisecond);
+
+void BM_ThinMicrostrip(benchmark::State& state) {
+  solve_to(state, line(Structure::Microstrip, 0.3, 0.0, 0.508, 0.035, 3.66), 2e-3);
+}
+BENCHMARK(BM_ThinMicrostrip)->Unit(benchmark::kMillisecond);
+
+void BM_CoupledMicrostrip(benchmark::State& state) {
+  solve_to(state, line(Structure::CoupledMicrostrip, 1.0, 0.3, 1.6, 0.035, 4.4), 5e-3);
+}
+BENCHMARK(BM_CoupledMicrostrip)->Unit(benchmark::kMillisecond);
+
+void BM_CoupledStripline(benchmark::State& state) {
+  solve_to(state, line(Structure::CoupledStripline, 0.5, 0.2, 1.6, 0.035, 2.2), 5e-3);
+}
+BENCHMARK(BM_CoupledStripline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
