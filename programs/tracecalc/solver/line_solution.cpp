@@ -46,6 +46,11 @@ std::string percent(double v) {
   return s.str();
 }
 
+/// "at an estimated error of 0.018 %", or that there was none yet.
+std::string reached(double error) {
+  return std::isfinite(error) ? "at an estimated error of " + percent(error) : "before its error could be estimated";
+}
+
 }  // namespace
 
 ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& limits) {
@@ -64,12 +69,12 @@ ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& lim
   for (int grid = 0; grid < kMaxGrids; ++grid, density *= kDensityStep) {
     if (limits.interrupted && limits.interrupted()) throw SolveFailure("the field solve was interrupted");
     if (std::chrono::steady_clock::now() > limits.deadline)
-      throw SolveFailure("the field solve ran out of time at an estimated error of " + percent(best_error) +
-                         " (the accuracy asked is " + percent(limits.accuracy) + ")");
+      throw SolveFailure("the field solve ran out of time " + reached(best_error) + " (the accuracy asked is " +
+                         percent(limits.accuracy) + ")");
     const std::size_t nodes = grid_nodes(section, density);
     if (nodes > limits.max_nodes)
       throw SolveFailure("the field solve did not reach " + percent(limits.accuracy) + " within " +
-                         std::to_string(limits.max_nodes) + " grid nodes (estimated error " + percent(best_error) +
+                         std::to_string(limits.max_nodes) + " grid nodes (it stopped " + reached(best_error) +
                          "); ask for less accuracy");
     const HalfCapacitance h = solve_half_capacitance(section, density);
     if (!(h.dielectric > 0.0 && h.air > 0.0 && std::isfinite(h.dielectric) && std::isfinite(h.air)))
@@ -100,7 +105,7 @@ ModeSolution solve_mode(const LineGeometry& g, Mode mode, const SolveLimits& lim
     s.eff_error = settled ? error_C + error_Ca : step;
     if (Zo_error <= limits.accuracy) return s;
   }
-  throw SolveFailure("the field solve does not converge (estimated error " + percent(best_error) + " after " +
+  throw SolveFailure("the field solve does not converge (it stopped " + reached(best_error) + " after " +
                      std::to_string(s.grids) + " grids)");
 }
 
