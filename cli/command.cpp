@@ -753,14 +753,16 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     target->allow_extras();
     declare(*target, command, *storages.back());
   }
+  const std::string last_line = program.without_arguments.empty()
+                                    ? ""
+                                    : "Without arguments " + program.name + " " + program.without_arguments + ".\n";
   if (single) {
-    app.footer(help_footer(program.commands.front()) + "Without arguments " + program.name +
-               " starts its dialogue.\n");
+    app.footer(help_footer(program.commands.front()) + last_line);
   } else {
     app.require_subcommand(1);
     std::string footer = values_text(options_of(program.commands)) + "Run '" + program.name +
                          " COMMAND --help' for a command's options.\n";
-    app.footer(footer + "Without arguments " + program.name + " starts its dialogue.\n");
+    app.footer(footer + last_line);
   }
 
   // The name shown in messages: the program and the command picked, if any.

@@ -219,6 +219,9 @@ struct Program {
   std::string name;
   std::string summary;
   std::vector<Command> commands;  ///< one unnamed command, or named subcommands
+  /// What the program does when started without arguments, for the help's
+  /// last line ("Without arguments NAME starts its dialogue."); "" for none.
+  std::string without_arguments = "starts its dialogue";
 };
 
 /// The project's version, the same for every program.

@@ -215,6 +215,7 @@ cli::Program build_solve_program() {
   program.summary =
       "tracecalc solve: a line's Zo, eff, C and L per metre from a field solve of its cross-section, "
       "with an error estimate.";
+  program.without_arguments = "";  // a usage error naming the structures
 
   std::vector<cli::Option> microstrip = pair_options();
   microstrip.push_back(length("h", "H", "substrate height").needed());

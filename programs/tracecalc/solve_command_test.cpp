@@ -171,6 +171,20 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
   }
 }
 
+TEST(TracecalcSolve, HelpNamesTheStructuresAndNoDialogue) {
+  const auto help = tracecalc({"solve", "--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* structure : {"microstrip", "stripline", "cpw", "coplanar"})
+    EXPECT_NE(help.out.find(structure), std::string::npos) << structure;
+  EXPECT_NE(help.out.find("Run 'tracecalc solve COMMAND --help'"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("dialogue"), std::string::npos) << help.out;
+  cli::testing::expect_usage_error(PROGRAM_PATH, {"solve"},
+                                   "tracecalc solve: a command comes first, one of microstrip, stripline, cpw, "
+                                   "coplanar\n");
+  // The program's own help lists the solve command.
+  EXPECT_NE(tracecalc({"--help"}).out.find("solve "), std::string::npos);
+}
+
 TEST(TracecalcSolve, ASolveOutOfTimeFailsItsRowWithTheReason) {
   const auto run = tracecalc({"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--t", "0.035",
                               "--accuracy", "0.001", "--time-limit", "0.01", "--json"});
