@@ -3,7 +3,8 @@
 # format, under a 64 MB limit on the address space: each run ends normally
 # (status 0, or 1 where some rows have no answer) with every row written,
 # never by an abort when memory runs out. A command that answers one case
-# refuses the sweep before it builds any case.
+# refuses the sweep before it builds any case. Under a tighter limit a run
+# says it ran out of memory, with nothing half-written.
 # Usage: sweep_memory_check.sh BIN_FOLDER
 set -u
 bin=$(cd "$1" && pwd)
@@ -44,5 +45,24 @@ check "0" 100000 twotone --gain 20 --products-down 60 --tone-level -50:49.999:0.
 check "0" 100000 tracecalc microstrip --w 0.001:100:0.001 --h 1.6 --er 4.4 --t 0.035 --f 10
 check "0 1" 0 tracecalc microstrip --zo 1:100000:1 --h 1.6 --er 4.4
 check "2" 0 matchchart fit --point 435:25,15 --network series-L,shunt-C --q-c 1:100000:1
-[ $failed -eq 0 ] && echo "every 100,000-case sweep ran in $limit_kb KB"
+# Under a limit too tight for the rows, memory runs out: one line on
+# standard error, status 1, nothing on standard output, never an abort.
+tight_kb=16000
+for command in "lumpcalc reactance --l 100n --f 1:100000:1 --q 50" \
+               "tracecalc microstrip --w 0.001:100:0.001 --h 1.6 --er 4.4 --t 0.035 --f 10" \
+               "qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 1:100000:1 --r1 10k --r2 2k --r3 100"; do
+  for format in --json --csv; do
+    # shellcheck disable=SC2086
+    (ulimit -v $tight_kb && exec "$bin"/$command $format) > "$work/out" 2> "$work/err"
+    status=$?
+    if [ $status -eq 0 ]; then continue; fi  # it fitted after all
+    if [ $status -ne 1 ] || [ -s "$work/out" ] || ! grep -q ": not enough memory for this command line\$" "$work/err" ||
+       [ "$(wc -l < "$work/err")" -ne 1 ]; then
+      echo "FAILED: $command $format under $tight_kb KB: status $status, $(wc -c < "$work/out") bytes out:"
+      head -c 300 "$work/err"
+      failed=1
+    fi
+  done
+done
+[ $failed -eq 0 ] && echo "every 100,000-case sweep ran in $limit_kb KB or said it ran out of memory"
 exit $failed
