@@ -27,7 +27,7 @@ namespace {
 std::vector<cli::Option> load_options(const std::string& z0_default) {
   return {
       cli::text("load", "a one-port Touchstone file (.s1p, or Z and Y data) holding the load"),
-      cli::list("at", megahertz(), "the frequencies to take from the file, interpolated (MHz)").positive(),
+      cli::list("at", megahertz(), "the frequencies to take from the file, interpolated").positive(),
       cli::number("points", "", cli::quantity::whole_number(), "this many frequencies (1 to 10) spread evenly over the file's range"),
       cli::number("z0", "", ohms(), "the characteristic impedance").or_else(z0_default).positive(),
   };
