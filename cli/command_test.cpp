@@ -400,6 +400,28 @@ TEST(RunCommandLine, ARequiredOptionMayComeFromTheBatchFile) {
   EXPECT_EQ(failed.out, "line,B,error\n2,4,line 2: --a is required\n");
 }
 
+TEST(RunCommandLine, ACommandOfOneCaseRefusesASweepBeforeMakingCases) {
+  Command once;
+  once.sweeps = false;
+  once.options = {number("x", "X", quantity::plain(), "x"), number("y", "Y", quantity::plain(), "y")};
+  int computed = 0;
+  once.compute = [&](const Case& c, Row& row) {
+    ++computed;
+    row.set("S", c.real("x") + c.real("y"));
+  };
+  Program program{"one", "one case", {once}};
+  std::ostringstream out, err;
+  // 100,000 values of each would be 10^10 cases; the refusal comes first.
+  EXPECT_EQ(run_command_line(program, {"--x", "1:100000:1", "--y", "1:100000:1"}, out, err), 2);
+  EXPECT_EQ(err.str(), "one: --x takes one value here, not a list or range\n"
+                       "Run 'one --help' for the options and an example.\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(computed, 0);
+  std::ostringstream out2, err2;
+  EXPECT_EQ(run_command_line(program, {"--x", "1", "--y", "2", "--csv"}, out2, err2), 0);
+  EXPECT_EQ(out2.str(), "X,Y,S\n1,2,3\n");
+}
+
 TEST(RunCommandLine, NegativeValuesAndFlags) {
   Outcome o = run({"pick", "--x", "-2", "--z=-3", "--twice", "--csv"});
   EXPECT_EQ(o.err, "");
