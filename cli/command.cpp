@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <cstdio>
@@ -822,6 +823,10 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     if (!chosen->input.empty()) {
       std::istream* in = &std::cin;
       if (chosen->input != "-") {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(chosen->input, ignored)) {
+          throw UsageError("--input " + chosen->input + " is a folder: name a CSV file, or - for standard input");
+        }
         file = std::make_unique<std::ifstream>(chosen->input, std::ios::binary);
         if (!*file) {
           throw UsageError("--input " + chosen->input + " cannot be read: " + std::strerror(errno));

@@ -383,6 +383,10 @@ TEST(RunCommandLine, ABrokenBatchFileIsAUsageErrorNamingFileAndLine) {
     }
     EXPECT_EQ(o.err, "calc divide: " + message + "\nRun 'calc divide --help' for the options and an example.\n");
   }
+  Outcome folder = run({"divide", "--input", ::testing::TempDir()});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err.substr(0, folder.err.find('\n')),
+            "calc divide: --input " + ::testing::TempDir() + " is a folder: name a CSV file, or - for standard input");
   Outcome missing = run({"divide", "--input", "/nonexistent/rows.csv"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')),
