@@ -94,7 +94,7 @@ web:
 web-test:
 	$(call ensure,run web)
 	@JOBS=$(JOBS) web/build.sh $(WEB_BUILD)
-	@web/test.sh $(WEB_BUILD)
+	@RFKIT_NATIVE_BIN=$(CURDIR)/$(BUILD)/bin web/test.sh $(WEB_BUILD)
 
 PREFIX ?= /usr/local
 

@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve } = require('../serve.js');
 const { readCase, difference, visible } = require('./transcript_case.js');
-const { runProgram } = require('./wasm_program.js');
+const { execFileSync } = require('child_process');
 
 let chromium;
 try {
@@ -89,6 +89,8 @@ function frames(output) {
   return out;
 }
 
+let chartShot = null;  // where the first screen with a chart is kept
+
 async function matchchartCase(page, c) {
   const expected = frames(c.output);
   const lines = c.input.split('\n');
@@ -104,6 +106,10 @@ async function matchchartCase(page, c) {
     const state = await page.evaluate(() => window.rfkit.state());
     if (state.status !== null) break;
     const screen = await page.evaluate(() => window.rfkit.screen());
+    if (chartShot && screen.some((row) => /[\u2801-\u28ff]/.test(row))) {
+      await page.screenshot({ path: chartShot });
+      chartShot = null;
+    }
     // Pixel cells show as braille, which a scripted frame shows as blanks.
     const shown = screen.slice(0, 24).map((row) => row.replace(/[\u2800-\u28ff]/g, ' ').replace(/ +$/, ''));
     while (shown.length && shown[shown.length - 1] === '') shown.pop();
@@ -118,6 +124,48 @@ async function matchchartCase(page, c) {
     const key = state.lineMode ? line + '\r' : (line.length === 1 ? line : '\r');
     await page.evaluate((k) => window.rfkit.type(k), key);
   }
+  return report;
+}
+
+/// The line page with the values typed into its form, against the native
+/// command line's JSON: the same rows, value for value.
+async function linePage(page, address, native, outputFolder) {
+  const kCases = [
+    { structure: 'microstrip', values: { w: '3', h: '1.6', er: '4.4' } },
+    { structure: 'microstrip', values: { zo: '50', h: '1.6', er: '4.4' } },
+    { structure: 'stripline', values: { w: '0.5', h: '1.6mm', er: '2.2' } },
+    { structure: 'microstrip', values: { w: '1:3:1', h: '62mil', er: '3.66', f: '2.4GHz' } },
+  ];
+  let report = '';
+  await page.goto(address + 'line.html');
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+  for (const c of kCases) {
+    await page.selectOption('#structure', c.structure);
+    await page.waitForFunction((s) => document.getElementById('command').textContent.startsWith('tracecalc ' + s), c.structure);
+    for (const [name, value] of Object.entries(c.values)) await page.fill(`#options input[name="${name}"]`, value);
+    // The page runs its options in the form's order; the native run takes the same command.
+    await page.waitForFunction((values) => {
+      const shown = document.getElementById('command').textContent;
+      return document.body.dataset.shownCommand === shown &&
+             Object.entries(values).every(([n, v]) => shown.includes(`--${n} ${v}`));
+    }, c.values, { timeout: 20000 });
+    const command = await page.evaluate(() => document.getElementById('command').textContent);
+    const args = command.split(' ').slice(1, -1);
+    const shown = await page.evaluate(() => JSON.parse(document.body.dataset.rows || 'null'));
+    const cells = await page.evaluate(() => Array.from(document.querySelectorAll('#line-results tbody td')).map((td) => td.textContent));
+    let expected = null;
+    try {
+      expected = JSON.parse(execFileSync(path.join(native, 'tracecalc'), args.concat(['--json'])).toString());
+    } catch (e) {
+      expected = e.stdout ? JSON.parse(e.stdout.toString()) : null;
+    }
+    if (JSON.stringify(shown) !== JSON.stringify(expected)) {
+      report += `line page, ${command}:\n  shown    ${JSON.stringify(shown)}\n  expected ${JSON.stringify(expected)}\n`;
+    } else if (!expected.every((row) => Object.values(row).every((v) => cells.includes(String(v))))) {
+      report += `line page, ${command}: the table does not show every value\n`;
+    }
+  }
+  await page.screenshot({ path: path.join(outputFolder, 'line.png'), fullPage: true });
   return report;
 }
 
@@ -153,6 +201,7 @@ async function main() {
   await page.waitForTimeout(300);
   await page.screenshot({ path: path.join(outputFolder, 'terminal-matchchart.png') });
 
+  chartShot = path.join(outputFolder, 'terminal-matchchart-chart.png');
   let failed = 0, passed = 0;
   const programs = fs.readFileSync(path.join(repository, 'programs/programs.txt'), 'latin1')
     .split('\n').filter((l) => /^[a-z]/.test(l));
@@ -165,6 +214,7 @@ async function main() {
       if (c.setupDirs.length) continue;  // a folder in place of a file: the Node run covers it
       const report = program === 'matchchart' ? await matchchartCase(page, c) : await consoleCase(page, program, c);
       if (report) { ++failed; console.log(`FAIL ${program}/${name} in the browser\n${report}`); } else ++passed;
+
     }
     if (program !== 'matchchart') {
       // A short session typed at the keyboard, echoed as a terminal would.
@@ -184,6 +234,14 @@ async function main() {
   console.log(`two keystrokes were echoed within ${Date.now() - before} ms`);
 
   console.log(`web transcripts in the browser: ${passed} passed, ${failed} failed`);
+
+  const native = process.env.RFKIT_NATIVE_BIN;
+  if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
+    const report = await linePage(page, address, native, outputFolder);
+    if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the line page gives the command line\'s numbers');
+  } else {
+    console.log('the line page is not compared: no native tracecalc (set RFKIT_NATIVE_BIN)');
+  }
   for (const p of problems) console.log(p);
   await browser.close();
   server.close();
