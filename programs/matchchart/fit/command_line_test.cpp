@@ -46,29 +46,29 @@ TEST(MatchchartCommandLine, FitsTheHandCalculatedLNetwork) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   Json answer = Json::parse(run.out);
-  EXPECT_EQ(answer["Z0"], 50);
+  EXPECT_EQ(answer["Z0_ohm"], 50);
   ASSERT_EQ(answer["network"].size(), 2u);
   EXPECT_EQ(answer["network"][0]["section"], "series-L");
-  EXPECT_NEAR(answer["network"][0]["L"].get<double>(), 0.00365873, 0.00365873 * 2e-4);
+  EXPECT_NEAR(answer["network"][0]["L_uH"].get<double>(), 0.00365873, 0.00365873 * 2e-4);
   EXPECT_EQ(answer["network"][1]["section"], "shunt-C");
-  EXPECT_NEAR(answer["network"][1]["C"].get<double>(), 7.31747, 7.31747 * 2e-4);
+  EXPECT_NEAR(answer["network"][1]["C_pF"].get<double>(), 7.31747, 7.31747 * 2e-4);
   ASSERT_EQ(answer["points"].size(), 1u);
-  EXPECT_EQ(answer["points"][0]["F"], 435);
-  EXPECT_NEAR(answer["points"][0]["R"].get<double>(), 50, 0.05);
-  EXPECT_NEAR(answer["points"][0]["X"].get<double>(), 0, 0.05);
+  EXPECT_EQ(answer["points"][0]["F_MHz"], 435);
+  EXPECT_NEAR(answer["points"][0]["R_ohm"].get<double>(), 50, 0.05);
+  EXPECT_NEAR(answer["points"][0]["X_ohm"].get<double>(), 0, 0.05);
   EXPECT_LT(answer["worstVSWR"].get<double>(), 1.001);
 
   const Json& standard = answer["standard"];
   EXPECT_EQ(standard["series"], "E24");
-  EXPECT_EQ(standard["network"][0]["L"].get<double>(), 0.0036);
-  EXPECT_EQ(standard["network"][1]["C"].get<double>(), 7.5);
+  EXPECT_EQ(standard["network"][0]["L_uH"].get<double>(), 0.0036);
+  EXPECT_EQ(standard["network"][1]["C_pF"].get<double>(), 7.5);
   EXPECT_NEAR(standard["worstVSWR"].get<double>(), 1.026033, 2e-5);
 
   const Json& lossy = answer["lossy"];
   EXPECT_EQ(lossy["QL"], 100);
   EXPECT_EQ(lossy["QC"], 300);
-  EXPECT_NEAR(lossy["points"][0]["R"].get<double>(), 49.47298, 1e-3);
-  EXPECT_NEAR(lossy["points"][0]["X"].get<double>(), -1.416208, 1e-3);
+  EXPECT_NEAR(lossy["points"][0]["R_ohm"].get<double>(), 49.47298, 1e-3);
+  EXPECT_NEAR(lossy["points"][0]["X_ohm"].get<double>(), -1.416208, 1e-3);
   EXPECT_NEAR(lossy["worstVSWR"].get<double>(), 1.030847, 2e-5);
   EXPECT_NEAR(lossy["worstLoss"].get<double>(), 0.0317773, 1e-6);
 }
@@ -89,9 +89,9 @@ TEST(MatchchartCommandLine, TableAndCsvOfTheSameFit) {
   ASSERT_EQ(rows->size(), 2u);
   EXPECT_EQ((*rows)[0].at("F_MHz"), "435");
   EXPECT_EQ((*rows)[1].at("F_MHz"), "470");
-  for (const char* column : {"L1", "C2", "R", "X", "VSWR", "E24 L1", "E24 C2", "E24 VSWR"})
+  for (const char* column : {"L1_uH", "C2_pF", "R_ohm", "X_ohm", "VSWR", "E24 L1_uH", "E24 C2_pF", "E24 VSWR"})
     EXPECT_TRUE((*rows)[0].count(column)) << column;
-  EXPECT_EQ((*rows)[0].at("L1"), (*rows)[1].at("L1"));  // one network for every point
+  EXPECT_EQ((*rows)[0].at("L1_uH"), (*rows)[1].at("L1_uH"));  // one network for every point
 }
 
 TEST(MatchchartCommandLine, RepeatedRunsGiveTheSameOutput) {

@@ -240,8 +240,8 @@ TEST_F(FitCommandLine, TouchstoneOutOverTheWholeFile) {
                            "E24", "--json", "--write-s2p", s2p, "--write-s1p", s1p, "--touchstone-format", numbers});
     ASSERT_EQ(run.status, 0) << run.err;
     Json answer = Json::parse(run.out);
-    const double L = answer["standard"]["network"][0]["L"].get<double>();
-    const double Cp = answer["standard"]["network"][1]["C"].get<double>();
+    const double L = answer["standard"]["network"][0]["L_uH"].get<double>();
+    const double Cp = answer["standard"]["network"][1]["C_pF"].get<double>();
 
     // The two-port: S against 50 ohms from the hand cascade (Pozar's table).
     auto rows = data_rows(read_file(s2p));

@@ -84,7 +84,7 @@ cli::Json network_json(const Network& network) {
   for (const NetworkSection& s : network) {
     cli::Json object;
     object["section"] = section_name(s.kind);
-    for (SectionParameter q : section_parameters(s.kind)) object[parameter_name(q)] = cli::json_number(parameter_value(s.values, q));
+    for (SectionParameter q : section_parameters(s.kind)) object[cli::field_key(parameter_name(q), parameter_unit(q))] = cli::json_number(parameter_value(s.values, q));
     if (s.kind == SectionKind::ShuntLine) object["stub"] = std::string(1, s.values.stub);
     sections.push_back(std::move(object));
   }
@@ -95,15 +95,15 @@ cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>&
                       const MatchFigures& figures) {
   cli::Json object;
   object["model"] = kSectionModel;
-  object["Z0"] = cli::json_number(Z0);
+  object[cli::field_key("Z0", "ohms")] = cli::json_number(Z0);
   object["network"] = network_json(answer.network);
   cli::Json rows = cli::Json::array();
   for (std::size_t i = 0; i < points.size(); ++i) {
     cli::Json row;
-    row["F"] = cli::json_number(points[i].F);
+    row[cli::field_key("F", "MHz")] = cli::json_number(points[i].F);
     if (!answer.trace.empty()) {
-      row["R"] = cli::json_number(answer.trace.back()[i].R);
-      row["X"] = cli::json_number(answer.trace.back()[i].X);
+      row[cli::field_key("R", "ohms")] = cli::json_number(answer.trace.back()[i].R);
+      row[cli::field_key("X", "ohms")] = cli::json_number(answer.trace.back()[i].X);
     }
     row["VSWR"] = finite_or_null(answer.vswr[i]);
     const PointFigures& f = figures.points[i];
@@ -127,11 +127,11 @@ cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality, const MatchF
   cli::Json rows = cli::Json::array();
   for (const LossyPoint& p : lossy.points) {
     cli::Json row;
-    row["F"] = cli::json_number(static_cast<float>(p.F));
-    row["R"] = finite_or_null(p.R);
-    row["X"] = finite_or_null(p.X);
+    row[cli::field_key("F", "MHz")] = cli::json_number(static_cast<float>(p.F));
+    row[cli::field_key("R", "ohms")] = finite_or_null(p.R);
+    row[cli::field_key("X", "ohms")] = finite_or_null(p.X);
     row["VSWR"] = finite_or_null(p.vswr);
-    row["loss"] = finite_or_null(p.loss_dB);
+    row[cli::field_key("loss", "dB")] = finite_or_null(p.loss_dB);
     put_figures(row, figures.points[rows.size()].matched, true);
     rows.push_back(std::move(row));
   }
@@ -215,10 +215,11 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
     auto add = [&](const std::string& prefix, const NetworkAnswer& a) {
       for (std::size_t s = 0; s < a.network.size(); ++s)
         for (SectionParameter q : free_parameters(a.network[s].kind))
-          row.set(prefix + parameter_name(q) + std::to_string(s + 1), parameter_value(a.network[s].values, q));
+          row.set(prefix + parameter_name(q) + std::to_string(s + 1), parameter_value(a.network[s].values, q),
+                  parameter_unit(q));
       if (!a.trace.empty()) {
-        row.set(prefix + "R", a.trace.back()[i].R);
-        row.set(prefix + "X", a.trace.back()[i].X);
+        row.set(prefix + "R", a.trace.back()[i].R, "ohms");
+        row.set(prefix + "X", a.trace.back()[i].X, "ohms");
       }
       row.set(prefix + "VSWR", std::isfinite(a.vswr[i]) ? cli::Cell(a.vswr[i]) : cli::Cell(std::string("inf")));
     };
@@ -232,10 +233,10 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
     }
     if (outcome.lossy) {
       const LossyPoint& p = outcome.lossy->points[i];
-      row.set("lossy R", p.R);
-      row.set("lossy X", p.X);
+      row.set("lossy R", p.R, "ohms");
+      row.set("lossy X", p.X, "ohms");
       row.set("lossy VSWR", p.vswr);
-      row.set("loss", std::isfinite(p.loss_dB) ? cli::Cell(p.loss_dB) : cli::Cell(std::string("")));
+      row.set("loss", std::isfinite(p.loss_dB) ? cli::Cell(p.loss_dB) : cli::Cell(std::string("")), "dB");
       set_figures(row, "lossy ", outcome.lossy_figures->points[i].matched, true);
     }
     if (!outcome.verdict.notes.empty()) row.set("note", joined_notes(outcome.verdict));
