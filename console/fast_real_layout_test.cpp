@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/fast_fields.hpp"
 #include "console/field_layout.hpp"
 #include "number_text/float_bits.hpp"
 
@@ -32,6 +33,17 @@ std::uint64_t samples() {
   return 300000;
 }
 
+/// The fast layout as a statement runs it, on a field of blanks; false,
+/// with `out` empty, when it declines (having written nothing).
+bool fast_layout(std::string& out, float x, int w, int d) {
+  const std::string blanks(static_cast<std::size_t>(w), ' ');
+  out = blanks;
+  if (detail::fast_real_on_blanks(out.data(), x, w, d)) return true;
+  if (out != blanks) ADD_FAILURE() << "a declined layout wrote " << out;
+  out.clear();
+  return false;
+}
+
 /// Compares both layouts of `x`; counts how often the fast one declined.
 class Comparison {
  public:
@@ -39,9 +51,8 @@ class Comparison {
     fast_.clear();
     reference_.clear();
     ++checked_;
-    if (!detail::append_real_fast(fast_, x, w, d)) {
+    if (!fast_layout(fast_, x, w, d)) {
       ++declined_;
-      if (!fast_.empty()) ADD_FAILURE() << "a declined layout wrote " << fast_;
       return;
     }
     detail::append_real_reference(reference_, x, w, d);
@@ -151,7 +162,7 @@ TEST(FastRealLayout, CoversTheProgramsValues) {
   for (double x = 1e-20; x < 1e20; x *= 1.01) {
     for (int i = 0; i < 9; ++i) {
       out.clear();
-      EXPECT_TRUE(detail::append_real_fast(out, static_cast<float>(x), kDescriptors[i].w, kDescriptors[i].d)) << x;
+      EXPECT_TRUE(fast_layout(out, static_cast<float>(x), kDescriptors[i].w, kDescriptors[i].d)) << x;
     }
   }
 }

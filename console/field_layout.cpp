@@ -143,15 +143,6 @@ void append_real_reference(std::string& out, double x, int w, int d) {
   append_real_digits(out, std::signbit(x), digits, w, d);
 }
 
-bool append_real_fast(std::string& out, float x, int w, int d) {
-  if (w <= 0) return false;
-  std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(w));
-  if (fast_real(out.data() + start, x, w, d)) return true;
-  out.resize(start);
-  return false;
-}
-
 void put_real(char* out, float x, int w, int d) {
   if (w <= 0 || fast_real(out, x, w, d)) return;
   std::string field;
@@ -170,62 +161,6 @@ void put_integer(char* out, std::int32_t value, int w) {
   if (w > 0) integer_field(out, value, w);
 }
 
-void append_real(std::string& out, float x, int w, int d) {
-  if (w <= 0) return;
-  std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(w));
-  put_real(out.data() + start, x, w, d);
-}
-
-void append_real(std::string& out, double x, int w, int d) {
-  if (w <= 0) return;
-  std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(w));
-  put_real(out.data() + start, x, w, d);
-}
-
-void append_integer(std::string& out, std::int32_t value, int w) {
-  if (w <= 0) return;
-  std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(w));
-  put_integer(out.data() + start, value, w);
-}
-
-void append_chars(std::string& out, std::string_view text, int w) {
-  if (w <= 0) {
-    out += text;
-  } else if (static_cast<std::size_t>(w) > text.size()) {
-    out.append(static_cast<std::size_t>(w) - text.size(), ' ');
-    out += text;
-  } else {
-    out += text.substr(0, static_cast<std::size_t>(w));
-  }
-}
-
 }  // namespace detail
-
-std::string format_real(float x, int w, int d) {
-  std::string out;
-  detail::append_real(out, x, w, d);
-  return out;
-}
-
-std::string format_real(double x, int w, int d) {
-  std::string out;
-  detail::append_real(out, x, w, d);
-  return out;
-}
-
-std::string format_integer(std::int32_t value, int w) {
-  std::string out;
-  detail::append_integer(out, value, w);
-  return out;
-}
-
-std::string format_chars(std::string_view text, int w) {
-  std::string out;
-  detail::append_chars(out, text, w);
-  return out;
-}
 
 }  // namespace console

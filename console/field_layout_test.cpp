@@ -4,9 +4,43 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "console/output_plan.hpp"
+#include "console/template_parser.hpp"
 
 namespace console {
 namespace {
+
+class OneRecord final : public RecordSink {
+ public:
+  void record(std::string_view record) override { records.emplace_back(record); }
+  std::vector<std::string> records;
+};
+
+/// `item` laid out by an output statement whose template is the one
+/// descriptor `descriptor`: the field as a program prints it.
+std::string laid_out(const std::string& descriptor, const OutputItem& item) {
+  const ParsedTemplate parsed = parse_template("(" + descriptor + ")");
+  EXPECT_TRUE(parsed.ok()) << descriptor << ": " << parsed.error;
+  if (!parsed.ok()) return {};
+  OneRecord sink;
+  std::string buffer;
+  const OutputItem items[] = {item};
+  EXPECT_EQ(OutputPlan(parsed.value).run(items, buffer, sink), OutputPlan::Outcome::Written) << descriptor;
+  EXPECT_EQ(sink.records.size(), 1u) << descriptor;
+  return sink.records.empty() ? std::string() : sink.records.front();
+}
+
+std::string real_descriptor(int w, int d) { return "F" + std::to_string(w) + "." + std::to_string(d); }
+
+std::string printed_real(float x, int w, int d) { return laid_out(real_descriptor(w, d), OutputItem(x)); }
+std::string printed_real(double x, int w, int d) { return laid_out(real_descriptor(w, d), OutputItem(x)); }
+std::string printed_integer(std::int32_t value, int w) { return laid_out("I" + std::to_string(w), OutputItem(value)); }
+std::string printed_chars(const char* text, int w) {
+  return laid_out(w == 0 ? std::string("A") : "A" + std::to_string(w), OutputItem(std::string_view(text)));
+}
 
 struct RealCase {
   float value;
@@ -68,13 +102,13 @@ TEST(FieldLayout, RealFields) {
   };
   for (const RealCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.value << " in F" << c.w << "." << c.d);
-    EXPECT_EQ(format_real(c.value, c.w, c.d), c.field);
+    EXPECT_EQ(printed_real(c.value, c.w, c.d), c.field);
   }
 }
 
 TEST(FieldLayout, NonFiniteFillsTheField) {
-  EXPECT_EQ(format_real(std::numeric_limits<float>::infinity(), 6, 1), "******");
-  EXPECT_EQ(format_real(std::numeric_limits<float>::quiet_NaN(), 4, 1), "****");
+  EXPECT_EQ(printed_real(std::numeric_limits<float>::infinity(), 6, 1), "******");
+  EXPECT_EQ(printed_real(std::numeric_limits<float>::quiet_NaN(), 4, 1), "****");
 }
 
 struct DoubleCase {
@@ -103,7 +137,7 @@ TEST(FieldLayout, DoubleFieldsKeepSixteenDigits) {
   };
   for (const DoubleCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.value << " in F" << c.w << "." << c.d);
-    EXPECT_EQ(format_real(c.value, c.w, c.d), c.field);
+    EXPECT_EQ(printed_real(c.value, c.w, c.d), c.field);
   }
 }
 
@@ -127,7 +161,7 @@ TEST(FieldLayout, IntegerFields) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.value << " in I" << c.w);
-    EXPECT_EQ(format_integer(c.value, c.w), c.field);
+    EXPECT_EQ(printed_integer(c.value, c.w), c.field);
   }
 }
 
@@ -140,7 +174,7 @@ TEST(FieldLayout, IntegerFieldsOfEveryWidthNearZero) {
       const std::string expected = static_cast<int>(digits.size()) > w
                                        ? std::string(static_cast<std::size_t>(w), '*')
                                        : std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
-      ASSERT_EQ(format_integer(value, w), expected) << value << " in I" << w;
+      ASSERT_EQ(printed_integer(value, w), expected) << value << " in I" << w;
     }
   }
 }
@@ -161,7 +195,7 @@ TEST(FieldLayout, CharacterFields) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "'" << c.text << "' in A" << c.w);
-    EXPECT_EQ(format_chars(c.text, c.w), c.field);
+    EXPECT_EQ(printed_chars(c.text, c.w), c.field);
   }
 }
 

@@ -28,6 +28,46 @@ inline void blank(char* at, std::size_t width) {
   else std::memset(at, ' ', width);
 }
 
+/// Lays out `item` in the field of a data descriptor at `at`, whose
+/// `width` characters are blank already; an A field (no width) takes the
+/// whole item. False when the descriptor cannot take the item. Every field
+/// of every statement is laid out here, whether it sits in a record's image
+/// or is walked on its own, so a layout rule lives in one place.
+[[gnu::always_inline]] inline bool lay_out_field(char* at, PlanStep::Kind kind, std::int32_t width,
+                                                 std::int32_t decimals, const OutputItem& item) {
+  switch (kind) {
+    case PlanStep::Kind::Integer:
+      if (item.kind() != OutputItem::Kind::Integer) return false;
+      detail::integer_on_blanks(at, item.integer(), width);
+      return true;
+    case PlanStep::Kind::Real:
+      if (item.kind() == OutputItem::Kind::Single) {
+        if (!detail::fast_real_on_blanks(at, item.single(), width, decimals))
+          detail::put_real(at, item.single(), width, decimals);
+        return true;
+      }
+      if (item.kind() != OutputItem::Kind::Double) return false;
+      detail::put_real(at, item.real64(), width, decimals);
+      return true;
+    case PlanStep::Kind::Chars: {
+      if (item.kind() != OutputItem::Kind::Chars) return false;
+      // A: the whole item. Aw: right-aligned on the blanks when w exceeds
+      // the item, else its first w characters.
+      const std::string_view chars = item.chars();
+      const auto w = static_cast<std::size_t>(width);
+      if (w == 0) std::memcpy(at, chars.data(), chars.size());
+      else if (w > chars.size()) std::memcpy(at + (w - chars.size()), chars.data(), chars.size());
+      else std::memcpy(at, chars.data(), w);
+      return true;
+    }
+    case PlanStep::Kind::Text:
+    case PlanStep::Kind::Slash:
+    case PlanStep::Kind::Group:
+      break;
+  }
+  return false;
+}
+
 /// One statement's walk over a plan: the items it takes and the record it
 /// builds; a walk stops at a data descriptor once the items are used up.
 /// The record is built in `buffer`, kept at its full size. A walk of a flat
@@ -88,7 +128,8 @@ class PlanWalk {
           const RunField* const last = fields_ + step.fields_end;
           if (count - next >= static_cast<std::size_t>(last - field)) {
             for (; field != last; ++field) {
-              if (!put_field(base + field->column, *field, items[next++])) [[unlikely]] {
+              if (!lay_out_field(base + field->column, field->kind, field->width, field->decimals, items[next++]))
+                  [[unlikely]] {
                 length = field->column;
                 return leave(Result::Mismatch);
               }
@@ -97,7 +138,8 @@ class PlanWalk {
             for (; field != last; ++field) {
               length = field->column;
               if (next == count) return leave(Result::Stopped);
-              if (!put_field(base + field->column, *field, items[next++])) return leave(Result::Mismatch);
+              if (!lay_out_field(base + field->column, field->kind, field->width, field->decimals, items[next++]))
+                return leave(Result::Mismatch);
             }
           }
           length = step.image_length;
@@ -113,9 +155,6 @@ class PlanWalk {
         else std::memcpy(at, text + step.offset, step.length);
         length += step.length;
       }
-      const auto width = static_cast<std::size_t>(step.width);
-      // A flat plan's data steps take one item each.
-      const std::int32_t repeat = kFlat ? 1 : step.repeat;
       switch (step.kind) {
         case PlanStep::Kind::Text:
           break;
@@ -137,102 +176,44 @@ class PlanWalk {
           }
           break;
         case PlanStep::Kind::Real:
-          for (std::int32_t copy = 0; copy < repeat; ++copy) {
-            if (next == count) return leave(Result::Stopped);
-            const OutputItem& item = items[next++];
-            char* at = kFlat ? base + length : room(width);
-            if (item.kind() == OutputItem::Kind::Single) {
-              blank(at, width);
-              if (!detail::fast_real_on_blanks(at, item.single(), step.width, step.decimals))
-                detail::put_real(at, item.single(), step.width, step.decimals);
-            } else if (item.kind() == OutputItem::Kind::Double) {
-              detail::put_real(at, item.real64(), step.width, step.decimals);
-            } else {
-              return leave(Result::Mismatch);
-            }
-            length += width;
-          }
-          break;
         case PlanStep::Kind::Integer:
+        case PlanStep::Kind::Chars: {
+          const auto width = static_cast<std::size_t>(step.width);
+          // A flat plan's data steps take one item each.
+          const std::int32_t repeat = kFlat ? 1 : step.repeat;
           for (std::int32_t copy = 0; copy < repeat; ++copy) {
             if (next == count) return leave(Result::Stopped);
             const OutputItem& item = items[next++];
-            if (item.kind() != OutputItem::Kind::Integer) return leave(Result::Mismatch);
-            char* at = kFlat ? base + length : room(width);
-            blank(at, width);
-            detail::integer_on_blanks(at, item.integer(), step.width);
-            length += width;
-          }
-          break;
-        case PlanStep::Kind::Chars:
-          for (std::int32_t copy = 0; copy < repeat; ++copy) {
-            if (next == count) return leave(Result::Stopped);
-            const OutputItem& item = items[next++];
-            if (item.kind() != OutputItem::Kind::Chars) return leave(Result::Mismatch);
-            // A: the whole item; Aw: blanks first when w exceeds it, else
-            // its first w characters. An Aw field is part of a flat pass's
-            // room, an A item is not.
-            const std::string_view chars = item.chars();
-            const std::size_t size = chars.size();
             char* at = nullptr;
-            if (kFlat && width != 0) {
-              at = base + length;
-            } else if (kFlat) {
-              if (length + size + pass_bytes_ + kSpare > capacity) {
-                reserve(length + size + pass_bytes_);
-                base = buffer_.data();
-                capacity = buffer_.size();
+            std::size_t n = width;
+            if (width != 0) {
+              // A field of fixed width is part of a flat pass's room.
+              at = kFlat ? base + length : room(width);
+              blank(at, width);
+            } else {
+              // An A item is as long as it is, and a flat pass keeps the
+              // room for the rest of the pass after it.
+              n = item.kind() == OutputItem::Kind::Chars ? item.chars().size() : 0;
+              if constexpr (kFlat) {
+                if (length + n + pass_bytes_ + kSpare > capacity) {
+                  reserve(length + n + pass_bytes_);
+                  base = buffer_.data();
+                  capacity = buffer_.size();
+                }
+                at = base + length;
+              } else {
+                at = room(n);
               }
-              at = base + length;
-            } else {
-              at = room(width == 0 ? size : width);
             }
-            const std::size_t n = width == 0 ? size : width;
-            if (width > size) {
-              std::memset(at, ' ', width - size);
-              std::memcpy(at + (width - size), chars.data(), size);
-            } else {
-              std::memcpy(at, chars.data(), n);
-            }
+            if (!lay_out_field(at, step.kind, step.width, step.decimals, item)) return leave(Result::Mismatch);
             length += n;
           }
           break;
+        }
       }
       ++i;
     }
     return leave(Result::Completed);
-  }
-
-  /// Lays out `item` in the blank field of a run's data step; false when
-  /// the step cannot take it.
-  [[gnu::always_inline]] static bool put_field(char* at, const RunField& field, const OutputItem& item) {
-    switch (field.kind) {
-      case PlanStep::Kind::Integer:
-        if (item.kind() != OutputItem::Kind::Integer) return false;
-        detail::integer_on_blanks(at, item.integer(), field.width);
-        return true;
-      case PlanStep::Kind::Real:
-        if (item.kind() == OutputItem::Kind::Single) {
-          if (!detail::fast_real_on_blanks(at, item.single(), field.width, field.decimals))
-            detail::put_real(at, item.single(), field.width, field.decimals);
-          return true;
-        }
-        if (item.kind() != OutputItem::Kind::Double) return false;
-        detail::put_real(at, item.real64(), field.width, field.decimals);
-        return true;
-      case PlanStep::Kind::Chars: {
-        if (item.kind() != OutputItem::Kind::Chars) return false;
-        // Aw: right-aligned on the blanks when w exceeds the item, else its
-        // first w characters.
-        const std::string_view chars = item.chars();
-        const auto width = static_cast<std::size_t>(field.width);
-        if (width > chars.size()) std::memcpy(at + (width - chars.size()), chars.data(), chars.size());
-        else std::memcpy(at, chars.data(), width);
-        return true;
-      }
-      default:
-        return false;
-    }
   }
 
   void end_record() {

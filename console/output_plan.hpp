@@ -84,12 +84,8 @@ class OutputPlan {
   /// size is the room it has, not a record's length.
   Outcome run(std::span<const OutputItem> items, std::string& buffer, RecordSink& sink) const;
 
-  const std::vector<PlanStep>& steps() const { return steps_; }
-  /// Whether the plan is walked as one flat list with record images.
-  bool flat() const { return flat_; }
-  std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
-
  private:
+  std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
   void add_range(const Template& t, std::size_t begin, std::size_t end);
   void add_text(std::string_view text);
   std::size_t unrolled_size(std::size_t begin, std::size_t end) const;

@@ -39,10 +39,20 @@ class WalkRecords final : public WalkHandler {
       return detail::append_real_reference(record_, item.single(), e.width, e.decimals);
     if (e.kind == Element::Kind::Real && item.kind() == OutputItem::Kind::Double)
       return detail::append_real_reference(record_, item.real64(), e.width, e.decimals);
-    if (e.kind == Element::Kind::Integer && item.kind() == OutputItem::Kind::Integer)
-      return detail::append_integer(record_, item.integer(), e.width);
-    if (e.kind == Element::Kind::Chars && item.kind() == OutputItem::Kind::Chars)
-      return detail::append_chars(record_, item.chars(), e.width);
+    if (e.kind == Element::Kind::Integer && item.kind() == OutputItem::Kind::Integer) {
+      // Right aligned when its digits fit, asterisks otherwise.
+      const std::string digits = std::to_string(item.integer());
+      const auto w = static_cast<std::size_t>(e.width);
+      record_ += digits.size() > w ? std::string(w, '*') : std::string(w - digits.size(), ' ') + digits;
+      return;
+    }
+    if (e.kind == Element::Kind::Chars && item.kind() == OutputItem::Kind::Chars) {
+      // A: the whole item; Aw: right aligned, or its first w characters.
+      const std::string chars(item.chars());
+      const auto w = static_cast<std::size_t>(e.width);
+      record_ += w == 0 ? chars : w > chars.size() ? std::string(w - chars.size(), ' ') + chars : chars.substr(0, w);
+      return;
+    }
     throw std::invalid_argument("mismatch");
   }
   void literal(const Element& e) override { record_ += e.text; }
@@ -137,32 +147,31 @@ TEST(OutputPlan, SameRecordsAsTheWalk) {
   }
 }
 
-TEST(OutputPlan, NeighbouringTextRidesOnTheNextDescriptor) {
-  OutputPlan plan(parsed("('a',2X,'b',I2,'c',1X)"));
-  EXPECT_TRUE(plan.flat());
-  ASSERT_EQ(plan.steps().size(), 2u);
-  EXPECT_EQ(plan.steps()[0].kind, PlanStep::Kind::Integer);
-  EXPECT_EQ(plan.text(plan.steps()[0]), "a  b");
-  EXPECT_EQ(plan.steps()[1].kind, PlanStep::Kind::Text);
-  EXPECT_EQ(plan.text(plan.steps()[1]), "c ");
-  // Small groups are written out pass by pass, empty ones are gone; text
-  // before the point where the walk resumes stays a step of its own.
-  OutputPlan unrolled(parsed("('a',2('b'),3(),'c',2(I2,'d'))"));
-  ASSERT_EQ(unrolled.steps().size(), 4u);
-  EXPECT_EQ(unrolled.text(unrolled.steps()[0]), "abbc");
-  EXPECT_EQ(unrolled.steps()[1].kind, PlanStep::Kind::Integer);
-  EXPECT_EQ(unrolled.text(unrolled.steps()[1]), "");
-  EXPECT_EQ(unrolled.text(unrolled.steps()[2]), "d");
-  EXPECT_EQ(unrolled.text(unrolled.steps()[3]), "d");
-  // A large one stays a group and keeps its own text.
-  OutputPlan grouped(parsed("('a',600('b',I2),'c')"));
-  EXPECT_FALSE(grouped.flat());
-  ASSERT_EQ(grouped.steps().size(), 4u);
-  EXPECT_EQ(grouped.text(grouped.steps()[0]), "a");
-  EXPECT_EQ(grouped.steps()[1].kind, PlanStep::Kind::Group);
-  EXPECT_EQ(grouped.steps()[1].repeat, 600);
-  EXPECT_EQ(grouped.text(grouped.steps()[2]), "b");
-  EXPECT_EQ(grouped.text(grouped.steps()[3]), "c");
+TEST(OutputPlan, TextsAndGroupsInTheirRecords) {
+  // Texts and blanks next to each other, small groups written out pass by
+  // pass, empty groups and groups too large to write out: the records as
+  // laid out by hand.
+  struct Case {
+    const char* format;
+    std::vector<OutputItem> items;
+    std::vector<std::string> records;
+  };
+  const Case kCases[] = {
+      {"('a',2X,'b',I2,'c',1X)", {7}, {"a  b 7c "}},
+      {"('a',2X,'b',I2,'c',1X)", {7, 8}, {"a  b 7c ", "a  b 8c "}},
+      {"('a',2('b'),3(),'c',2(I2,'d'))", {1, 2}, {"abbc 1d 2d"}},
+      // Reversion to the last group: its texts, not those before it.
+      {"('a',2('b'),3(),'c',2(I2,'d'))", {1, 2, 3}, {"abbc 1d 2d", " 3d"}},
+      {"('a',600('b',I2),'c')", {1, 2}, {"ab 1b 2b"}},
+      {"('a',600('b',I2),'c')", {}, {"ab"}},
+      {"(I2,2X,A,A3,'|')", {5, "xy", "abcd"}, {" 5  xyabc|"}},
+      {"(I2,2X,A,A3,'|')", {5, "", "z"}, {" 5    z|"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.format);
+    Records expected{c.records, "written"};
+    EXPECT_EQ(by_plan(parsed(c.format), c.items), expected);
+  }
 }
 
 /// A random template of literals, blanks, slashes, descriptors and groups.
