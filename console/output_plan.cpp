@@ -258,49 +258,63 @@ OutputPlan::Outcome run_walk(PlanWalk<kFlat>& walk, std::size_t steps, std::size
 
 }  // namespace
 
+namespace {
+
+/// What a stretch of a template takes with its groups written out: steps
+/// (each literal, blank run, slash and descriptor one) and data fields per
+/// pass, both held at kMostUnrolledSteps + 1 once they pass it.
+struct Extent {
+  std::size_t steps = 0;
+  std::size_t fields = 0;
+};
+
+constexpr std::size_t kBeyondUnrolled = kMostUnrolledSteps + 1;
+
+Extent extent_of(const Template& t, std::size_t begin, std::size_t end) {
+  Extent extent;
+  for (std::size_t i = begin; i < end;) {
+    const Element& element = t.elements[i];
+    const auto repeat = static_cast<std::size_t>(element.repeat);
+    if (element.kind == Element::Kind::Group) {
+      const Extent body = extent_of(t, i + 1, element.end);
+      extent.steps += body.steps * repeat;
+      extent.fields += body.fields * repeat;
+      i = element.end;
+    } else {
+      extent.steps += 1;
+      if (element.is_data()) extent.fields += repeat;
+      ++i;
+    }
+    extent.steps = std::min(extent.steps, kBeyondUnrolled);
+    extent.fields = std::min(extent.fields, kBeyondUnrolled);
+  }
+  return extent;
+}
+
+}  // namespace
+
 OutputPlan::OutputPlan(const Template& t) : data_after_reversion_(t.data_after_reversion) {
+  // The template's size decides the plan's shape before a step is made:
+  // small groups are written out pass by pass as the steps are added, and
+  // a template that is then short enough has each copy of a repeated
+  // descriptor as a step of its own.
+  const Extent extent = extent_of(t, 0, t.elements.size());
+  unroll_ = extent.steps <= kMostUnrolledSteps;
+  flat_ = unroll_ && extent.fields <= kMostUnrolledSteps;
   add_range(t, 0, t.reversion);
   reversion_ = steps_.size();
   text_may_grow_ = false;  // the walk may resume here
   add_range(t, t.reversion, t.elements.size());
-  unroll_groups();
-  fuse_texts();
-  flatten();
-  keep_inline_texts();
-}
-
-void OutputPlan::flatten() {
-  std::size_t items = 0;
-  for (const PlanStep& step : steps_) {
-    if (step.kind == PlanStep::Kind::Group) return;
-    if (step.kind != PlanStep::Kind::Text && step.kind != PlanStep::Kind::Slash)
-      items += static_cast<std::size_t>(step.repeat);
-  }
-  if (items > kMostUnrolledSteps) return;
-  // Each copy of a repeated descriptor becomes a step of its own, the text
-  // riding on the first.
-  std::vector<PlanStep> repeated;
-  repeated.swap(steps_);
-  const std::size_t reversion = reversion_;
-  for (std::size_t i = 0; i < repeated.size(); ++i) {
-    if (i == reversion) reversion_ = steps_.size();
-    PlanStep step = repeated[i];
-    const std::int32_t copies = step.kind == PlanStep::Kind::Text || step.kind == PlanStep::Kind::Slash ? 1 : step.repeat;
-    step.repeat = 1;
-    for (std::int32_t copy = 0; copy < copies; ++copy) {
-      steps_.push_back(step);
-      step.length = 0;
+  if (flat_) prepare_runs();
+  for (PlanStep& step : steps_) {
+    std::memset(step.inline_text, ' ', kInlineText);
+    if (step.length <= kInlineText) std::memcpy(step.inline_text, text_.data() + step.offset, step.length);
+    if (flat_) {
+      pass_bytes_ += step.length;
+      if (step.kind == PlanStep::Kind::Real || step.kind == PlanStep::Kind::Integer ||
+          step.kind == PlanStep::Kind::Chars)
+        pass_bytes_ += static_cast<std::size_t>(step.width);
     }
-  }
-  if (reversion == repeated.size()) reversion_ = steps_.size();
-  flat_ = true;
-  prepare_runs();
-  pass_bytes_ = 0;
-  for (const PlanStep& step : steps_) {
-    pass_bytes_ += step.length;
-    if (step.kind == PlanStep::Kind::Real || step.kind == PlanStep::Kind::Integer ||
-        step.kind == PlanStep::Kind::Chars)
-      pass_bytes_ += static_cast<std::size_t>(step.width);
   }
 }
 
@@ -339,97 +353,6 @@ void OutputPlan::prepare_runs() {
   }
 }
 
-void OutputPlan::keep_inline_texts() {
-  for (PlanStep& step : steps_) {
-    std::memset(step.inline_text, ' ', kInlineText);
-    if (step.length <= kInlineText) std::memcpy(step.inline_text, text_.data() + step.offset, step.length);
-  }
-}
-
-void OutputPlan::fuse_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end,
-                            std::size_t reversion) {
-  for (std::size_t i = begin; i < end;) {
-    if (i == reversion) reversion_ = steps_.size();
-    PlanStep step = steps[i];
-    // A text followed by an action of the same range (not the point where
-    // the walk resumes) becomes that action's text.
-    if (step.kind == PlanStep::Kind::Text && i + 1 < end && i + 1 != reversion) {
-      PlanStep next = steps[i + 1];
-      next.offset = step.offset;
-      next.length = step.length;
-      step = next;
-      ++i;
-    }
-    if (step.kind == PlanStep::Kind::Group) {
-      std::size_t index = steps_.size();
-      steps_.push_back(step);
-      fuse_range(steps, i + 1, steps[i].end, reversion);
-      steps_[index].end = static_cast<std::uint32_t>(steps_.size());
-      i = steps[i].end;
-      continue;
-    }
-    steps_.push_back(step);
-    ++i;
-  }
-}
-
-void OutputPlan::fuse_texts() {
-  std::vector<PlanStep> separate;
-  separate.swap(steps_);
-  const std::size_t reversion = reversion_;
-  reversion_ = 0;
-  fuse_range(separate, 0, separate.size(), reversion);
-  if (reversion == separate.size()) reversion_ = steps_.size();
-}
-
-std::size_t OutputPlan::unrolled_size(std::size_t begin, std::size_t end) const {
-  std::size_t total = 0;
-  for (std::size_t i = begin; i < end && total <= kMostUnrolledSteps;) {
-    if (steps_[i].kind == PlanStep::Kind::Group) {
-      std::size_t body = unrolled_size(i + 1, steps_[i].end);
-      total += std::min(body * static_cast<std::size_t>(steps_[i].repeat), kMostUnrolledSteps + 1);
-      i = steps_[i].end;
-    } else {
-      ++total;
-      ++i;
-    }
-  }
-  return total;
-}
-
-void OutputPlan::unroll_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end;) {
-    const PlanStep& step = steps[i];
-    if (step.kind == PlanStep::Kind::Group) {
-      for (std::int32_t pass = 0; pass < step.repeat; ++pass) unroll_range(steps, i + 1, step.end);
-      i = step.end;
-      continue;
-    }
-    if (step.kind == PlanStep::Kind::Text) {
-      // Copied out of the text first: add_text may move it as it grows.
-      add_text(std::string(text(step)));
-    } else {
-      steps_.push_back(step);
-      text_may_grow_ = false;
-    }
-    ++i;
-  }
-}
-
-void OutputPlan::unroll_groups() {
-  // Groups written out pass by pass make one flat list: the walk then
-  // needs no nesting, and texts of neighbouring passes merge.
-  if (unrolled_size(0, steps_.size()) > kMostUnrolledSteps) return;
-  std::vector<PlanStep> grouped;
-  grouped.swap(steps_);
-  const std::size_t reversion = reversion_;
-  text_may_grow_ = false;
-  unroll_range(grouped, 0, reversion);
-  reversion_ = steps_.size();
-  text_may_grow_ = false;
-  unroll_range(grouped, reversion, grouped.size());
-}
-
 void OutputPlan::add_text(std::string_view text) {
   if (text.empty()) return;
   if (text_may_grow_ && !steps_.empty() && steps_.back().kind == PlanStep::Kind::Text) {
@@ -445,6 +368,19 @@ void OutputPlan::add_text(std::string_view text) {
   text_may_grow_ = true;
 }
 
+void OutputPlan::add_action(PlanStep step) {
+  // A text just before, in the same stretch, rides on the action: the walk
+  // writes it and acts in one step.
+  if (text_may_grow_ && !steps_.empty() && steps_.back().kind == PlanStep::Kind::Text) {
+    step.offset = steps_.back().offset;
+    step.length = steps_.back().length;
+    steps_.back() = step;
+  } else {
+    steps_.push_back(step);
+  }
+  text_may_grow_ = false;
+}
+
 void OutputPlan::add_range(const Template& t, std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end;) {
     const Element& element = t.elements[i];
@@ -455,43 +391,54 @@ void OutputPlan::add_range(const Template& t, std::size_t begin, std::size_t end
     switch (element.kind) {
       case Element::Kind::Literal:
         add_text(element.text);
-        ++i;
-        continue;
+        break;
       case Element::Kind::Blanks:
         add_text(std::string(static_cast<std::size_t>(element.width), ' '));
-        ++i;
-        continue;
+        break;
       case Element::Kind::Slash:
         step.kind = PlanStep::Kind::Slash;
+        step.repeat = 1;
+        add_action(step);
         break;
       case Element::Kind::Real:
-        step.kind = PlanStep::Kind::Real;
-        break;
       case Element::Kind::Integer:
-        step.kind = PlanStep::Kind::Integer;
-        break;
       case Element::Kind::Chars:
-        step.kind = PlanStep::Kind::Chars;
-        break;
-      case Element::Kind::Group: {
-        step.kind = PlanStep::Kind::Group;
-        std::size_t index = steps_.size();
-        steps_.push_back(step);
-        text_may_grow_ = false;
-        add_range(t, i + 1, element.end);
-        if (steps_.size() == index + 1) {
-          steps_.pop_back();  // passes over nothing do nothing
+        step.kind = element.kind == Element::Kind::Real      ? PlanStep::Kind::Real
+                    : element.kind == Element::Kind::Integer ? PlanStep::Kind::Integer
+                                                             : PlanStep::Kind::Chars;
+        if (flat_) {
+          // Each copy its own step; the text rides on the first.
+          step.repeat = 1;
+          for (int copy = 0; copy < element.repeat; ++copy) add_action(step);
         } else {
-          steps_[index].end = static_cast<std::uint32_t>(steps_.size());
+          add_action(step);
         }
-        // Text after the group is not part of its last pass.
-        text_may_grow_ = false;
+        break;
+      case Element::Kind::Group:
+        if (unroll_) {
+          // Passes written out make no nesting, and texts of neighbouring
+          // passes merge.
+          for (int pass = 0; pass < element.repeat; ++pass) add_range(t, i + 1, element.end);
+        } else {
+          step.kind = PlanStep::Kind::Group;
+          const std::size_t index = steps_.size();
+          const bool text_before = text_may_grow_;
+          steps_.push_back(step);
+          text_may_grow_ = false;
+          add_range(t, i + 1, element.end);
+          if (steps_.size() == index + 1) {
+            // Passes over nothing do nothing: the texts either side meet.
+            steps_.pop_back();
+            text_may_grow_ = text_before;
+          } else {
+            steps_[index].end = static_cast<std::uint32_t>(steps_.size());
+            // Text after the group is not part of its last pass.
+            text_may_grow_ = false;
+          }
+        }
         i = element.end;
         continue;
-      }
     }
-    steps_.push_back(step);
-    text_may_grow_ = false;
     ++i;
   }
 }

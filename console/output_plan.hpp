@@ -88,14 +88,8 @@ class OutputPlan {
   std::string_view text(const PlanStep& step) const { return std::string_view(text_).substr(step.offset, step.length); }
   void add_range(const Template& t, std::size_t begin, std::size_t end);
   void add_text(std::string_view text);
-  std::size_t unrolled_size(std::size_t begin, std::size_t end) const;
-  void unroll_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end);
-  void unroll_groups();
-  void fuse_range(const std::vector<PlanStep>& steps, std::size_t begin, std::size_t end, std::size_t reversion);
-  void fuse_texts();
-  void flatten();
+  void add_action(PlanStep step);
   void prepare_runs();
-  void keep_inline_texts();
 
   std::vector<PlanStep> steps_;
   std::vector<RunField> fields_;
@@ -103,6 +97,7 @@ class OutputPlan {
   std::size_t reversion_ = 0;
   bool data_after_reversion_ = false;
   bool text_may_grow_ = false;  ///< the last step is text of the range being added
+  bool unroll_ = false;         ///< groups written out pass by pass
   bool flat_ = false;           ///< no groups, every data step takes one item
   std::size_t pass_bytes_ = 0;  ///< flat: most characters a pass writes, A items aside
 };

@@ -164,6 +164,9 @@ TEST(OutputPlan, TextsAndGroupsInTheirRecords) {
       {"('a',2('b'),3(),'c',2(I2,'d'))", {1, 2, 3}, {"abbc 1d 2d", " 3d"}},
       {"('a',600('b',I2),'c')", {1, 2}, {"ab 1b 2b"}},
       {"('a',600('b',I2),'c')", {}, {"ab"}},
+      // An empty group between two texts, beside groups large and small.
+      {"('a',3(),'c',600(I2))", {1}, {"ac 1"}},
+      {"('a',3(),'c',2(I2))", {1}, {"ac 1"}},
       {"(I2,2X,A,A3,'|')", {5, "xy", "abcd"}, {" 5  xyabc|"}},
       {"(I2,2X,A,A3,'|')", {5, "", "z"}, {" 5    z|"}},
   };
@@ -187,7 +190,12 @@ std::string random_template(std::mt19937& random, int depth) {
       case 3: text += "F" + std::to_string(3 + random() % 8) + "." + std::to_string(random() % 4); break;
       case 4: text += (random() % 2 ? std::to_string(1 + random() % 3) : "") + "I" + std::to_string(1 + random() % 4); break;
       case 5: text += "A" + (random() % 2 ? std::to_string(1 + random() % 4) : std::string()); break;
-      default: text += std::to_string(random() % 8 == 0 ? 100 + random() % 200 : random() % 4) + "(" + random_template(random, depth + 1) + ")"; break;
+      default: {
+        // Now and then a group too large to write out, or one over nothing.
+        text += std::to_string(random() % 8 == 0 ? 100 + random() % 200 : random() % 4);
+        text += "(" + (random() % 6 == 0 ? std::string() : random_template(random, depth + 1)) + ")";
+        break;
+      }
     }
   }
   return text;
