@@ -28,38 +28,51 @@ inline void blank(char* at, std::size_t width) {
   else std::memset(at, ' ', width);
 }
 
-/// Lays out `item` in the field of a data descriptor at `at`, whose
-/// `width` characters are blank already; an A field (no width) takes the
-/// whole item. False when the descriptor cannot take the item. Every field
-/// of every statement is laid out here, whether it sits in a record's image
-/// or is walked on its own, so a layout rule lives in one place.
-[[gnu::always_inline]] inline bool lay_out_field(char* at, PlanStep::Kind kind, std::int32_t width,
-                                                 std::int32_t decimals, const OutputItem& item) {
-  switch (kind) {
-    case PlanStep::Kind::Integer:
-      if (item.kind() != OutputItem::Kind::Integer) return false;
-      detail::integer_on_blanks(at, item.integer(), width);
-      return true;
-    case PlanStep::Kind::Real:
-      if (item.kind() == OutputItem::Kind::Single) {
-        if (!detail::fast_real_on_blanks(at, item.single(), width, decimals))
-          detail::put_real(at, item.single(), width, decimals);
-        return true;
-      }
-      if (item.kind() != OutputItem::Kind::Double) return false;
-      detail::put_real(at, item.real64(), width, decimals);
-      return true;
-    case PlanStep::Kind::Chars: {
-      if (item.kind() != OutputItem::Kind::Chars) return false;
-      // A: the whole item. Aw: right-aligned on the blanks when w exceeds
-      // the item, else its first w characters.
-      const std::string_view chars = item.chars();
-      const auto w = static_cast<std::size_t>(width);
-      if (w == 0) std::memcpy(at, chars.data(), chars.size());
-      else if (w > chars.size()) std::memcpy(at + (w - chars.size()), chars.data(), chars.size());
-      else std::memcpy(at, chars.data(), w);
+/// The layout of one field descriptor (Fw.d, Iw, A or Aw): `item` in the
+/// field at `at`, whose `width` characters are blank already; an A field
+/// (no width) takes the whole item. False when the descriptor cannot take
+/// the item. Every field of every statement is laid out here, whether it
+/// sits in a record's image or is walked on its own, so a layout rule
+/// lives in one place.
+template <PlanStep::Kind kKind>
+[[gnu::always_inline]] inline bool lay_out(char* at, std::int32_t width, std::int32_t decimals,
+                                           const OutputItem& item) {
+  static_assert(kKind == PlanStep::Kind::Real || kKind == PlanStep::Kind::Integer || kKind == PlanStep::Kind::Chars);
+  if constexpr (kKind == PlanStep::Kind::Integer) {
+    if (item.kind() != OutputItem::Kind::Integer) return false;
+    detail::integer_on_blanks(at, item.integer(), width);
+    return true;
+  } else if constexpr (kKind == PlanStep::Kind::Real) {
+    if (item.kind() == OutputItem::Kind::Single) {
+      if (!detail::fast_real_on_blanks(at, item.single(), width, decimals))
+        detail::put_real(at, item.single(), width, decimals);
       return true;
     }
+    if (item.kind() != OutputItem::Kind::Double) return false;
+    detail::put_real(at, item.real64(), width, decimals);
+    return true;
+  } else {
+    if (item.kind() != OutputItem::Kind::Chars) return false;
+    // A: the whole item. Aw: right-aligned on the blanks when w exceeds
+    // the item, else its first w characters.
+    const std::string_view chars = item.chars();
+    const auto w = static_cast<std::size_t>(width);
+    if (w == 0) std::memcpy(at, chars.data(), chars.size());
+    else if (w > chars.size()) std::memcpy(at + (w - chars.size()), chars.data(), chars.size());
+    else std::memcpy(at, chars.data(), w);
+    return true;
+  }
+}
+
+/// The layout of a run's field, chosen by its descriptor.
+[[gnu::always_inline]] inline bool lay_out(char* at, const RunField& field, const OutputItem& item) {
+  switch (field.kind) {
+    case PlanStep::Kind::Integer:
+      return lay_out<PlanStep::Kind::Integer>(at, field.width, field.decimals, item);
+    case PlanStep::Kind::Real:
+      return lay_out<PlanStep::Kind::Real>(at, field.width, field.decimals, item);
+    case PlanStep::Kind::Chars:
+      return lay_out<PlanStep::Kind::Chars>(at, field.width, field.decimals, item);
     case PlanStep::Kind::Text:
     case PlanStep::Kind::Slash:
     case PlanStep::Kind::Group:
@@ -112,6 +125,44 @@ class PlanWalk {
       }
       return base + length;
     };
+    // A data step's fields, `repeat` of them (one in a flat plan), each
+    // into blanks where it has a width; Completed when all are laid out.
+    auto data_step = [&]<PlanStep::Kind kKind>(const PlanStep& step) __attribute__((always_inline)) {
+      const auto width = static_cast<std::size_t>(step.width);
+      const std::int32_t repeat = kFlat ? 1 : step.repeat;
+      for (std::int32_t copy = 0; copy < repeat; ++copy) {
+        if (next == count) return Result::Stopped;
+        const OutputItem& item = items[next++];
+        if constexpr (kKind == PlanStep::Kind::Chars) {
+          if (width == 0) {
+            // An A item is as long as it is; a flat pass keeps its room
+            // for the rest of the pass after it.
+            if (item.kind() != OutputItem::Kind::Chars) return Result::Mismatch;
+            const std::size_t size = item.chars().size();
+            char* at = nullptr;
+            if constexpr (kFlat) {
+              if (length + size + pass_bytes_ + kSpare > capacity) {
+                reserve(length + size + pass_bytes_);
+                base = buffer_.data();
+                capacity = buffer_.size();
+              }
+              at = base + length;
+            } else {
+              at = room(size);
+            }
+            lay_out<kKind>(at, 0, 0, item);
+            length += size;
+            continue;
+          }
+        }
+        // A field of fixed width is part of a flat pass's room.
+        char* at = kFlat ? base + length : room(width);
+        blank(at, width);
+        if (!lay_out<kKind>(at, step.width, step.decimals, item)) return Result::Mismatch;
+        length += width;
+      }
+      return Result::Completed;
+    };
     auto leave = [&](Result result) {
       next_ = next;
       length_ = length;
@@ -128,8 +179,7 @@ class PlanWalk {
           const RunField* const last = fields_ + step.fields_end;
           if (count - next >= static_cast<std::size_t>(last - field)) {
             for (; field != last; ++field) {
-              if (!lay_out_field(base + field->column, field->kind, field->width, field->decimals, items[next++]))
-                  [[unlikely]] {
+              if (!lay_out(base + field->column, *field, items[next++])) [[unlikely]] {
                 length = field->column;
                 return leave(Result::Mismatch);
               }
@@ -138,8 +188,7 @@ class PlanWalk {
             for (; field != last; ++field) {
               length = field->column;
               if (next == count) return leave(Result::Stopped);
-              if (!lay_out_field(base + field->column, field->kind, field->width, field->decimals, items[next++]))
-                return leave(Result::Mismatch);
+              if (!lay_out(base + field->column, *field, items[next++])) return leave(Result::Mismatch);
             }
           }
           length = step.image_length;
@@ -176,40 +225,17 @@ class PlanWalk {
           }
           break;
         case PlanStep::Kind::Real:
-        case PlanStep::Kind::Integer:
-        case PlanStep::Kind::Chars: {
-          const auto width = static_cast<std::size_t>(step.width);
-          // A flat plan's data steps take one item each.
-          const std::int32_t repeat = kFlat ? 1 : step.repeat;
-          for (std::int32_t copy = 0; copy < repeat; ++copy) {
-            if (next == count) return leave(Result::Stopped);
-            const OutputItem& item = items[next++];
-            char* at = nullptr;
-            std::size_t n = width;
-            if (width != 0) {
-              // A field of fixed width is part of a flat pass's room.
-              at = kFlat ? base + length : room(width);
-              blank(at, width);
-            } else {
-              // An A item is as long as it is, and a flat pass keeps the
-              // room for the rest of the pass after it.
-              n = item.kind() == OutputItem::Kind::Chars ? item.chars().size() : 0;
-              if constexpr (kFlat) {
-                if (length + n + pass_bytes_ + kSpare > capacity) {
-                  reserve(length + n + pass_bytes_);
-                  base = buffer_.data();
-                  capacity = buffer_.size();
-                }
-                at = base + length;
-              } else {
-                at = room(n);
-              }
-            }
-            if (!lay_out_field(at, step.kind, step.width, step.decimals, item)) return leave(Result::Mismatch);
-            length += n;
-          }
+          if (Result r = data_step.template operator()<PlanStep::Kind::Real>(step); r != Result::Completed)
+            return leave(r);
           break;
-        }
+        case PlanStep::Kind::Integer:
+          if (Result r = data_step.template operator()<PlanStep::Kind::Integer>(step); r != Result::Completed)
+            return leave(r);
+          break;
+        case PlanStep::Kind::Chars:
+          if (Result r = data_step.template operator()<PlanStep::Kind::Chars>(step); r != Result::Completed)
+            return leave(r);
+          break;
       }
       ++i;
     }
