@@ -300,10 +300,4 @@ inline constexpr SmallIntegers kSmallIntegers = make_small_integers();
   if (negative) end[-digits - 1] = '-';
 }
 
-/// `value` in an Iw field: exactly `w` characters at `out` (w > 0).
-inline void integer_field(char* out, std::int32_t value, int w) {
-  std::memset(out, ' ', static_cast<std::size_t>(w));
-  integer_on_blanks(out, value, w);
-}
-
 }  // namespace console::detail

@@ -1,4 +1,4 @@
-// Fw.d, Iw and A/Aw layouts. Real fields round on the exact decimal
+// Fw.d layouts. Real fields round on the exact decimal
 // expansion of the binary value (every float and double has a finite one),
 // so both roundings see the true digits and round half-up on them: the
 // reference layout writes that expansion out; the fast float layout gets
@@ -155,10 +155,6 @@ void put_real(char* out, double x, int w, int d) {
   std::string field;
   append_real_reference(field, x, w, d);
   std::memcpy(out, field.data(), static_cast<std::size_t>(w));
-}
-
-void put_integer(char* out, std::int32_t value, int w) {
-  if (w > 0) integer_field(out, value, w);
 }
 
 }  // namespace detail

@@ -12,7 +12,7 @@ namespace console {
 namespace {
 
 // Texts up to kInlineText long are copied in one move of that size, and
-// number fields up to kShortField wide are blanked in one fill of that size;
+// fields up to kShortField wide are blanked in one fill of that size;
 // the record keeps that much room spare beyond what it holds.
 constexpr std::size_t kShortField = 32;
 constexpr std::size_t kSpare = 32;
@@ -21,7 +21,7 @@ constexpr std::size_t kSpare = 32;
 // this is walked as one flat list.
 constexpr std::size_t kMostUnrolledSteps = 512;
 
-/// Fills a number field of `width` with blanks; a short one in one fixed
+/// Fills a field of `width` with blanks; a short one in one fixed
 /// fill that also covers some of the spare room after it.
 inline void blank(char* at, std::size_t width) {
   if (width <= kShortField) std::memset(at, ' ', kShortField);
