@@ -46,23 +46,26 @@ double cohn_pair(double W, double S, double b, double er, bool even) {
 
 const double kTenth = 1e-3;  // the solver's default accuracy, relative
 
+// The rows below ask for --accuracy 0.3: the error estimate runs several
+// times above the true error, which stays well inside kTenth.
+
 const RowCase kSolveCases[] = {
-    {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2"},
+    {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--accuracy", "0.3"},
      {{{"W_mm", 1}, {"H_mm", 2}, {"er", 2.2}, {"Zo_ohm", cohn_stripline(1, 2, 2.2), kTenth}, {"eff", 2.2, 1e-9},
        {"model", "field-solver"}}},
      0},
-    {{"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3"},
+    {{"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3", "--accuracy", "0.3"},
      {{{"Zoe_ohm", cohn_pair(0.5, 0.1, 1, 3, true), kTenth}, {"Zoo_ohm", cohn_pair(0.5, 0.1, 1, 3, false), kTenth},
        {"efe", 3, 1e-9}, {"efo", 3, 1e-9}}},
      0},
     // The sheet's Hammerstad-Jensen row with thickness: 49.5807 ohms, eff
     // 3.30671; the model holds about 0.1 % here.
-    {{"solve", "microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "35um"},
+    {{"solve", "microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--t", "35um", "--accuracy", "0.3"},
      {{{"t_mm", 0.035}, {"Zo_ohm", 49.5807, 2e-3}, {"eff", 3.30671, 2e-3}}},
      0},
     // A sweep gives a row per value; coplanar strips on a half-space have
     // eff = (er + 1)/2 exactly.
-    {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3", "--er", "4,10"},
+    {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3", "--er", "4,10", "--accuracy", "0.3"},
      {{{"er", 4}, {"eff", 2.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(2.5) * k_ratio(0.3 / 2.3), kTenth}},
       {{"er", 10}, {"eff", 5.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(5.5) * k_ratio(0.3 / 2.3), kTenth}}},
      0},

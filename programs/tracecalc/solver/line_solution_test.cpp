@@ -177,9 +177,11 @@ TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
   EXPECT_LT(covered.Zo, 0.97 * base.Zo);
   EXPECT_LT(covered.eff, base.eff);
 
+  SolveLimits coarse;
+  coarse.accuracy = 5e-3;
   LineGeometry embedded = open;
   embedded.above = 30.0;  // buried deep: the field is nearly all in the dielectric
-  const ModeSolution buried = solve_line(embedded).line;
+  const ModeSolution buried = solve_line(embedded, coarse).line;
   EXPECT_GT(buried.eff, base.eff);
   EXPECT_NEAR(buried.eff / 4.4, 1.0, 0.01);
 
@@ -194,8 +196,6 @@ TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
 
   // A pair: the even mode above the single line, the odd below it.
   LineGeometry pair = line(Structure::CoupledMicrostrip, 3.0, 0.5, 1.6, 4.4, 0.035);
-  SolveLimits coarse;
-  coarse.accuracy = 5e-3;
   const LineSolution modes = solve_line(pair, coarse);
   EXPECT_GT(modes.line.Zo, base.Zo);
   EXPECT_LT(modes.odd.Zo, base.Zo);
@@ -203,9 +203,9 @@ TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
 
   // Grounds only a gap wide take less of the field than wide ones.
   LineGeometry cpw = line(Structure::Cpw, 1.0, 0.2, 1.6, 4.4);
-  const double wide = solve_line(cpw).line.Zo;
+  const double wide = solve_line(cpw, coarse).line.Zo;
   cpw.ground_width = 0.3;
-  EXPECT_GT(solve_line(cpw).line.Zo, wide);
+  EXPECT_GT(solve_line(cpw, coarse).line.Zo, wide);
 }
 
 TEST(LineSolution, FailsWithTheReasonInsteadOfANumber) {
