@@ -1,7 +1,9 @@
 // Speed of carmix's site count and of its exact search. Sites: transmitters
 // and receivers on a 25 kHz raster across 470 to 700 MHz (seeded), each 200
 // kHz wide; 1,000 x 1,000 at third and at fifth order, and 10,000
-// transmitters on 100 receivers at third order. The exact search: the
+// transmitters on 100 and on 1,000 receivers at third order; each counted
+// the quickest exact way (method 0: the channel histogram where it applies)
+// and, for comparison, always by sorted ranges (method 1). The exact search: the
 // dialogue's initial carriers between 449 and 451 MHz at upper orders 20 to 80.
 // Run: build-*/bench/carmix_site_bench (the "hits" counter is the site's total).
 #include <benchmark/benchmark.h>
@@ -36,9 +38,10 @@ void BM_count_site(benchmark::State& state) {
   const auto transmitters = on_raster<carmix::Transmitter>(static_cast<std::size_t>(state.range(0)), "TX", 1);
   const auto receivers = on_raster<carmix::Receiver>(static_cast<std::size_t>(state.range(1)), "RX", 2);
   const std::vector<int> orders = {static_cast<int>(state.range(2))};
+  const auto method = state.range(3) == 0 ? carmix::SiteCountMethod::fastest : carmix::SiteCountMethod::ranges;
   std::int64_t hits = 0;
   for (auto _ : state) {
-    const carmix::SiteCounts counts = carmix::count_site(transmitters, receivers, orders, 3, {});
+    const carmix::SiteCounts counts = carmix::count_site(transmitters, receivers, orders, 3, {}, method);
     hits = 0;
     for (const auto& row : counts.hits)
       for (std::int64_t n : row) hits += n;
@@ -47,9 +50,13 @@ void BM_count_site(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_count_site)
-    ->Args({1000, 1000, 3})
-    ->Args({1000, 1000, 5})
-    ->Args({10000, 100, 3})
+    ->Args({1000, 1000, 3, 0})
+    ->Args({1000, 1000, 5, 0})
+    ->Args({10000, 100, 3, 0})
+    ->Args({10000, 1000, 3, 0})
+    ->Args({1000, 1000, 3, 1})
+    ->Args({1000, 1000, 5, 1})
+    ->Args({10000, 100, 3, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -18,7 +18,10 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+
+#include "programs/carmix/site_raster.hpp"
 
 namespace carmix {
 
@@ -243,32 +246,56 @@ std::vector<ProductType> product_types(int order, int max_transmitters) {
   return types;
 }
 
-double site_count_steps(std::size_t transmitters, std::size_t receivers, const std::vector<int>& orders,
-                        int max_transmitters) {
+namespace {
+
+/// The steps of one type counted by sorted ranges.
+double range_type_steps(double T, double R, double k) {
+  const double queries = std::pow(T, k - 1);
+  const double points = k == 1 ? 0 : T * R;
+  const double logs = std::log2(std::max(queries + points, 2.0));
+  return k == 1 ? T * R : (2 * (queries + points) * logs + (k - 1) * queries * (std::log2(R + 2) + 2) * 2);
+}
+
+/// Whether the type goes through the channel histogram: exact there (one
+/// raster, one bandwidth, counts inside 64 bits) and quicker.
+bool through_raster(const std::optional<ChannelRaster>& raster, const ProductType& type, double T, double R,
+                    SiteCountMethod method = SiteCountMethod::fastest) {
+  const double k = static_cast<double>(type.coefficients.size());
+  if (!raster || k < 2 || method == SiteCountMethod::ranges) return false;
+  if (std::pow(T, k) * (R + 1) * 64 > 1e18) return false;
+  return method == SiteCountMethod::histogram || raster_type_steps(*raster, type.coefficients) < range_type_steps(T, R, k);
+}
+
+}  // namespace
+
+double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters) {
   double steps = 0;
-  const double T = static_cast<double>(transmitters);
-  const double R = static_cast<double>(receivers);
+  const double T = static_cast<double>(tx.size());
+  const double R = static_cast<double>(rx.size());
+  const std::optional<ChannelRaster> raster = channel_raster(tx, rx);
   for (int order : orders) {
     for (const ProductType& type : product_types(order, max_transmitters)) {
       const double k = static_cast<double>(type.coefficients.size());
-      const double queries = std::pow(T, k - 1);
-      const double points = k == 1 ? 0 : T * R;
-      const double logs = std::log2(std::max(queries + points, 2.0));
-      steps += k == 1 ? T * R : (2 * (queries + points) * logs + (k - 1) * queries * (std::log2(R + 2) + 2) * 2);
+      steps += through_raster(raster, type, T, R) ? raster_type_steps(*raster, type.coefficients)
+                                                  : range_type_steps(T, R, k);
     }
   }
   return steps;
 }
 
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                      const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint) {
+                      const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint,
+                      SiteCountMethod method) {
   SiteCounts counts;
   for (int order : orders)
     for (ProductType& type : product_types(order, max_transmitters)) counts.types.push_back(std::move(type));
   counts.hits.assign(rx.size(), std::vector<std::int64_t>(counts.types.size(), 0));
   counts.culprit.assign(tx.size(), 0);
   if (tx.empty() || rx.empty()) return counts;
-  Stepper stepper(checkpoint, site_count_steps(tx.size(), rx.size(), orders, max_transmitters) / 8);
+  Stepper stepper(checkpoint, site_count_steps(tx, rx, orders, max_transmitters) / 8);
+  std::optional<ChannelRaster> raster;
+  if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
 
   std::vector<Box> receiver_boxes(rx.size());
   for (std::size_t r = 0; r < rx.size(); ++r)
@@ -303,6 +330,19 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
     // Both counted once per ordering of equal coefficients, divided at the end.
     std::vector<std::int64_t> per_receiver(rx.size(), 0);
     std::vector<std::int64_t> per_transmitter(tx.size(), 0);
+    if (through_raster(raster, type, static_cast<double>(tx.size()), static_cast<double>(rx.size()), method)) {
+      raster_count_type(*raster, rx, c, type.order, per_receiver, per_transmitter,
+                        [&](std::uint64_t n) { stepper.step(n); });
+      // Every ordering of equal coefficients was met, not only the last's.
+      std::int64_t orderings = 1;
+      for (std::size_t i = 0, run = 1; i < k; ++i, ++run) {
+        if (i > 0 && c[i] != c[i - 1]) run = 1;
+        orderings *= static_cast<std::int64_t>(run);
+      }
+      for (std::size_t r = 0; r < rx.size(); ++r) counts.hits[r][t_index] = per_receiver[r] / orderings;
+      for (std::size_t x = 0; x < tx.size(); ++x) counts.culprit[x] += per_transmitter[x] / orderings;
+      continue;
+    }
     if (k == 1) {
       for (std::size_t x = 0; x < tx.size(); ++x) {
         for (std::size_t r = 0; r < rx.size(); ++r) {

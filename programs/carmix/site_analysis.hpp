@@ -41,11 +41,18 @@ struct SiteCounts {
 using SiteCheckpoint = std::function<void(double)>;
 
 /// About how many elementary steps the count takes.
-double site_count_steps(std::size_t transmitters, std::size_t receivers, const std::vector<int>& orders,
-                        int max_transmitters);
+double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters);
+
+/// How a count goes: through a histogram of raster channels for the types
+/// where that is exact and quicker (fastest), always by sorted ranges, or
+/// through the histogram wherever it is exact (histogram). All give the
+/// same counts; the choice is there to compare them.
+enum class SiteCountMethod { fastest, ranges, histogram };
 
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                      const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint);
+                      const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint,
+                      SiteCountMethod method = SiteCountMethod::fastest);
 
 /// One product on one receiver.
 struct SiteProduct {

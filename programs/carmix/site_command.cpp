@@ -99,7 +99,7 @@ Site read_site(const cli::Case& c) {
 
 void check_size(const Site& site, const cli::Case& c) {
   const double seconds =
-      site_count_steps(site.tx.size(), site.rx.size(), site.orders, site.max_tx) / kSiteStepsPerSecond;
+      site_count_steps(site.tx, site.rx, site.orders, site.max_tx) / kSiteStepsPerSecond;
   if (seconds <= kLongestUnforcedSeconds || c.flag("force")) return;
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", seconds / 60);
@@ -274,9 +274,18 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
   return 0;
 }
 
+SiteCountMethod count_method(const cli::Case& c) {
+  const std::string method = c.has("method") ? c.text("method") : "fastest";
+  if (method == "fastest") return SiteCountMethod::fastest;
+  if (method == "ranges") return SiteCountMethod::ranges;
+  if (method == "histogram") return SiteCountMethod::histogram;
+  throw cli::UsageError("--method " + method + ": not a way of counting; fastest, ranges or histogram");
+}
+
 int run_site(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Site site = read_site(c);
+  const SiteCountMethod method = count_method(c);
   double limit = 0;
   if (c.has("time-limit")) limit = c.real64("time-limit");
   const cli::StopWatch stop(limit);
@@ -285,7 +294,7 @@ int run_site(const cli::Invocation& run) {
   check_size(site, c);
   try {
     const SiteCounts counts =
-        count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); });
+        count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); }, method);
     watch.wipe();
     return write_summary(run, site, counts);
   } catch (const cli::Stopped& stopped) {
@@ -326,6 +335,10 @@ cli::Program program() {
           .range(2, 5),
       cli::text("list", "the products on this receiver (its name), or on every one (all), one row each"),
       cli::flag("culprits", "only the transmitters ranked by the hits they take part in"),
+      cli::text("method",
+                "how the count goes, for comparison (the counts are the same): fastest (default), ranges "
+                "(sorted ranges for every type) or histogram (a histogram of the transmitters' channels for every "
+                "type of two or more transmitters where that is exact: one raster, one bandwidth)"),
       cli::flag("force", "run a count that would take more than about a minute"),
       cli::number("time-limit", "", cli::quantity::plain(), "stop after so many seconds (exit status 1)")
           .positive(),

@@ -101,30 +101,33 @@ def compare(folder, tx, rx, orders, max_tx, what):
     hits = exhaustive(tx, rx, orders, max_tx)
     arguments = ["--tx", os.path.join(folder, "tx.csv"), "--rx", os.path.join(folder, "rx.csv"),
                  "--order", ",".join(map(str, orders)), "--max-tx", str(max_tx)]
-    status, out, err = run(*arguments, "--csv")
-    check(status == 0 and err == "", f"{what}: status {status} {err!r}")
-    rows = {row["Receiver"]: row for row in csv.DictReader(io.StringIO(out))}
-    check(len(rows) == len(rx), f"{what}: {len(rows)} receiver rows")
-    for r, (name, R, B) in enumerate(rx):
-        mine = [h for h in hits if h[0] == r]
-        row = rows.get(name, {})
-        check(int(row.get("Hits", -1)) == len(mine), f"{what}: {name} hits {row.get('Hits')} against {len(mine)}")
-        for order in orders:
-            check(int(row.get(f"O{order}", -1)) == sum(1 for h in mine if h[1] == order),
-                  f"{what}: {name} order {order}")
-        for key, value in row.items():
-            if key not in ("Receiver", "F_MHz", "B_MHz", "Hits") and not key.startswith("O"):
-                check(int(value) == sum(1 for h in mine if h[2] == key), f"{what}: {name} type {key} {value}")
-        for t in set(h[2] for h in mine):
-            check(t in row, f"{what}: {name} has a column for {t}")
-    # The culprits: each transmitter by the hits it takes part in.
-    status, out, err = run(*arguments, "--csv", "--culprits")
-    culprits = {row["Transmitter"]: int(row["Hits"]) for row in csv.DictReader(io.StringIO(out))}
-    for x, (name, _, _) in enumerate(tx):
-        expected = sum(1 for h in hits if any(i == x for _, i in h[5]))
-        check(culprits.get(name) == expected, f"{what}: culprit {name} {culprits.get(name)} against {expected}")
-    ranked = list(culprits.values())
-    check(ranked == sorted(ranked, reverse=True), f"{what}: culprits ranked {ranked}")
+    # Counted each way: the quickest, sorted ranges, the channel histogram.
+    for method in ("fastest", "ranges", "histogram"):
+        how = f"{what} ({method})"
+        status, out, err = run(*arguments, "--method", method, "--csv")
+        check(status == 0 and err == "", f"{how}: status {status} {err!r}")
+        rows = {row["Receiver"]: row for row in csv.DictReader(io.StringIO(out))}
+        check(len(rows) == len(rx), f"{how}: {len(rows)} receiver rows")
+        for r, (name, R, B) in enumerate(rx):
+            mine = [h for h in hits if h[0] == r]
+            row = rows.get(name, {})
+            check(int(row.get("Hits", -1)) == len(mine), f"{how}: {name} hits {row.get('Hits')} against {len(mine)}")
+            for order in orders:
+                check(int(row.get(f"O{order}", -1)) == sum(1 for h in mine if h[1] == order),
+                      f"{how}: {name} order {order}")
+            for key, value in row.items():
+                if key not in ("Receiver", "F_MHz", "B_MHz", "Hits") and not key.startswith("O"):
+                    check(int(value) == sum(1 for h in mine if h[2] == key), f"{how}: {name} type {key} {value}")
+            for t in set(h[2] for h in mine):
+                check(t in row, f"{how}: {name} has a column for {t}")
+        # The culprits: each transmitter by the hits it takes part in.
+        status, out, err = run(*arguments, "--method", method, "--csv", "--culprits")
+        culprits = {row["Transmitter"]: int(row["Hits"]) for row in csv.DictReader(io.StringIO(out))}
+        for x, (name, _, _) in enumerate(tx):
+            expected = sum(1 for h in hits if any(i == x for _, i in h[5]))
+            check(culprits.get(name) == expected, f"{how}: culprit {name} {culprits.get(name)} against {expected}")
+        ranked = list(culprits.values())
+        check(ranked == sorted(ranked, reverse=True), f"{how}: culprits ranked {ranked}")
     # Every product, listed.
     status, out, err = run(*arguments, "--csv", "--list", "all")
     check(status == 0, f"{what}: --list all status {status} {err!r}")
@@ -149,6 +152,24 @@ with tempfile.TemporaryDirectory() as folder:
         max_tx = random.randint(2, min(5, T)) if T >= 2 else 2
         write_site(folder, tx, rx, semicolon=trial % 2 == 1)
         compare(folder, tx, rx, orders, max_tx, f"trial {trial} ({T} tx, orders {orders}, max-tx {max_tx})")
+
+# One bandwidth for every transmitter, on rasters of their own, often
+# sharing channels: the sites the channel histogram counts.
+random.seed(29)
+with tempfile.TemporaryDirectory() as folder:
+    for trial in range(30):
+        T = random.randint(2, 5)
+        raster = Fraction(random.choice([25000, 12500, 7000, 200000]), 1000000)
+        base = Fraction(random.randint(100000, 900000), 1000)
+        spread = random.choice([2, 5, 40])
+        width = Fraction(random.choice([0, 25, 200]), 1000)
+        tx = [(f"TX{i + 1}", base + raster * random.randint(0, spread), width) for i in range(T)]
+        rx = [(f"RX{i + 1}", base + raster * random.randint(-spread, 2 * spread), Fraction(random.choice([0, 25, 200]), 1000))
+              for i in range(random.randint(1, 4))]
+        orders = random.choice([[3], [3, 5], [2, 3], [1, 3], [4]])
+        max_tx = random.randint(2, min(5, T)) if T >= 2 else 2
+        write_site(folder, tx, rx, semicolon=trial % 2 == 0)
+        compare(folder, tx, rx, orders, max_tx, f"one bandwidth, trial {trial} ({T} tx, orders {orders}, max-tx {max_tx})")
 
 # By hand: TX1 = 100, TX2 = 101, TX3 = 103 MHz, no bandwidth; RX at 99 and
 # 102 MHz, 0.5 MHz wide. Third order: 2·TX1 − TX2 = 99; TX1 + TX2 − TX3 = 98,
@@ -210,10 +231,12 @@ with tempfile.TemporaryDirectory() as folder:
     check(status == 2 and "missing.csv: cannot be opened" in err, f"missing file {err!r}")
 
 # A count too large to finish in about a minute is refused with its estimate
-# unless --force; a time limit stops it with nothing written.
+# unless --force; a time limit stops it with nothing written. (Two
+# bandwidths: one would let the channel histogram count it in seconds.)
 with tempfile.TemporaryDirectory() as folder:
     with open(os.path.join(folder, "tx.csv"), "w") as f:
-        f.write("name,frequency,bandwidth\n" + "".join(f"TX{i},{470 + 0.025 * i:.3f},0.2\n" for i in range(300)))
+        f.write("name,frequency,bandwidth\n" +
+                "".join(f"TX{i},{470 + 0.025 * i:.3f},{0.2 if i % 2 else 0.1}\n" for i in range(300)))
     with open(os.path.join(folder, "rx.csv"), "w") as f:
         f.write("name,frequency,bandwidth\n" + "".join(f"RX{i},{471 + 0.025 * i:.3f},0.2\n" for i in range(50)))
     arguments = ["--tx", "tx.csv", "--rx", "rx.csv", "--order", "5", "--max-tx", "5"]
@@ -222,6 +245,10 @@ with tempfile.TemporaryDirectory() as folder:
     status, out, err = run(*arguments, "--force", "--time-limit", "0.5", cwd=folder)
     check(status == 1 and out == "" and "time limit of 0.5 s" in err and "nothing written" in err,
           f"count time limit: {status} {out[:100]!r} {err!r}")
+
+    status, out, err = run(*arguments, "--method", "quickest", cwd=folder)
+    check(status == 2 and out == "" and "--method quickest" in err and "fastest, ranges or histogram" in err,
+          f"bad --method: {status} {err!r}")
 
 status, out, err = run("--help")
 check(status == 0 and "--tx" in out and "--max-tx" in out and "carmix site --tx" in out, f"--help {out!r}")

@@ -1,0 +1,203 @@
+// The count through the channel histogram: when it applies (one raster, one
+// bandwidth), two sites worked by hand (one with transmitters sharing a
+// channel, whose repeats must not count), and seeded sites counted three
+// ways: by a plain loop over every coefficient vector written here, by the
+// histogram and by sorted ranges.
+#include "programs/carmix/site_raster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "programs/carmix/site_analysis.hpp"
+
+namespace carmix {
+namespace {
+
+constexpr std::int64_t kMHz = 1'000'000'000;
+
+std::vector<Transmitter> transmitters(const std::vector<std::int64_t>& frequencies, std::int64_t bandwidth) {
+  std::vector<Transmitter> tx;
+  for (std::int64_t f : frequencies) tx.push_back({"TX" + std::to_string(tx.size() + 1), f, bandwidth, ""});
+  return tx;
+}
+
+TEST(ChannelRaster, IsFoundOnlyForOneBandwidthOnACommonStep) {
+  const std::vector<Receiver> rx = {{"RX", 100 * kMHz, 0}};
+  const auto raster = channel_raster(transmitters({470'025'000'000, 470'100'000'000, 470'000'000'000}, 5), rx);
+  ASSERT_TRUE(raster.has_value());
+  EXPECT_EQ(raster->base, 470'000'000'000);
+  EXPECT_EQ(raster->step, 25'000'000);  // gcd of 25 kHz and 100 kHz
+  EXPECT_EQ(raster->channels, 5);
+  EXPECT_EQ(raster->index, (std::vector<std::int64_t>{1, 4, 0}));
+  EXPECT_EQ(raster->occupied, (std::vector<std::int64_t>{0, 1, 4}));
+  // One channel for transmitters all on one frequency.
+  EXPECT_EQ(channel_raster(transmitters({kMHz, kMHz}, 0), rx)->channels, 1);
+  // Two bandwidths: the product's band depends on which transmitters it has.
+  auto mixed = transmitters({kMHz, 2 * kMHz}, 0);
+  mixed[1].bandwidth = 1;
+  EXPECT_FALSE(channel_raster(mixed, rx).has_value());
+  // Steps of 1 mHz over a megahertz: more channels than allowed.
+  EXPECT_FALSE(channel_raster(transmitters({kMHz, kMHz + 1, 2 * kMHz}, 0), rx, 1 << 20).has_value());
+  EXPECT_FALSE(channel_raster({}, rx).has_value());
+}
+
+struct HandCase {
+  const char* what;
+  std::vector<std::int64_t> tx_MHz;
+  std::vector<std::pair<std::int64_t, std::int64_t>> rx_kHz;  // frequency, bandwidth
+  std::map<std::pair<std::size_t, std::string>, std::int64_t> hits;  // (receiver, type) -> hits
+  std::vector<std::int64_t> culprits;
+};
+
+// Third order, no bandwidths. 100, 101, 103 MHz: 2·TX1 − TX2 = 99 and
+// 2·TX2 − TX3 = 99; TX1 + TX3 − TX2 = 102 and 2·TX2 − TX1 = 102; nothing else
+// within 250 kHz of 99 or 102. 100, 100, 101 MHz: 2·TX1 − TX3 = 2·TX2 − TX3 =
+// TX1 + TX2 − TX3 = 99, 2·TX1 − TX2 = 2·TX2 − TX1 = 100 (2·TX1 − TX1 would be
+// 100 too, but it is not a product of two transmitters).
+const HandCase kHandCases[] = {
+    {"100, 101, 103", {100, 101, 103}, {{99'000, 500}, {102'000, 500}},
+     {{{0, "2A\u2212B"}, 2}, {{1, "2A\u2212B"}, 1}, {{1, "A+B\u2212C"}, 1}}, {3, 4, 2}},
+    {"100, 100, 101", {100, 100, 101}, {{99'000, 0}, {100'000, 0}},
+     {{{0, "2A\u2212B"}, 2}, {{0, "A+B\u2212C"}, 1}, {{1, "2A\u2212B"}, 2}}, {4, 4, 3}},
+};
+
+TEST(RasterCount, SitesWorkedByHand) {
+  for (const HandCase& h : kHandCases) {
+    SCOPED_TRACE(h.what);
+    std::vector<std::int64_t> f;
+    for (std::int64_t x : h.tx_MHz) f.push_back(x * kMHz);
+    const auto tx = transmitters(f, 0);
+    std::vector<Receiver> rx;
+    for (const auto& [R, B] : h.rx_kHz) rx.push_back({"RX" + std::to_string(rx.size()), R * 1'000'000, B * 1'000'000});
+    for (SiteCountMethod method : {SiteCountMethod::histogram, SiteCountMethod::ranges}) {
+      const SiteCounts counts = count_site(tx, rx, {3}, 3, {}, method);
+      for (std::size_t r = 0; r < rx.size(); ++r) {
+        for (std::size_t t = 0; t < counts.types.size(); ++t) {
+          const auto it = h.hits.find({r, counts.types[t].name});
+          EXPECT_EQ(counts.hits[r][t], it == h.hits.end() ? 0 : it->second) << r << " " << counts.types[t].name;
+        }
+      }
+      EXPECT_EQ(counts.culprit, h.culprits);
+    }
+  }
+}
+
+/// Every coefficient vector over the transmitters with an order asked for,
+/// at most `max_tx` transmitters and a positive coefficient among them.
+SiteCounts plain_count(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx, const std::vector<int>& orders,
+                       int max_tx) {
+  SiteCounts counts;
+  for (int order : orders)
+    for (ProductType& type : product_types(order, max_tx)) counts.types.push_back(std::move(type));
+  counts.hits.assign(rx.size(), std::vector<std::int64_t>(counts.types.size(), 0));
+  counts.culprit.assign(tx.size(), 0);
+  const int top = *std::max_element(orders.begin(), orders.end());
+  std::vector<int> n(tx.size(), -top);
+  while (true) {
+    std::vector<int> c;
+    int order = 0;
+    std::int64_t F = 0, W = 0;
+    for (std::size_t i = 0; i < tx.size(); ++i) {
+      if (n[i] == 0) continue;
+      c.push_back(n[i]);
+      order += std::abs(n[i]);
+      F += n[i] * tx[i].frequency;
+      W += std::abs(n[i]) * tx[i].bandwidth;
+    }
+    std::sort(c.rbegin(), c.rend());
+    if (!c.empty() && c.front() > 0 && static_cast<int>(c.size()) <= max_tx &&
+        std::find(orders.begin(), orders.end(), order) != orders.end()) {
+      std::size_t t = 0;
+      while (counts.types[t].coefficients != c || counts.types[t].order != order) ++t;
+      for (std::size_t r = 0; r < rx.size(); ++r) {
+        if (std::llabs(2 * F - 2 * rx[r].frequency) > W + rx[r].bandwidth) continue;
+        ++counts.hits[r][t];
+        for (std::size_t i = 0; i < tx.size(); ++i) counts.culprit[i] += n[i] != 0;
+      }
+    }
+    std::size_t i = 0;
+    while (i < n.size() && n[i] == top) n[i++] = -top;
+    if (i == n.size()) break;
+    ++n[i];
+  }
+  return counts;
+}
+
+TEST(RasterCount, SeededSitesAgreeWithAPlainLoopAndWithSortedRanges) {
+  std::mt19937 random(26);
+  const std::int64_t steps[] = {25'000'000, 12'500'000, 7'000'000, 1};
+  for (int trial = 0; trial < 120; ++trial) {
+    const std::size_t T = 2 + random() % 4;
+    const std::int64_t step = steps[random() % 4];
+    const std::int64_t spread = 1 + static_cast<std::int64_t>(random() % (trial % 3 == 0 ? 4 : 40));
+    const std::int64_t base = 100 * kMHz + static_cast<std::int64_t>(random() % 1000) * 1'000'000;
+    std::vector<std::int64_t> f;
+    for (std::size_t i = 0; i < T; ++i) f.push_back(base + step * static_cast<std::int64_t>(random() % spread));
+    const std::int64_t widths[] = {0, 25'000'000, 200'000'000, 3};
+    const auto tx = transmitters(f, widths[random() % 4]);
+    std::vector<Receiver> rx;
+    for (std::size_t r = 0, R = 1 + random() % 5; r < R; ++r) {
+      const std::int64_t at = base + step * (static_cast<std::int64_t>(random() % (3 * spread + 1)) - spread);
+      rx.push_back({"RX", at + static_cast<std::int64_t>(random() % 3) - 1, widths[random() % 4]});
+    }
+    const std::vector<std::vector<int>> order_sets = {{3}, {2, 3}, {3, 5}, {1, 3}, {5}, {4}};
+    const std::vector<int>& orders = order_sets[random() % order_sets.size()];
+    const int max_tx = static_cast<int>(2 + random() % std::min<std::size_t>(4, T - 1 + 1));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(T) + " transmitters, step " +
+                 std::to_string(step) + ", max-tx " + std::to_string(max_tx));
+    ASSERT_TRUE(channel_raster(tx, rx).has_value());
+    const SiteCounts plain = plain_count(tx, rx, orders, max_tx);
+    for (SiteCountMethod method : {SiteCountMethod::histogram, SiteCountMethod::ranges, SiteCountMethod::fastest}) {
+      const SiteCounts counts = count_site(tx, rx, orders, max_tx, {}, method);
+      EXPECT_EQ(counts.hits, plain.hits) << static_cast<int>(method);
+      EXPECT_EQ(counts.culprit, plain.culprit) << static_cast<int>(method);
+    }
+  }
+}
+
+// Larger sites than a plain loop can do: the histogram against sorted ranges.
+TEST(RasterCount, LargerSeededSitesAgreeWithSortedRanges) {
+  std::mt19937 random(29);
+  for (int trial = 0; trial < 8; ++trial) {
+    const std::size_t T = 20 + random() % 40;
+    std::vector<std::int64_t> f;
+    for (std::size_t i = 0; i < T; ++i) f.push_back(470 * kMHz + 25'000'000 * static_cast<std::int64_t>(random() % 60));
+    const auto tx = transmitters(f, trial % 2 == 0 ? 0 : 200'000'000);
+    std::vector<Receiver> rx;
+    for (int r = 0; r < 30; ++r)
+      rx.push_back({"RX", 470 * kMHz + 25'000'000 * (static_cast<std::int64_t>(random() % 120) - 30),
+                    static_cast<std::int64_t>(random() % 3) * 100'000'000});
+    const std::vector<int> orders = {2, 3, 5};
+    const int max_tx = 2 + trial % 4;
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const SiteCounts histogram = count_site(tx, rx, orders, max_tx, {}, SiteCountMethod::histogram);
+    const SiteCounts ranges = count_site(tx, rx, orders, max_tx, {}, SiteCountMethod::ranges);
+    EXPECT_EQ(histogram.hits, ranges.hits);
+    EXPECT_EQ(histogram.culprit, ranges.culprit);
+  }
+}
+
+TEST(RasterCount, TellsOfItsWorkAndStopsWhenAsked) {
+  const auto tx = transmitters({470 * kMHz, 470 * kMHz + 25'000'000, 471 * kMHz}, 0);
+  const std::vector<Receiver> rx = {{"RX", 470 * kMHz, 0}};
+  std::uint64_t told = 0;
+  const auto raster = channel_raster(tx, rx);
+  ASSERT_TRUE(raster.has_value());
+  std::vector<std::int64_t> per_receiver(1, 0), per_transmitter(3, 0);
+  raster_count_type(*raster, rx, {1, 1, -1}, 3, per_receiver, per_transmitter, [&](std::uint64_t n) { told += n; });
+  EXPECT_GT(told, 0u);
+  EXPECT_THROW(raster_count_type(*raster, rx, {1, 1, -1}, 3, per_receiver, per_transmitter,
+                                 [](std::uint64_t) { throw std::runtime_error("stop"); }),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace carmix
