@@ -29,7 +29,7 @@ struct ChannelRaster {
 /// The raster, when the transmitters share one bandwidth, lie within
 /// `largest_channels` steps and the sums stay well inside 64 bits; none otherwise.
 std::optional<ChannelRaster> channel_raster(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                                            std::int64_t largest_channels = 1 << 20);
+                                            std::int64_t largest_channels = 1 << 18);
 
 /// About how many elementary steps a type with these coefficients takes.
 double raster_type_steps(const ChannelRaster& raster, const std::vector<int>& coefficients);

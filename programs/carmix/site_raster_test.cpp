@@ -45,7 +45,9 @@ TEST(ChannelRaster, IsFoundOnlyForOneBandwidthOnACommonStep) {
   mixed[1].bandwidth = 1;
   EXPECT_FALSE(channel_raster(mixed, rx).has_value());
   // Steps of 1 mHz over a megahertz: more channels than allowed.
-  EXPECT_FALSE(channel_raster(transmitters({kMHz, kMHz + 1, 2 * kMHz}, 0), rx, 1 << 20).has_value());
+  EXPECT_FALSE(channel_raster(transmitters({kMHz, kMHz + 1, 2 * kMHz}, 0), rx).has_value());
+  EXPECT_TRUE(channel_raster(transmitters({kMHz, kMHz + 1, kMHz + 1000}, 0), rx, 1001).has_value());
+  EXPECT_FALSE(channel_raster(transmitters({kMHz, kMHz + 1, kMHz + 1000}, 0), rx, 1000).has_value());
   EXPECT_FALSE(channel_raster({}, rx).has_value());
 }
 
