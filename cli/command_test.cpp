@@ -62,6 +62,7 @@ Program divider() {
     if (c.has("x") && c.real("x") == 0) throw Impossible("no current flows: X is 0");
     if (c.has("k") && c.real("k") > 9) throw ModelFault("k above 9 is beyond the model", "ATAN overflow");
     if (c.has("l")) row.set("Y", c.real("l") * 1e38f, "nH");
+    if (c.has("x")) row.set("P", c.real64("x") * 1e306, "W");
     row.set("done", std::string("yes"));
   };
   ranged.explain_fault = [](const Case& c, const std::string& fault) {
@@ -315,6 +316,14 @@ TEST(RunCommandLine, AFigureBeyondFloatFailsItsRowAndIsAbsent) {
   EXPECT_EQ(rows[1]["error_code"], "not finite");
   Outcome csv = run({"ranged", "--l", "100", "--csv"});
   EXPECT_EQ(csv.out.find("inf"), std::string::npos) << csv.out;
+  // 1 kilohm x 1e306 is beyond the largest double: the message names that arithmetic.
+  Outcome wide = run({"ranged", "--x", "1,1k", "--json"});
+  EXPECT_EQ(wide.status, 1);
+  Json wide_rows = Json::parse(wide.out);
+  ASSERT_EQ(wide_rows.size(), 2u);
+  EXPECT_FALSE(wide_rows[0].contains("error"));
+  EXPECT_FALSE(wide_rows[1].contains("P_W"));
+  EXPECT_EQ(wide_rows[1]["error"], "P came out beyond what a 64-bit real holds for these inputs");
 }
 
 std::string batch_file(const std::string& name, const std::string& text) {

@@ -102,10 +102,14 @@ void Row::erase(std::string_view name) {
 
 Row without_non_finite(Row row) {
   std::vector<std::string> names;
+  bool any_single = false;  // the message names the arithmetic that overflowed
   for (const Field& field : row.fields()) {
     const Cell& cell = field.value;
     bool finite = true;
-    if (const float* single = std::get_if<float>(&cell)) finite = std::isfinite(*single);
+    if (const float* single = std::get_if<float>(&cell)) {
+      finite = std::isfinite(*single);
+      any_single = any_single || !finite;
+    }
     if (const double* precise = std::get_if<double>(&cell)) finite = std::isfinite(*precise);
     if (!finite) names.push_back(field.name);
   }
@@ -114,7 +118,8 @@ Row without_non_finite(Row row) {
   if (!row.failed()) {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    row.fail(list + " came out beyond what a 32-bit real holds for these inputs", "not finite");
+    const char* real = any_single ? "a 32-bit real" : "a 64-bit real";
+    row.fail(list + " came out beyond what " + real + " holds for these inputs", "not finite");
   }
   return row;
 }
