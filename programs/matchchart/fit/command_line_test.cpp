@@ -17,6 +17,7 @@
 
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
+#include "tests/temporary_folder.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ using Json = nlohmann::ordered_json;
 const cli::testing::ProgramUnderTest matchchart{PROGRAM_PATH};
 
 std::filesystem::path scratch(const std::string& name) {
-  return std::filesystem::path(testing::TempDir()) / name;
+  return test_support::program_folder() / name;
 }
 
 std::string write_file(const std::string& name, const std::string& text) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/temporary_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 
 /// A fresh folder for one test.
 fs::path folder(const std::string& name) {
-  fs::path path = fs::path(testing::TempDir()) / ("whole_file_" + name);
+  fs::path path = test_support::program_folder() / ("whole_file_" + name);
   fs::remove_all(path);
   fs::create_directories(path);
   return path;
