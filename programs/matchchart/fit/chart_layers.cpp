@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "programs/matchchart/arithmetic.hpp"
 
@@ -15,12 +16,11 @@ namespace {
 
 using K = SectionKind;
 
-constexpr double kTwoPi = 2 * 3.14159265358979323846;
 constexpr int kSamples = 96;
 
 double upward_angle(Complex from, Complex to) {
   double a = std::atan2(to.imag() - from.imag(), to.real() - from.real());
-  return a < 0 ? a + kTwoPi : a;
+  return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 bool is_series(K kind) {
@@ -66,7 +66,7 @@ void add_admittance_grid(ChartDrawing& d, const ChartGeometry& g, const ShapeSty
       double from = b > 0 ? at_rim : at_minus_one;
       double to = b > 0 ? at_minus_one : at_rim;
       arc.start = from;
-      arc.end = to < from ? to + kTwoPi : to;
+      arc.end = to < from ? to + 2 * std::numbers::pi : to;
       d.arcs.push_back(arc);
     }
   }

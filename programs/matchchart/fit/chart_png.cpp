@@ -7,11 +7,10 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <numbers>
 
 namespace matchchart {
 namespace {
-
-constexpr double kPiDouble = 3.14159265358979323846;
 
 void colour_of(cairo_t* cr, const std::string& hex) {
   unsigned value = 0;
@@ -47,7 +46,7 @@ std::string chart_png(const ChartDrawing& d) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const CircleShape& c : d.circles) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, c.centre.x, c.centre.y, c.radius, 0, 2 * kPiDouble);
+    cairo_arc(cr, c.centre.x, c.centre.y, c.radius, 0, 2 * std::numbers::pi);
     stroke_style(cr, c.style);
   }
   for (const ArcShape& a : d.arcs) {
@@ -67,7 +66,7 @@ std::string chart_png(const ChartDrawing& d) {
     cairo_set_dash(cr, nullptr, 0, 0);
     if (m.shape == MarkerShape::Dot) {
       cairo_new_sub_path(cr);
-      cairo_arc(cr, m.at.x, m.at.y, m.size, 0, 2 * kPiDouble);
+      cairo_arc(cr, m.at.x, m.at.y, m.size, 0, 2 * std::numbers::pi);
       cairo_fill(cr);
     } else if (m.shape == MarkerShape::Cross) {
       cairo_set_line_width(cr, 2.5);

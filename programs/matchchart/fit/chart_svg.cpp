@@ -4,11 +4,10 @@
 #include "programs/matchchart/fit/chart_svg.hpp"
 
 #include <cstdio>
+#include <numbers>
 
 namespace matchchart {
 namespace {
-
-constexpr double kPiDouble = 3.14159265358979323846;
 
 std::string number_text(double value, int decimals) {
   char text[64];
@@ -54,7 +53,7 @@ std::string chart_svg(const ChartDrawing& d) {
     double span = a.end - a.start;
     // Counter-clockwise as seen is SVG's negative sweep.
     out += "<path d=\"M " + px(from.x) + " " + px(from.y) + " A " + px(a.radius) + " " + px(a.radius) + " 0 " +
-           (span > kPiDouble ? "1" : "0") + " 0 " + px(to.x) + " " + px(to.y) + "\" " + svg_style(a.style) +
+           (span > std::numbers::pi ? "1" : "0") + " 0 " + px(to.x) + " " + px(to.y) + "\" " + svg_style(a.style) +
            "/>\n";
   }
   for (const PolylineShape& l : d.lines) {

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <numeric>
 #include <stdexcept>
+#include <numbers>
 
 namespace matchchart {
 namespace {
 
-constexpr double kPiDouble = 3.14159265358979323846;
 constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
 const char* const kGridLabels[] = {"0.2", "0.5", "1", "2", "5"};
 const char* const kTraceColours[] = {"#000000", "#1f5fbf", "#d9731a", "#2e9e3a", "#8c564b"};
@@ -28,7 +28,7 @@ const char* const kAdmittanceColour = "#d8a7a0";
 /// The network to build: red, apart from the traces' own colours.
 const char* const kStandardColour = "#e4007c";
 
-double normalised_angle(double a) { return a < 0 ? a + 2 * kPiDouble : a; }
+double normalised_angle(double a) { return a < 0 ? a + 2 * std::numbers::pi : a; }
 
 /// A label just outside the rim, along the radius through `rim`.
 void add_rim_label(ChartDrawing& d, const ChartGeometry& g, std::complex<double> rim, const std::string& label,
@@ -63,9 +63,9 @@ void add_impedance_grid(ChartDrawing& d, const ChartGeometry& g, const ShapeStyl
       ArcShape arc{g.at_reflection(centre), R / std::abs(x), 0, 0, grid};
       if (x > 0) {
         arc.start = to_rim;
-        arc.end = 1.5 * kPiDouble;
+        arc.end = 1.5 * std::numbers::pi;
       } else {
-        arc.start = 0.5 * kPiDouble;
+        arc.start = 0.5 * std::numbers::pi;
         arc.end = to_rim;
       }
       d.arcs.push_back(arc);

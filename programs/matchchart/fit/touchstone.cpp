@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <numbers>
 
 #include "number_text/number_text.hpp"
 
 namespace matchchart {
 namespace {
 
-constexpr double kPiDouble = 3.14159265358979323846;
 constexpr std::size_t kLargestFile = 64u << 20;
 /// A sample takes at least six bytes ("0 0 0\n"), so no file read holds more.
 constexpr double kMostSamples = static_cast<double>(kLargestFile / 6);
@@ -330,8 +330,8 @@ class Reader {
     std::complex<double> value;
     switch (data_.format) {
       case TouchstoneFormat::RI: value = {a, b}; break;
-      case TouchstoneFormat::MA: value = std::polar(a, b * kPiDouble / 180); break;
-      case TouchstoneFormat::DB: value = std::polar(std::pow(10.0, a / 20), b * kPiDouble / 180); break;
+      case TouchstoneFormat::MA: value = std::polar(a, b * std::numbers::pi / 180); break;
+      case TouchstoneFormat::DB: value = std::polar(std::pow(10.0, a / 20), b * std::numbers::pi / 180); break;
     }
     if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
       fail("the value at " + message_number(F) + " MHz is too large");

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <numbers>
 
 #include "number_text/number_text.hpp"
 
@@ -19,7 +20,7 @@ std::string pair(Complex value, TouchstoneNumbers numbers, double F) {
   if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
     throw std::runtime_error("the network has no finite scattering parameters at " + shortest(F) + " MHz");
   if (numbers == TouchstoneNumbers::RI) return shortest(value.real()) + " " + shortest(value.imag());
-  double degrees = std::arg(value) * 180 / 3.14159265358979323846;
+  double degrees = std::arg(value) * 180 / std::numbers::pi;
   return shortest(std::abs(value)) + " " + shortest(degrees);
 }
 
