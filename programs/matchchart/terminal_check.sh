@@ -43,6 +43,31 @@ check_restored() {
   fi
 }
 
+# Display mode 2, one load of 50 ohms at 10 MHz, plotted: returns once the
+# plot's note is gone and the chart waits for its key.
+plot_one_load() {
+  wait_for "SELECT YOUR HARDWARE CONFIGURATION"
+  type_line 2
+  wait_for "INPUT D OR S?"
+  type_line D
+  wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
+  type_line 50
+  wait_for "HOW MANY FREQUENCIES (1-10)?"
+  type_line 1
+  wait_for "IN MHZ?"
+  type_line 10
+  wait_for "OF LOAD AT  10 MHZ?"
+  type_line "50,0"
+  wait_for "ARE YOU SATISFIED"
+  type_line Y
+  wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
+  type_line N
+  wait_for "PLOT LOAD IMPEDANCE (Y=YES)?"
+  type_line Y
+  wait_for "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE"
+  wait_gone "<PRT SCN>"
+}
+
 start 80 25
 wait_for "SELECT YOUR HARDWARE CONFIGURATION"
 type_line 1
@@ -104,26 +129,7 @@ grep -qE '^MATCHCHART DESIGN, .*, Z0 = 50 OHMS$' "$work/shown" ||
 # its labels as text; blanking the braille (and "_", which a stretch of
 # circle can form by chance) leaves the labels alone, each in its cell.
 start 80 25 LC_ALL=C.UTF-8
-wait_for "SELECT YOUR HARDWARE CONFIGURATION"
-type_line 2
-wait_for "INPUT D OR S?"
-type_line D
-wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
-type_line 50
-wait_for "HOW MANY FREQUENCIES (1-10)?"
-type_line 1
-wait_for "IN MHZ?"
-type_line 10
-wait_for "OF LOAD AT  10 MHZ?"
-type_line "50,0"
-wait_for "ARE YOU SATISFIED"
-type_line Y
-wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
-type_line N
-wait_for "PLOT LOAD IMPEDANCE (Y=YES)?"
-type_line Y
-wait_for "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE"
-wait_gone "<PRT SCN>"
+plot_one_load
 braille_as_hash > "$work/chart"
 [ "$(tr -cd '#' < "$work/chart" | wc -c)" -ge 300 ] || fail "the chart is not shown as braille cells"
 printf '%s\n' "" "" "" "" \
@@ -240,26 +246,7 @@ case $state in "" | Z*) ;; *) kill "$pid"; fail "matchchart (state $state) still
 # A locale whose character set is not UTF-8 (LC_ALL=C): the program takes a
 # UTF-8 one for its characters, and the plot still shows as braille cells.
 start 80 25 "LC_ALL=C LANG="
-wait_for "SELECT YOUR HARDWARE CONFIGURATION"
-type_line 2
-wait_for "INPUT D OR S?"
-type_line D
-wait_for "WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)?"
-type_line 50
-wait_for "HOW MANY FREQUENCIES (1-10)?"
-type_line 1
-wait_for "IN MHZ?"
-type_line 10
-wait_for "OF LOAD AT  10 MHZ?"
-type_line "50,0"
-wait_for "ARE YOU SATISFIED"
-type_line Y
-wait_for "PRINT LOAD VALUES ON PRINTER (Y=YES)?"
-type_line N
-wait_for "PLOT LOAD IMPEDANCE (Y=YES)?"
-type_line Y
-wait_for "<PRT SCN> FOR SCREEN DUMP TO PRINTER OR ANY KEY TO CONTINUE"
-wait_gone "<PRT SCN>"
+plot_one_load
 [ "$(braille_as_hash | tr -cd '#' | wc -c)" -ge 300 ] || fail "no braille cells with LC_ALL=C"
 keys Enter
 wait_for "WHAT IS YOUR CHOICE (1-15)?"
