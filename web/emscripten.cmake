@@ -46,3 +46,10 @@ set(RFKIT_FAST_FLOAT_INCLUDE ${staged} CACHE PATH "" FORCE)
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# NLopt, built for this toolchain by web/build.sh from the sources of the
+# release the native build links.
+set(NLopt_DIR ${CMAKE_BINARY_DIR}/nlopt/install/lib/cmake/nlopt CACHE PATH "NLopt built with Emscripten")
+if(NOT EXISTS ${NLopt_DIR}/NLoptConfig.cmake)
+  message(FATAL_ERROR "${NLopt_DIR} holds no NLopt: web/build.sh builds it (make web)")
+endif()
