@@ -374,12 +374,13 @@ class BatchInput {
   /// The next row made a case on top of the command line's options.
   bool next(const Case& common, Produced& produced) {
     std::vector<std::string> fields;
-    if (!input_.next(fields)) {
-      if (!input_.error().empty()) throw UsageError(where() + input_.error());
-      return false;
-    }
-    // A blank line is no case.
-    if (fields.size() == 1 && fields.front().empty()) return next(common, produced);
+    do {
+      if (!input_.next(fields)) {
+        if (!input_.error().empty()) throw UsageError(where() + input_.error());
+        return false;
+      }
+      // A blank line is no case; a loop, as a file may hold millions of them.
+    } while (fields.size() == 1 && fields.front().empty());
     produced = Produced{common, input_.line(), ""};
     if (fields.size() != columns_.size()) {
       produced.error = "line " + std::to_string(input_.line()) + ": " + std::to_string(fields.size()) +

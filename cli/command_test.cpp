@@ -352,6 +352,14 @@ TEST(RunCommandLine, ABatchFileGivesOneRowPerLineInOrder) {
   EXPECT_EQ(rows[4]["Q_ohm"], 3.0);
 }
 
+TEST(RunCommandLine, MillionsOfBlankLinesAreSkippedAsFew) {
+  std::string path = batch_file("blank.csv", "a,b\n" + std::string(3'000'000, '\n') + "6,2\n");
+  Outcome o = run({"divide", "--input", path, "--csv"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "line,A_ohm,B,Q_ohm\n3000002,6,2,3\n");
+  std::remove(path.c_str());
+}
+
 TEST(RunCommandLine, ABatchFileTakesOptionsFromTheCommandLineAndChecksEachRow) {
   std::string path = batch_file("pick.csv", "x,z\n1,2\n1,\n,\n3,4,5\n");
   Outcome o = run({"pick", "--input", path, "--twice", "--csv"});

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv_table.hpp"
+
 namespace cli {
 
 class CsvInput {
@@ -18,21 +20,18 @@ class CsvInput {
   /// The longest record taken, in bytes.
   static constexpr std::size_t kMaxRecord = 1 << 20;
 
-  explicit CsvInput(std::istream& in) : in_(in) {}
+  explicit CsvInput(std::istream& in);
 
   /// The next record into `fields`; false at the end of the input. A
   /// record that cannot be read sets error() and returns false.
   bool next(std::vector<std::string>& fields);
   /// The line the last record started on (1 for the first).
-  std::int64_t line() const { return record_line_; }
+  std::int64_t line() const { return table_.line(); }
   /// "" or what is wrong, such as "a quoted field is not closed".
   const std::string& error() const { return error_; }
 
  private:
-  std::istream& in_;
-  std::int64_t line_ = 1;
-  std::int64_t record_line_ = 0;
-  bool started_ = false;
+  CsvTable table_;
   std::string error_;
 };
 

@@ -1,7 +1,7 @@
 // The separator is the header's: a semicolon there means semicolons
 // throughout, and then a comma inside a number is its decimal comma. Fields
-// may be quoted ("TX ""A""") as spreadsheets write them. The file is read
-// whole, but no longer than a site can be.
+// may be quoted ("TX ""A""") as spreadsheets write them. The file is read a
+// record at a time, and no longer than a site can be.
 #include "programs/carmix/site_files.hpp"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/csv_table.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 
 namespace carmix {
@@ -30,42 +31,21 @@ std::string lower(std::string_view text) {
 
 std::string trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return std::string(text);
 }
 
-/// Splits one line at `separator`, outside quotes; false for a quote left open.
-bool split_fields(std::string_view line, char separator, std::vector<std::string>& fields) {
-  fields.clear();
-  std::string field;
-  bool quoted = false;
-  bool was_quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"' && trimmed(field).empty()) {
-      quoted = true;
-      was_quoted = true;
-      field.clear();
-    } else if (c == separator) {
-      fields.push_back(was_quoted ? field : trimmed(field));
-      field.clear();
-      was_quoted = false;
-    } else {
-      field += c;
-    }
-  }
-  if (quoted) return false;
-  fields.push_back(was_quoted ? field : trimmed(field));
-  return true;
+/// Site files as planning tools export them: one record a line, blanks
+/// around fields, a stray quote taken as text.
+cli::CsvFormat site_format() {
+  cli::CsvFormat format;
+  format.semicolon_if_in_header = true;
+  format.trim_blanks = true;
+  format.lenient_quotes = true;
+  format.multi_line_fields = false;
+  format.skip_blank_lines = true;
+  format.max_record_bytes = kLongestLine;
+  return format;
 }
 
 /// A unit's power of ten against MHz, from a header or after a number.
@@ -85,39 +65,22 @@ struct Column {
 
 class SiteFile {
  public:
-  explicit SiteFile(std::string path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw SiteFileError(path_ + ": cannot be opened for reading");
-    std::string line;
-    std::size_t number = 0;
-    while (true) {
-      line.clear();
-      char c;
-      bool any = false;
-      while (in.get(c) && c != '\n') {
-        any = true;
-        if (line.size() == kLongestLine) fail(number + 1, "the line is longer than " + std::to_string(kLongestLine) +
-                                                               " characters; is this a CSV file?");
-        line += c;
-      }
-      if (!any && !in) break;
-      ++number;
-      if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-      if (trimmed(line).empty()) continue;
-      if (lines_.size() > kLargestSiteRows)
-        fail(number, "more than " + std::to_string(kLargestSiteRows) + " rows");
-      lines_.push_back({number, line});
-      if (!in) break;
+  explicit SiteFile(std::string path)
+      : path_(std::move(path)), in_(path_, std::ios::binary), table_(in_, site_format()) {
+    if (!in_) throw SiteFileError(path_ + ": cannot be opened for reading");
+    if (!table_.next(heads_)) {
+      check_read();
+      throw SiteFileError(path_ + ": the file is empty; it needs a header row and a row per entry");
     }
-    if (in.bad()) throw SiteFileError(path_ + ": could not be read");
-    if (lines_.empty()) throw SiteFileError(path_ + ": the file is empty; it needs a header row and a row per entry");
-    const std::string& header = lines_.front().text;
-    separator_ = header.find(';') != std::string::npos ? ';' : ',';
-    if (!split_fields(header, separator_, heads_)) fail(lines_.front().number, "a quote is not closed");
-    if (lines_.size() == 1) fail(lines_.front().number, "only a header row, no entries");
+    header_line_ = table_.line();
+    // The first entry is read now, to tell a file of only a header; a fault
+    // in it waits until the columns are known.
+    has_first_ = table_.next(first_);
+    if (!has_first_ && table_.fault() == cli::CsvFault::none)
+      fail(header_line_, "only a header row, no entries");
   }
 
-  [[noreturn]] void fail(std::size_t line, const std::string& message) const {
+  [[noreturn]] void fail(std::int64_t line, const std::string& message) const {
     throw SiteFileError(path_ + ":" + std::to_string(line) + ": " + message);
   }
 
@@ -142,8 +105,8 @@ class SiteFile {
       Column found;
       found.index = static_cast<int>(i);
       if (!unit.empty() && !unit_shift(unit, found.shift))
-        fail(lines_.front().number, "the column '" + heads_[i] + "' names the unit '" + unit +
-                                        "'; use Hz, kHz, MHz or GHz");
+        fail(header_line_, "the column '" + heads_[i] + "' names the unit '" + unit +
+                               "'; use Hz, kHz, MHz or GHz");
       return found;
     }
     return {};
@@ -151,39 +114,42 @@ class SiteFile {
 
   void need(const Column& column, std::string_view what) const {
     if (column.index < 0)
-      fail(lines_.front().number, "no column for the " + std::string(what) + " (headers: " + header_list() + ")");
+      fail(header_line_, "no column for the " + std::string(what) + " (headers: " + header_list() + ")");
   }
 
-  struct Line {
-    std::size_t number;
-    std::string text;
-  };
-  const std::vector<Line>& entries() const { return lines_; }
-
-  /// The fields of an entry line, at least `needed` of them.
-  std::vector<std::string> fields(const Line& line, std::size_t needed) const {
-    std::vector<std::string> fields;
-    if (!split_fields(line.text, separator_, fields)) fail(line.number, "a quote is not closed");
+  /// The next entry's fields, at least `needed` of them; false after the last.
+  bool next_entry(std::vector<std::string>& fields, std::size_t needed) {
+    if (has_first_) {
+      has_first_ = false;
+      fields = std::move(first_);
+    } else if (!table_.next(fields)) {
+      check_read();
+      return false;
+    }
+    if (++entries_ > kLargestSiteRows)
+      fail(line(), "more than " + std::to_string(kLargestSiteRows) + " rows");
     if (fields.size() < needed)
-      fail(line.number, std::to_string(fields.size()) + " fields where the header has " +
-                            std::to_string(heads_.size()) + " and at least " + std::to_string(needed) +
-                            " are needed");
-    return fields;
+      fail(line(), std::to_string(fields.size()) + " fields where the header has " +
+                       std::to_string(heads_.size()) + " and at least " + std::to_string(needed) +
+                       " are needed");
+    return true;
   }
+
+  /// The line of the last entry.
+  std::int64_t line() const { return table_.line(); }
 
   /// A frequency or bandwidth in `column`, exactly.
-  std::int64_t value(const Line& line, const std::vector<std::string>& fields, const Column& column,
-                     std::string_view what) const {
+  std::int64_t value(const std::vector<std::string>& fields, const Column& column, std::string_view what) const {
     std::string text = fields[static_cast<std::size_t>(column.index)];
-    if (text.empty()) fail(line.number, "no " + std::string(what));
-    if (separator_ == ';') std::replace(text.begin(), text.end(), ',', '.');
+    if (text.empty()) fail(line(), "no " + std::string(what));
+    if (table_.separator() == ';') std::replace(text.begin(), text.end(), ',', '.');
     const std::size_t length = decimal_number_length(text);
     int shift = column.shift;
     if (length < text.size() && !unit_shift(trimmed(std::string_view(text).substr(length)), shift))
-      fail(line.number, "the " + std::string(what) + " '" + fields[static_cast<std::size_t>(column.index)] +
-                            "' is not a number with Hz, kHz, MHz or GHz");
+      fail(line(), "the " + std::string(what) + " '" + fields[static_cast<std::size_t>(column.index)] +
+                       "' is not a number with Hz, kHz, MHz or GHz");
     const ExactReading reading = read_exact_megahertz(std::string_view(text).substr(0, length), shift);
-    if (!reading.frequency) fail(line.number, "the " + std::string(what) + " " + reading.error);
+    if (!reading.frequency) fail(line(), "the " + std::string(what) + " " + reading.error);
     return reading.frequency->millihertz;
   }
 
@@ -194,6 +160,21 @@ class SiteFile {
   }
 
  private:
+  /// Where the reader stopped on a fault, the file's line and what is wrong.
+  void check_read() const {
+    switch (table_.fault()) {
+      case cli::CsvFault::none: return;
+      case cli::CsvFault::unreadable: throw SiteFileError(path_ + ": could not be read");
+      case cli::CsvFault::too_long:
+        fail(line(), "the line is longer than " + std::to_string(kLongestLine) + " characters; is this a CSV file?");
+      case cli::CsvFault::nul_byte: fail(line(), "a NUL byte; this is not a text file");
+      case cli::CsvFault::not_text: fail(line(), "the file starts with a byte that is not text");
+      case cli::CsvFault::open_quote:
+      case cli::CsvFault::text_after_quote:
+      case cli::CsvFault::quote_in_field: fail(line(), "a quote is not closed");
+    }
+  }
+
   std::string header_list() const {
     std::string list;
     for (const std::string& head : heads_) list += (list.empty() ? "" : ", ") + head;
@@ -201,13 +182,17 @@ class SiteFile {
   }
 
   std::string path_;
-  std::vector<Line> lines_;  ///< the header first
+  std::ifstream in_;
+  cli::CsvTable table_;
   std::vector<std::string> heads_;
-  char separator_ = ',';
+  std::int64_t header_line_ = 1;
+  std::vector<std::string> first_;
+  bool has_first_ = false;
+  std::size_t entries_ = 0;
 };
 
 template <class Entry>
-void check_names(const SiteFile& file, const std::vector<Entry>& entries, const std::vector<std::size_t>& lines) {
+void check_names(const SiteFile& file, const std::vector<Entry>& entries, const std::vector<std::int64_t>& lines) {
   std::set<std::string> seen;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].name.empty()) file.fail(lines[i], "no name");
@@ -218,7 +203,7 @@ void check_names(const SiteFile& file, const std::vector<Entry>& entries, const 
 }  // namespace
 
 std::vector<Transmitter> read_transmitters(const std::string& path) {
-  const SiteFile file(path);
+  SiteFile file(path);
   const Column name = file.column({"name", "transmitter", "tx", "channel"});
   const Column frequency = file.column({"frequency", "freq", "f"});
   const Column bandwidth = file.column({"bandwidth", "bw", "width"});
@@ -226,30 +211,30 @@ std::vector<Transmitter> read_transmitters(const std::string& path) {
   file.need(name, "name");
   file.need(frequency, "frequency");
   std::vector<Transmitter> transmitters;
-  std::vector<std::size_t> lines;
-  const std::vector<SiteFile::Line>& entries = file.entries();
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    const auto fields = file.fields(entries[i], file.needed_fields({name, frequency}));
+  std::vector<std::int64_t> lines;
+  std::vector<std::string> fields;
+  const std::size_t needed = file.needed_fields({name, frequency});
+  while (file.next_entry(fields, needed)) {
     Transmitter tx;
     tx.name = fields[static_cast<std::size_t>(name.index)];
-    tx.frequency = file.value(entries[i], fields, frequency, "frequency");
-    if (tx.frequency <= 0) file.fail(entries[i].number, "the frequency must be above 0");
+    tx.frequency = file.value(fields, frequency, "frequency");
+    if (tx.frequency <= 0) file.fail(file.line(), "the frequency must be above 0");
     if (bandwidth.index >= 0 && static_cast<std::size_t>(bandwidth.index) < fields.size() &&
         !fields[static_cast<std::size_t>(bandwidth.index)].empty()) {
-      tx.bandwidth = file.value(entries[i], fields, bandwidth, "bandwidth");
-      if (tx.bandwidth < 0) file.fail(entries[i].number, "the bandwidth must be 0 or more");
+      tx.bandwidth = file.value(fields, bandwidth, "bandwidth");
+      if (tx.bandwidth < 0) file.fail(file.line(), "the bandwidth must be 0 or more");
     }
     if (power.index >= 0 && static_cast<std::size_t>(power.index) < fields.size())
       tx.power = fields[static_cast<std::size_t>(power.index)];
     transmitters.push_back(std::move(tx));
-    lines.push_back(entries[i].number);
+    lines.push_back(file.line());
   }
   check_names(file, transmitters, lines);
   return transmitters;
 }
 
 std::vector<Receiver> read_receivers(const std::string& path) {
-  const SiteFile file(path);
+  SiteFile file(path);
   const Column name = file.column({"name", "receiver", "rx", "channel"});
   const Column frequency = file.column({"frequency", "freq", "f"});
   const Column bandwidth = file.column({"bandwidth", "bw", "width"});
@@ -257,20 +242,20 @@ std::vector<Receiver> read_receivers(const std::string& path) {
   file.need(frequency, "frequency");
   file.need(bandwidth, "bandwidth");
   std::vector<Receiver> receivers;
-  std::vector<std::size_t> lines;
-  const std::vector<SiteFile::Line>& entries = file.entries();
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    const auto fields = file.fields(entries[i], file.needed_fields({name, frequency, bandwidth}));
+  std::vector<std::int64_t> lines;
+  std::vector<std::string> fields;
+  const std::size_t needed = file.needed_fields({name, frequency, bandwidth});
+  while (file.next_entry(fields, needed)) {
     Receiver rx;
     rx.name = fields[static_cast<std::size_t>(name.index)];
-    rx.frequency = file.value(entries[i], fields, frequency, "frequency");
-    rx.bandwidth = file.value(entries[i], fields, bandwidth, "bandwidth");
-    if (rx.frequency <= 0) file.fail(entries[i].number, "the frequency must be above 0");
-    if (rx.bandwidth < 0) file.fail(entries[i].number, "the bandwidth must be 0 or more");
+    rx.frequency = file.value(fields, frequency, "frequency");
+    rx.bandwidth = file.value(fields, bandwidth, "bandwidth");
+    if (rx.frequency <= 0) file.fail(file.line(), "the frequency must be above 0");
+    if (rx.bandwidth < 0) file.fail(file.line(), "the bandwidth must be 0 or more");
     if (rx.bandwidth >= 2 * rx.frequency)
-      file.fail(entries[i].number, "the band reaches 0 Hz: the bandwidth must be below twice the frequency");
+      file.fail(file.line(), "the band reaches 0 Hz: the bandwidth must be below twice the frequency");
     receivers.push_back(std::move(rx));
-    lines.push_back(entries[i].number);
+    lines.push_back(file.line());
   }
   check_names(file, receivers, lines);
   return receivers;

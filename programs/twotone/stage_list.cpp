@@ -1,5 +1,5 @@
-// Fields split at commas, RFC 4180 quotes allowed around a name; numbers
-// read whole by number_text, so that "18x" or "1e999" is refused rather
+// Fields split at commas by the CSV reader, RFC 4180 quotes allowed around a
+// name; numbers read whole by number_text, so that "18x" or "1e999" is refused rather
 // than read in part or as infinity.
 #include "programs/twotone/stage_list.hpp"
 
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/csv_table.hpp"
 #include "number_text/number_text.hpp"
 
 namespace twotone {
@@ -23,49 +24,31 @@ namespace {
 /// finite.
 constexpr double kLargestDecibels = 300.0;
 
-std::string trimmed(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return "";
-  std::size_t end = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(begin, end - begin + 1));
+/// Stage lists as people write them: blanks around fields, a quote only
+/// around a whole field, one stage a line, and # for a comment.
+cli::CsvFormat stage_format() {
+  cli::CsvFormat format;
+  format.trim_blanks = true;
+  format.multi_line_fields = false;
+  format.skip_blank_lines = true;
+  format.comment = '#';
+  format.max_record_bytes = kMaxLineBytes;
+  return format;
 }
 
-/// The fields of one line; throws for a quote that never closes or stands
-/// inside a field.
-std::vector<std::string> split_fields(std::string_view line, const std::string& where) {
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  bool was_quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == ',') {
-      fields.push_back(was_quoted ? field : trimmed(field));
-      field.clear();
-      was_quoted = false;
-    } else if (c == '"' && trimmed(field).empty() && !was_quoted) {
-      field.clear();
-      quoted = true;
-      was_quoted = true;
-    } else if (was_quoted && c != ' ' && c != '\t' && c != '\r') {
-      throw StageListError(where + ": text after a quoted field; put the whole field in quotes");
-    } else if (!was_quoted) {
-      if (c == '"') throw StageListError(where + ": a quote inside a field; quote the whole field");
-      field += c;
-    }
+/// What is wrong, for a fault of the reader.
+std::string fault_text(cli::CsvFault fault) {
+  switch (fault) {
+    case cli::CsvFault::none: break;
+    case cli::CsvFault::open_quote: return "a quoted field does not end";
+    case cli::CsvFault::text_after_quote: return "text after a quoted field; put the whole field in quotes";
+    case cli::CsvFault::quote_in_field: return "a quote inside a field; quote the whole field";
+    case cli::CsvFault::not_text: return "the file starts with a byte that is not text";
+    case cli::CsvFault::nul_byte: return "a NUL byte; this is not a text file";
+    case cli::CsvFault::too_long: return "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+    case cli::CsvFault::unreadable: break;
   }
-  if (quoted) throw StageListError(where + ": a quoted field does not end");
-  fields.push_back(was_quoted ? field : trimmed(field));
-  return fields;
+  return "";
 }
 
 /// The number in `field`, or nothing for an empty field.
@@ -84,10 +67,8 @@ std::optional<double> number_field(const std::string& field, const char* what,
   return value;
 }
 
-}  // namespace
-
-Stage parse_stage(std::string_view text, const std::string& where) {
-  std::vector<std::string> fields = split_fields(text, where);
+/// One stage from the fields of its text or row.
+Stage stage_from_fields(const std::vector<std::string>& fields, const std::string& where) {
   if (fields.size() < 2 || fields.size() > 5) {
     throw StageListError(where + ": a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has " +
                          std::to_string(fields.size()));
@@ -125,6 +106,15 @@ Stage parse_stage(std::string_view text, const std::string& where) {
   return stage;
 }
 
+}  // namespace
+
+Stage parse_stage(std::string_view text, const std::string& where) {
+  std::vector<std::string> fields;
+  const cli::CsvFault fault = cli::split_csv_fields(text, stage_format(), fields);
+  if (fault != cli::CsvFault::none) throw StageListError(where + ": " + fault_text(fault));
+  return stage_from_fields(fields, where);
+}
+
 std::vector<Stage> read_stage_file(const std::string& path) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
@@ -134,37 +124,14 @@ std::vector<Stage> read_stage_file(const std::string& path) {
   if (!file) {
     throw StageListError(path + ": cannot be read (" + std::strerror(errno) + ")");
   }
+  cli::CsvTable table(file, stage_format());
   std::vector<Stage> stages;
-  std::string line;
-  std::size_t number = 0;
+  std::vector<std::string> fields;
   bool first_row = true;
-  while (true) {
-    // Lines are read a character at a time up to the limit, so that a file
-    // without line ends cannot make a line of any length.
-    line.clear();
-    char c = 0;
-    bool any = false;
-    while (file.get(c)) {
-      any = true;
-      if (c == '\n') break;
-      if (line.size() == kMaxLineBytes) {
-        throw StageListError(path + " line " + std::to_string(number + 1) + ": longer than " +
-                             std::to_string(kMaxLineBytes) + " bytes");
-      }
-      if (c == '\0') {
-        throw StageListError(path + " line " + std::to_string(number + 1) +
-                             ": a NUL byte; this is not a text file");
-      }
-      line += c;
-    }
-    if (!any) break;
-    ++number;
-    const std::string where = path + " line " + std::to_string(number);
-    std::string content = trimmed(line);
-    if (content.empty() || content[0] == '#') continue;
+  while (table.next(fields)) {
+    const std::string where = path + " line " + std::to_string(table.line());
     if (first_row) {
       first_row = false;
-      std::vector<std::string> fields = split_fields(content, where);
       std::string first = fields[0];
       for (char& ch : first) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (first == "name") continue;
@@ -172,9 +139,14 @@ std::vector<Stage> read_stage_file(const std::string& path) {
     if (stages.size() == kMaxStages) {
       throw StageListError(where + ": more than " + std::to_string(kMaxStages) + " stages");
     }
-    stages.push_back(parse_stage(content, where));
+    stages.push_back(stage_from_fields(fields, where));
   }
-  if (file.bad()) throw StageListError(path + ": cannot be read (" + std::strerror(errno) + ")");
+  if (table.fault() == cli::CsvFault::unreadable) {
+    throw StageListError(path + ": cannot be read (" + std::strerror(errno) + ")");
+  }
+  if (table.fault() != cli::CsvFault::none) {
+    throw StageListError(path + " line " + std::to_string(table.line()) + ": " + fault_text(table.fault()));
+  }
   if (stages.empty()) throw StageListError(path + ": no stages in the file");
   return stages;
 }
