@@ -5,21 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "programs/tracecalc/solver/line_solution.hpp"
+#include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
 
 namespace {
 
 using namespace tracecalc::solver;
-
-LineGeometry line(Structure s, double W, double S, double H, double t, double er) {
-  LineGeometry g;
-  g.structure = s;
-  g.W = W;
-  g.S = S;
-  g.H = H;
-  g.t = t;
-  g.er = er;
-  return g;
-}
 
 void solve_to(benchmark::State& state, const LineGeometry& g, double accuracy) {
   SolveLimits limits;
@@ -34,22 +24,22 @@ void solve_to(benchmark::State& state, const LineGeometry& g, double accuracy) {
 }
 
 void BM_MicrostripWithThickness(benchmark::State& state) {
-  solve_to(state, line(Structure::Microstrip, 3.06, 0.0, 1.6, 0.035, 4.4), 2e-3);
+  solve_to(state, line_geometry(Structure::Microstrip, 3.06, 0.0, 1.6, 4.4, 0.035), 2e-3);
 }
 BENCHMARK(BM_MicrostripWithThickness)->Unit(benchmark::kMillisecond);
 
 void BM_ThinMicrostrip(benchmark::State& state) {
-  solve_to(state, line(Structure::Microstrip, 0.3, 0.0, 0.508, 0.035, 3.66), 2e-3);
+  solve_to(state, line_geometry(Structure::Microstrip, 0.3, 0.0, 0.508, 3.66, 0.035), 2e-3);
 }
 BENCHMARK(BM_ThinMicrostrip)->Unit(benchmark::kMillisecond);
 
 void BM_CoupledMicrostrip(benchmark::State& state) {
-  solve_to(state, line(Structure::CoupledMicrostrip, 1.0, 0.3, 1.6, 0.035, 4.4), 5e-3);
+  solve_to(state, line_geometry(Structure::CoupledMicrostrip, 1.0, 0.3, 1.6, 4.4, 0.035), 5e-3);
 }
 BENCHMARK(BM_CoupledMicrostrip)->Unit(benchmark::kMillisecond);
 
 void BM_CoupledStripline(benchmark::State& state) {
-  solve_to(state, line(Structure::CoupledStripline, 0.5, 0.2, 1.6, 0.035, 2.2), 5e-3);
+  solve_to(state, line_geometry(Structure::CoupledStripline, 0.5, 0.2, 1.6, 2.2, 0.035), 5e-3);
 }
 BENCHMARK(BM_CoupledStripline)->Unit(benchmark::kMillisecond);
 

@@ -18,23 +18,14 @@
 #include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/wheeler_stripline.hpp"
 #include "programs/tracecalc/solver/line_solution.hpp"
+#include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
 
 namespace tracecalc {
 namespace {
 
+using solver::line_geometry;
 using solver::LineGeometry;
 using solver::Structure;
-
-LineGeometry geometry(Structure s, double W, double S, double H, double er, double t = 0.0) {
-  LineGeometry g;
-  g.structure = s;
-  g.W = W;
-  g.S = S;
-  g.H = H;
-  g.er = er;
-  g.t = t;
-  return g;
-}
 
 /// The solver's answer, asked to a third of the tightest bound it checks
 /// (its estimate runs several times above its true error).
@@ -65,7 +56,7 @@ TEST(ModelReference, SingleMicrostripClassicAndHammerstadJensen) {
   };
   const Case kCases[] = {{0.1, 10.0}, {0.3, 2.2}, {1.0, 4.4}, {3.0, 10.0}, {10.0, 2.2}};
   for (const Case& c : kCases) {
-    const LineGeometry g = geometry(Structure::Microstrip, c.u, 0.0, 1.0, c.er);
+    const LineGeometry g = line_geometry(Structure::Microstrip, c.u, 0.0, 1.0, c.er);
     SCOPED_TRACE(where(g));
     const solver::ModeSolution s = solved(g, 6e-4).line;
     const MicrostripLine classic = microstrip_single(float(c.u), 1.0f, float(c.er));
@@ -88,7 +79,7 @@ TEST(ModelReference, MicrostripThicknessCorrection) {
   const Case kCases[] = {{3.06, 1.6, 0.035, 4.4}, {0.3, 0.508, 0.035, 3.66}, {0.2297, 0.254, 0.035, 10.2},
                          {1.0, 1.0, 0.1, 4.4}};
   for (const Case& c : kCases) {
-    const LineGeometry g = geometry(Structure::Microstrip, c.W, 0.0, c.H, c.er, c.t);
+    const LineGeometry g = line_geometry(Structure::Microstrip, c.W, 0.0, c.H, c.er, c.t);
     SCOPED_TRACE(where(g));
     const solver::ModeSolution s = solved(g, 6e-4).line;
     const HjMicrostrip hj = hj_microstrip(c.W, c.H, c.t, c.er);
@@ -102,7 +93,7 @@ TEST(ModelReference, StriplineClassicAndWheeler) {
   // (0.069 % high) in 32 bits; Wheeler quotes 0.5 % for his thick strip
   // (0.6 % as checked against Cohn's wide-strip fringing).
   for (double u : {0.1, 0.5, 2.0}) {
-    const LineGeometry g = geometry(Structure::Stripline, u, 0.0, 1.0, 2.2);
+    const LineGeometry g = line_geometry(Structure::Stripline, u, 0.0, 1.0, 2.2);
     SCOPED_TRACE(where(g));
     const solver::ModeSolution s = solved(g, 3e-4).line;
     expect_within("classic Zo", 1.0 / stripline_single(float(u), 0.5f, 2.2f).value(), s.Zo, 1e-3);
@@ -112,7 +103,7 @@ TEST(ModelReference, StriplineClassicAndWheeler) {
   };
   const Case kCases[] = {{0.2, 0.1}, {0.5, 0.2}, {1.0, 0.2}, {2.0, 0.05}, {4.0, 0.1}};
   for (const Case& c : kCases) {
-    const LineGeometry g = geometry(Structure::Stripline, c.u, 0.0, 1.0, 2.2, c.t);
+    const LineGeometry g = line_geometry(Structure::Stripline, c.u, 0.0, 1.0, 2.2, c.t);
     SCOPED_TRACE(where(g));
     const solver::ModeSolution s = solved(g, 2e-3).line;
     expect_within("Wheeler Zo", wheeler_stripline(c.u, 1.0, c.t, 2.2).value(), s.Zo, 6e-3);
@@ -127,7 +118,7 @@ TEST(ModelReference, CoupledStriplineClassic) {
   };
   const Case kCases[] = {{0.2, 0.1}, {1.0, 0.5}};
   for (const Case& c : kCases) {
-    const LineGeometry g = geometry(Structure::CoupledStripline, c.u, c.s, 1.0, 2.2);
+    const LineGeometry g = line_geometry(Structure::CoupledStripline, c.u, c.s, 1.0, 2.2);
     SCOPED_TRACE(where(g));
     const solver::LineSolution s = solved(g, 3e-4);
     const StriplineCoupled pair = stripline_coupled(float(c.u), float(c.u), 0.5f, float(c.s), 2.2f);
@@ -138,7 +129,7 @@ TEST(ModelReference, CoupledStriplineClassic) {
 
 TEST(ModelReference, CoplanarStripsClassic) {
   for (double gap : {0.1, 2.0}) {
-    LineGeometry g = geometry(Structure::CoplanarStrips, 1.0, gap, INFINITY, 4.4);
+    LineGeometry g = line_geometry(Structure::CoplanarStrips, 1.0, gap, INFINITY, 4.4);
     SCOPED_TRACE(where(g));
     const solver::ModeSolution s = solved(g, 3e-4).line;
     const CoplanarLine classic = coplanar_line(1.0f, 1.0f, float(gap), 4.4f);
@@ -156,7 +147,7 @@ TEST(ModelReference, CoupledMicrostripClassic) {
   };
   const Case kCases[] = {{0.3, 0.2, 10.0}, {1.0, 1.0, 4.4}, {3.0, 0.2, 10.0}};
   for (const Case& c : kCases) {
-    const LineGeometry g = geometry(Structure::CoupledMicrostrip, c.u, c.s, 1.0, c.er);
+    const LineGeometry g = line_geometry(Structure::CoupledMicrostrip, c.u, c.s, 1.0, c.er);
     SCOPED_TRACE(where(g));
     const solver::LineSolution s = solved(g, 8e-3);
     const CoupledModes m = microstrip_coupled_modes(float(c.u), float(c.u), 1.0f, float(c.s), float(c.er));
@@ -177,7 +168,7 @@ TEST(ModelReference, CoplanarWaveguideConformalForms) {
   const Case kCases[] = {{0.2, 0.1}, {1.0, 0.5}, {2.0, 0.2}};
   for (const Case& c : kCases) {
     for (bool grounded : {false, true}) {
-      LineGeometry g = geometry(Structure::Cpw, c.W, c.S, 1.0, 4.4);
+      LineGeometry g = line_geometry(Structure::Cpw, c.W, c.S, 1.0, 4.4);
       g.grounded = grounded;
       SCOPED_TRACE(where(g) + (grounded ? " grounded" : ""));
       const solver::ModeSolution s = solved(g, grounded ? 1e-3 : 5e-3).line;
@@ -186,7 +177,7 @@ TEST(ModelReference, CoplanarWaveguideConformalForms) {
       expect_within("eff", form.eff.value(), s.eff, grounded ? 3e-3 : 1.5e-2);
     }
   }
-  const LineGeometry thick = geometry(Structure::Cpw, 1.0, 0.3, INFINITY, 4.4);
+  const LineGeometry thick = line_geometry(Structure::Cpw, 1.0, 0.3, INFINITY, 4.4);
   const solver::ModeSolution s = solved(thick, 3e-4).line;
   const CoplanarWaveguide form = coplanar_waveguide_thick_substrate(1.0, 0.3, 4.4);
   expect_within("thick-substrate Zo", form.Zo.value(), s.Zo, 1e-3);

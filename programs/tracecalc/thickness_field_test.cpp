@@ -6,21 +6,16 @@
 
 #include "programs/tracecalc/hammerstad_jensen.hpp"
 #include "programs/tracecalc/solver/line_solution.hpp"
+#include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
 #include "programs/tracecalc/wheeler_stripline.hpp"
 
 namespace tracecalc {
 namespace {
 
 double field_impedance(solver::Structure structure, double W, double H, double t, double er) {
-  solver::LineGeometry g;
-  g.structure = structure;
-  g.W = W;
-  g.H = H;
-  g.t = t;
-  g.er = er;
   solver::SolveLimits limits;
   limits.accuracy = 2e-3;
-  return solver::solve_mode(g, solver::Mode::Single, limits).Zo;
+  return solver::solve_mode(solver::line_geometry(structure, W, 0.0, H, er, t), solver::Mode::Single, limits).Zo;
 }
 
 TEST(ThicknessAgainstTheField, MicrostripWithThickness) {

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
+
 namespace tracecalc::solver {
 namespace {
 
@@ -30,17 +32,6 @@ double agm(double a, double b) {
 
 /// K(k)/K(k') = M(1, k)/M(1, k'), with K(k) = pi/(2·M(1, k')).
 double k_ratio(double k) { return agm(1.0, k) / agm(1.0, std::sqrt(1.0 - k * k)); }
-
-LineGeometry line(Structure s, double W, double S, double H, double er, double t = 0.0) {
-  LineGeometry g;
-  g.structure = s;
-  g.W = W;
-  g.S = S;
-  g.H = H;
-  g.er = er;
-  g.t = t;
-  return g;
-}
 
 // Cohn (1954): a thin strip W centred between planes b apart,
 // Zo·sqrt(er) = eta0/4 · K(k)/K(k'), k = sech(pi·W/(2b)).
@@ -120,16 +111,16 @@ void expect_exact(const ExactCase& c) {
 
 TEST(LineSolution, StriplinesMatchCohnToATenthOfAPercent) {
   const ExactCase kCases[] = {
-      {"stripline W/b 0.5", line(Structure::Stripline, 1.0, 0.0, 2.0, 2.2), cohn_stripline(1.0, 2.0, 2.2), 0, 2.2},
-      {"stripline W/b 0.1", line(Structure::Stripline, 0.2, 0.0, 2.0, 1.0), cohn_stripline(0.2, 2.0, 1.0), 0, 1.0},
-      {"stripline W/b 3", line(Structure::Stripline, 4.8, 0.0, 1.6, 4.4), cohn_stripline(4.8, 1.6, 4.4), 0, 4.4},
-      {"coupled stripline", line(Structure::CoupledStripline, 1.0, 0.3, 2.0, 2.2), cohn_even(1.0, 0.3, 2.0, 2.2),
+      {"stripline W/b 0.5", line_geometry(Structure::Stripline, 1.0, 0.0, 2.0, 2.2), cohn_stripline(1.0, 2.0, 2.2), 0, 2.2},
+      {"stripline W/b 0.1", line_geometry(Structure::Stripline, 0.2, 0.0, 2.0, 1.0), cohn_stripline(0.2, 2.0, 1.0), 0, 1.0},
+      {"stripline W/b 3", line_geometry(Structure::Stripline, 4.8, 0.0, 1.6, 4.4), cohn_stripline(4.8, 1.6, 4.4), 0, 4.4},
+      {"coupled stripline", line_geometry(Structure::CoupledStripline, 1.0, 0.3, 2.0, 2.2), cohn_even(1.0, 0.3, 2.0, 2.2),
        cohn_odd(1.0, 0.3, 2.0, 2.2), 2.2},
-      {"coupled stripline, tight", line(Structure::CoupledStripline, 0.5, 0.05, 1.0, 3.0),
+      {"coupled stripline, tight", line_geometry(Structure::CoupledStripline, 0.5, 0.05, 1.0, 3.0),
        cohn_even(0.5, 0.05, 1.0, 3.0), cohn_odd(0.5, 0.05, 1.0, 3.0), 3.0},
-      {"wide thick stripline", line(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
+      {"wide thick stripline", line_geometry(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
        wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
-      {"wide thicker stripline", line(Structure::Stripline, 10.0, 0.0, 1.0, 2.2, 0.5),
+      {"wide thicker stripline", line_geometry(Structure::Stripline, 10.0, 0.0, 1.0, 2.2, 0.5),
        wide_thick_stripline(10.0, 1.0, 0.5, 2.2), 0, 2.2},
   };
   for (const ExactCase& c : kCases) expect_exact(c);
@@ -137,12 +128,12 @@ TEST(LineSolution, StriplinesMatchCohnToATenthOfAPercent) {
 
 TEST(LineSolution, CoplanarLinesOnAHalfSpaceMatchTheirMapsToATenthOfAPercent) {
   const ExactCase kCases[] = {
-      {"cpw on a half-space", line(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
-      {"cpw, narrow gaps", line(Structure::Cpw, 1.0, 0.05, kInfinity, 10.2), half_space_cpw(1.0, 0.05, 10.2), 0,
+      {"cpw on a half-space", line_geometry(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
+      {"cpw, narrow gaps", line_geometry(Structure::Cpw, 1.0, 0.05, kInfinity, 10.2), half_space_cpw(1.0, 0.05, 10.2), 0,
        5.6},
-      {"coplanar strips", line(Structure::CoplanarStrips, 1.0, 0.3, kInfinity, 4.4), half_space_strips(1.0, 0.3, 4.4),
+      {"coplanar strips", line_geometry(Structure::CoplanarStrips, 1.0, 0.3, kInfinity, 4.4), half_space_strips(1.0, 0.3, 4.4),
        0, 2.7},
-      {"coplanar strips, wide gap", line(Structure::CoplanarStrips, 0.5, 2.0, kInfinity, 2.2),
+      {"coplanar strips, wide gap", line_geometry(Structure::CoplanarStrips, 0.5, 2.0, kInfinity, 2.2),
        half_space_strips(0.5, 2.0, 2.2), 0, 1.6},
   };
   for (const ExactCase& c : kCases) expect_exact(c);
@@ -155,7 +146,7 @@ TEST(LineSolution, ConductorBackedCpwMatchesItsConformalForm) {
   const Case kCases[] = {{1.0, 0.2, 1.6, 4.4}, {0.3, 0.15, 0.5, 3.0}, {0.5, 0.1, 0.254, 10.2}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.W);
-    LineGeometry g = line(Structure::Cpw, c.W, c.S, c.h, c.er);
+    LineGeometry g = line_geometry(Structure::Cpw, c.W, c.S, c.h, c.er);
     g.grounded = true;
     const ModeSolution s = solve_line(g).line;
     const Conformal exact = backed_cpw(c.W, c.S, c.h, c.er);
@@ -165,7 +156,7 @@ TEST(LineSolution, ConductorBackedCpwMatchesItsConformalForm) {
 }
 
 TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
-  LineGeometry open = line(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  LineGeometry open = line_geometry(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
   const ModeSolution base = solve_line(open).line;
 
   LineGeometry far_cover = open;
@@ -185,7 +176,7 @@ TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
   EXPECT_GT(buried.eff, base.eff);
   EXPECT_NEAR(buried.eff / 4.4, 1.0, 0.01);
 
-  LineGeometry strip = line(Structure::Stripline, 1.0, 0.0, 2.0, 2.2, 0.1);
+  LineGeometry strip = line_geometry(Structure::Stripline, 1.0, 0.0, 2.0, 2.2, 0.1);
   const double centred = solve_line(strip).line.Zo;
   strip.offset = 0.4;
   const double up = solve_line(strip).line.Zo;
@@ -195,21 +186,21 @@ TEST(LineSolution, ShieldsDielectricsAndOffsetsMoveTheLineAsTheyMust) {
   EXPECT_NEAR(up / down, 1.0, 1e-4);
 
   // A pair: the even mode above the single line, the odd below it.
-  LineGeometry pair = line(Structure::CoupledMicrostrip, 3.0, 0.5, 1.6, 4.4, 0.035);
+  LineGeometry pair = line_geometry(Structure::CoupledMicrostrip, 3.0, 0.5, 1.6, 4.4, 0.035);
   const LineSolution modes = solve_line(pair, coarse);
   EXPECT_GT(modes.line.Zo, base.Zo);
   EXPECT_LT(modes.odd.Zo, base.Zo);
   EXPECT_GT(modes.line.eff, modes.odd.eff);
 
   // Grounds only a gap wide take less of the field than wide ones.
-  LineGeometry cpw = line(Structure::Cpw, 1.0, 0.2, 1.6, 4.4);
+  LineGeometry cpw = line_geometry(Structure::Cpw, 1.0, 0.2, 1.6, 4.4);
   const double wide = solve_line(cpw, coarse).line.Zo;
   cpw.ground_width = 0.3;
   EXPECT_GT(solve_line(cpw, coarse).line.Zo, wide);
 }
 
 TEST(LineSolution, FailsWithTheReasonInsteadOfANumber) {
-  const LineGeometry g = line(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  const LineGeometry g = line_geometry(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
   SolveLimits tiny;
   tiny.max_nodes = 5000;
   try {
