@@ -56,4 +56,16 @@ void expect_usage_error(const std::string& program, const std::vector<std::strin
   EXPECT_EQ(run.err, message + "Run '" + command + " --help' for the options and an example.\n");
 }
 
+void expect_usage_error_first_line(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& first_line) {
+  SCOPED_TRACE(command_line_text(arguments));
+  ProgramRun run = run_program(program, arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  if (!first_line.empty()) {
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), first_line) << run.err;
+  }
+  EXPECT_TRUE(run.err.ends_with(" --help' for the options and an example.\n")) << run.err;
+}
+
 }  // namespace cli::testing

@@ -34,4 +34,11 @@ void expect_rows_in_csv_and_json(const std::string& program, const RowCase& expe
 void expect_usage_error(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& message);
 
+/// The same for a message of several lines (a list of forms after it):
+/// exit status 2, no output, `first_line` (its '\n' included) first on
+/// standard error, and the hint to the help after it. An empty `first_line`
+/// leaves the words to the option parser and checks the rest.
+void expect_usage_error_first_line(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& first_line);
+
 }  // namespace cli::testing

@@ -1,4 +1,4 @@
-// Comparisons with a relative tolerance, and exact float identity between
+// Comparisons with a relative or absolute tolerance, and exact float identity between
 // the CSV and JSON forms of the same result.
 #include "cli/testing/expected_fields.hpp"
 
@@ -13,12 +13,18 @@ namespace cli::testing {
 namespace {
 
 void expect_near(const std::string& name, double actual, const ExpectedField& field) {
-  double allowed = field.tolerance * std::fabs(field.number) + 1e-30;
+  double allowed = field.tolerance * std::fabs(field.number) + field.absolute + 1e-30;
   EXPECT_LE(std::fabs(actual - field.number), allowed)
       << "field " << name << ": " << actual << " against " << field.number;
 }
 
 }  // namespace
+
+ExpectedField within(std::string name, double value, double absolute) {
+  ExpectedField field(std::move(name), value, 0.0);
+  field.absolute = absolute;
+  return field;
+}
 
 void expect_json_row(const nlohmann::ordered_json& row, const std::vector<ExpectedField>& expected) {
   for (const ExpectedField& field : expected) {

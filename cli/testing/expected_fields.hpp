@@ -20,7 +20,12 @@ struct ExpectedField {
   double number = 0;        ///< used when text is empty
   std::string text;         ///< an expected text (an error message, a note)
   double tolerance = 1e-5;  ///< relative; a 32-bit result of a few operations
+  double absolute = 0;      ///< added to the relative tolerance, in the field's unit
 };
+
+/// A figure known to an absolute tolerance in its own unit (ohms, dB, W), as
+/// published tables round them; it holds for a figure of 0 too.
+ExpectedField within(std::string name, double value, double absolute);
 
 /// GoogleTest expectations that the row (a JSON object, a CSV record read
 /// by read_csv_objects) holds the fields; failures name the field.

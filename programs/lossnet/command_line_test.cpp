@@ -19,14 +19,12 @@ namespace {
 
 using cli::testing::ExpectedField;
 using cli::testing::RowCase;
+using cli::testing::within;
 using Json = nlohmann::ordered_json;
 
 const cli::testing::ProgramUnderTest lossnet{PROGRAM_PATH};
 
-/// A figure known to an absolute tolerance (ohms, dB or W).
-ExpectedField within(std::string key, double value, double absolute) {
-  return ExpectedField(std::move(key), value, absolute / std::fabs(value));
-}
+/// A resistance known to a milliohm, as the published pad tables give them.
 ExpectedField ohm(std::string name, double value) { return within(name + "_ohm", value, 1e-3); }
 
 // The 50-ohm 10 dB pi pad with E24 values 100, 68, 100, solved by hand:

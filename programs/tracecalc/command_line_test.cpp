@@ -339,12 +339,7 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
                                  "microstrip, cpw, solve"},
   };
   for (const UsageCase& c : kUsage) {
-    SCOPED_TRACE(command_line_text(c.arguments));
-    auto run = tracecalc(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line) << run.err;
-    EXPECT_NE(run.err.find("--help' for the options and an example.\n"), std::string::npos) << run.err;
+    cli::testing::expect_usage_error_first_line(PROGRAM_PATH, c.arguments, c.first_line + "\n");
   }
 }
 

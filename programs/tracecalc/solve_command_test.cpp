@@ -12,6 +12,7 @@
 #include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
+#include "programs/tracecalc/solver/testing/exact_lines_for_tests.hpp"
 
 namespace {
 
@@ -22,27 +23,11 @@ using Json = nlohmann::ordered_json;
 const cli::testing::ProgramUnderTest tracecalc{PROGRAM_PATH};
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kEta0 = 376.730313668;
-
-double agm(double a, double b) {
-  for (int i = 0; i < 40 && std::abs(a - b) > 1e-16 * a; ++i) {
-    const double m = 0.5 * (a + b);
-    b = std::sqrt(a * b);
-    a = m;
-  }
-  return a;
-}
-double k_ratio(double k) { return agm(1.0, k) / agm(1.0, std::sqrt(1.0 - k * k)); }  // K(k)/K(k')
-
-/// Cohn: a thin strip W centred between planes b apart.
-double cohn_stripline(double W, double b, double er) {
-  return kEta0 / 4.0 / std::sqrt(er) * k_ratio(1.0 / std::cosh(kPi * W / (2.0 * b)));
-}
-/// Cohn: a pair of thin strips W, gap S.
-double cohn_pair(double W, double S, double b, double er, bool even) {
-  const double a = std::tanh(kPi * W / (2.0 * b)), c = std::tanh(kPi * (W + S) / (2.0 * b));
-  return kEta0 / 4.0 / std::sqrt(er) / k_ratio(even ? a * c : a / c);
-}
+using tracecalc::solver::cohn_even;
+using tracecalc::solver::cohn_odd;
+using tracecalc::solver::cohn_stripline;
+using tracecalc::solver::half_space_strips;
+using tracecalc::solver::kEta0;
 
 const double kTenth = 1e-3;  // the solver's default accuracy, relative
 
@@ -55,7 +40,7 @@ const RowCase kSolveCases[] = {
        {"model", "field-solver"}}},
      0},
     {{"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3", "--accuracy", "0.3"},
-     {{{"Zoe_ohm", cohn_pair(0.5, 0.1, 1, 3, true), kTenth}, {"Zoo_ohm", cohn_pair(0.5, 0.1, 1, 3, false), kTenth},
+     {{{"Zoe_ohm", cohn_even(0.5, 0.1, 1, 3), kTenth}, {"Zoo_ohm", cohn_odd(0.5, 0.1, 1, 3), kTenth},
        {"efe", 3, 1e-9}, {"efo", 3, 1e-9}}},
      0},
     // The sheet's Hammerstad-Jensen row with thickness: 49.5807 ohms, eff
@@ -66,8 +51,8 @@ const RowCase kSolveCases[] = {
     // A sweep gives a row per value; coplanar strips on a half-space have
     // eff = (er + 1)/2 exactly.
     {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3", "--er", "4,10", "--accuracy", "0.3"},
-     {{{"er", 4}, {"eff", 2.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(2.5) * k_ratio(0.3 / 2.3), kTenth}},
-      {{"er", 10}, {"eff", 5.5, kTenth}, {"Zo_ohm", kEta0 / std::sqrt(5.5) * k_ratio(0.3 / 2.3), kTenth}}},
+     {{{"er", 4}, {"eff", 2.5, kTenth}, {"Zo_ohm", half_space_strips(1, 0.3, 4), kTenth}},
+      {{"er", 10}, {"eff", 5.5, kTenth}, {"Zo_ohm", half_space_strips(1, 0.3, 10), kTenth}}},
      0},
 };
 
@@ -122,8 +107,8 @@ TEST(TracecalcSolve, VerifyPutsTheSolvedFiguresBesideTheClosedForm) {
 
   // In CSV and the table too, and for pairs each mode.
   RowCase pair{{"stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.1", "--h", "1", "--er", "3", "--verify"},
-               {{{"Zoe_solved_ohm", cohn_pair(0.5, 0.1, 1, 3, true), kTenth},
-                 {"Zoo_solved_ohm", cohn_pair(0.5, 0.1, 1, 3, false), kTenth},
+               {{{"Zoe_solved_ohm", cohn_even(0.5, 0.1, 1, 3), kTenth},
+                 {"Zoo_solved_ohm", cohn_odd(0.5, 0.1, 1, 3), kTenth},
                  {"efe_solved", 3, 1e-9}, {"efo_solved", 3, 1e-9}}},
                0};
   cli::testing::expect_rows_in_csv_and_json(PROGRAM_PATH, pair);

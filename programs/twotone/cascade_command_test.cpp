@@ -19,13 +19,10 @@ namespace {
 
 using cli::testing::ExpectedField;
 using cli::testing::RowCase;
+using cli::testing::within;
 using Json = nlohmann::ordered_json;
 
 const cli::testing::ProgramUnderTest twotone{PROGRAM_PATH};
-
-ExpectedField within(std::string key, double value, double absolute) {
-  return ExpectedField(std::move(key), value, absolute / std::fabs(value));
-}
 
 std::vector<std::string> receiver(std::vector<std::string> more) {
   std::vector<std::string> arguments = {"cascade",

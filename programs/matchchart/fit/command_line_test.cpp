@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
 #include "tests/temporary_folder.hpp"
@@ -321,16 +322,7 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
       {{"fit", "--point", "435:25,15", "470:30,5", "--network", "series-L"},
        "matchchart fit: unexpected argument '470:30,5'\n"},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
-    auto run = matchchart(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    if (!c.message.empty()) {
-      EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
-    }
-    EXPECT_NE(run.err.find("--help"), std::string::npos);
-  }
+  for (const Case& c : kCases) cli::testing::expect_usage_error_first_line(PROGRAM_PATH, c.arguments, c.message);
 }
 
 TEST(MatchchartCommandLine, ABrokenFileStartsNothing) {
