@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "portable_math/elementary.hpp"
 #include "programs/matchchart/arithmetic.hpp"
 
 namespace matchchart {
@@ -19,7 +20,7 @@ using K = SectionKind;
 constexpr int kSamples = 96;
 
 double upward_angle(Complex from, Complex to) {
-  double a = std::atan2(to.imag() - from.imag(), to.real() - from.real());
+  double a = portable_math::atan2(to.imag() - from.imag(), to.real() - from.real());
   return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 

@@ -7,7 +7,6 @@
 // line. Paths are impedances sampled along the way, drawn as polylines.
 #pragma once
 
-#include <complex>
 #include <string>
 #include <vector>
 

@@ -60,10 +60,10 @@ TEST(AdmittanceGrid, ArcsOfConstantSusceptanceInsideTheChart) {
     }
     // One end at the point -1 (a short), the other on the rim.
     Complex from = reflection_at(at(a.start)), to = reflection_at(at(a.end));
-    double to_short = std::min(std::abs(from + 1.0), std::abs(to + 1.0));
+    double to_short = std::min(portable_math::abs(from + 1.0), portable_math::abs(to + 1.0));
     EXPECT_NEAR(to_short, 0, 1e-9);
-    EXPECT_NEAR(std::abs(from), 1, 1e-9);
-    EXPECT_NEAR(std::abs(to), 1, 1e-9);
+    EXPECT_NEAR(portable_math::abs(from), 1, 1e-9);
+    EXPECT_NEAR(portable_math::abs(to), 1, 1e-9);
   }
 }
 
@@ -87,16 +87,16 @@ TEST(ElementPaths, EachKindOnItsCircle) {
   EXPECT_EQ(paths[0].Z.front(), load);
   for (std::size_t k = 1; k < paths.size(); ++k) EXPECT_EQ(paths[k].Z.front(), paths[k - 1].Z.back());
   Complex input = input_impedance(network_matrix(network, F), load);
-  EXPECT_NEAR(std::abs(paths.back().Z.back() - input), 0, 1e-9 * std::abs(input));
+  EXPECT_NEAR(portable_math::abs(paths.back().Z.back() - input), 0, 1e-9 * portable_math::abs(input));
 
   // Series L: constant resistance; shunt C and the stub: constant
   // conductance; the line: constant |reflection| against its own 75 ohms.
   const Complex line_start = paths[2].Z.front();
-  const double line_G = std::abs((line_start - 75.0) / (line_start + 75.0));
+  const double line_G = portable_math::abs((line_start - 75.0) / (line_start + 75.0));
   const double stub_g = (1.0 / paths[3].Z.front()).real();
   for (const Complex& Z : paths[0].Z) EXPECT_NEAR(Z.real(), 25, 1e-9);
   for (const Complex& Z : paths[1].Z) EXPECT_NEAR((1.0 / Z).real(), (1.0 / paths[1].Z.front()).real(), 1e-12);
-  for (const Complex& Z : paths[2].Z) EXPECT_NEAR(std::abs((Z - 75.0) / (Z + 75.0)), line_G, 1e-9);
+  for (const Complex& Z : paths[2].Z) EXPECT_NEAR(portable_math::abs((Z - 75.0) / (Z + 75.0)), line_G, 1e-9);
   for (const Complex& Z : paths[3].Z) EXPECT_NEAR((1.0 / Z).real(), stub_g, 1e-12);
   // The line turns through more than half a circle, so it is sampled more.
   EXPECT_GT(paths[2].Z.size(), paths[0].Z.size());

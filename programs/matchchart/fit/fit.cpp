@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "portable_math/elementary.hpp"
 #include "programs/matchchart/display/fault.hpp"
 #include "programs/matchchart/fit/global_search.hpp"
 #include "programs/matchchart/fit/two_port.hpp"
@@ -41,7 +42,7 @@ void set_values(Network& network, const std::vector<Coordinate>& coordinates, co
   for (std::size_t k = 0; k < coordinates.size(); ++k) {
     const Coordinate& c = coordinates[k];
     double t = std::clamp(u[k], 0.0, 1.0);
-    double value = c.logarithmic ? c.bounds.low * std::pow(c.bounds.high / c.bounds.low, t)
+    double value = c.logarithmic ? c.bounds.low * portable_math::pow(c.bounds.high / c.bounds.low, t)
                                  : c.bounds.low + (c.bounds.high - c.bounds.low) * t;
     // Rounding to 32 bits must not step outside the bounds.
     float stored = std::clamp(static_cast<float>(value), static_cast<float>(c.bounds.low),
@@ -114,7 +115,7 @@ NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>&
     for (std::size_t i = 0; i < points.size(); ++i) {
       const LoadPoint& p = points[i];
       Complex Z = input_impedance(network_matrix(trial, p.F), {p.Z.R, p.Z.X});
-      values[i] = std::abs(reflection_of(Z, Z0));
+      values[i] = portable_math::abs(reflection_of(Z, Z0));
       if (!std::isfinite(values[i])) return false;
     }
     return true;

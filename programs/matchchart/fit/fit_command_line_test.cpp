@@ -271,7 +271,7 @@ TEST_F(FitCommandLine, TouchstoneOutOverTheWholeFile) {
       Chain m = shunt_c_then_series_l(Cp, L, kF[i]);
       C Zin = (m.a * Zload + m.b) / (m.c * Zload + m.d);
       EXPECT_EQ(back.samples[i].F, kF[i]);
-      EXPECT_NEAR(std::abs(back.samples[i].value - (Zin - 50.0) / (Zin + 50.0)), 0, 1e-6) << kF[i];
+      EXPECT_NEAR(std::abs(C(back.samples[i].value.real(), back.samples[i].value.imag()) - (Zin - 50.0) / (Zin + 50.0)), 0, 1e-6) << kF[i];
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "portable_math/elementary.hpp"
 #include "programs/matchchart/arithmetic.hpp"
 
 namespace matchchart {
@@ -38,7 +39,7 @@ std::string prefixed(double si_value, const char* unit, double smallest = 1e-15)
 /// Where `value` lies in `b`, 0 at the low end and 1 at the high end.
 double position(SectionParameter quantity, Bounds b, double value) {
   if (quantity == SectionParameter::len) return (value - b.low) / (b.high - b.low);
-  return std::log(value / b.low) / std::log(b.high / b.low);
+  return portable_math::log(value / b.low) / portable_math::log(b.high / b.low);
 }
 
 std::string section_title(const NetworkAnswer& fitted, std::size_t s) {

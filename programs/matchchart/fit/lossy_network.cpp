@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
+#include "portable_math/complex.hpp"
 #include "programs/matchchart/arithmetic.hpp"
 
 namespace matchchart {
 namespace {
 
-using Complex = std::complex<double>;
+using Complex = portable_math::Complex;
 using K = SectionKind;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -34,7 +34,7 @@ struct Parts {
 double stub_reactance(const SectionValues& s, double f) {
   double pi = kPi;
   double theta = f * s.length * 1.2 / 39.37 / s.v;
-  return s.stub == 'O' ? std::tan(pi * (90 + theta) / 180) * s.Zl : std::tan(pi * theta / 180) * s.Zl;
+  return s.stub == 'O' ? portable_math::tan(pi * (90 + theta) / 180) * s.Zl : portable_math::tan(pi * theta / 180) * s.Zl;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ LossyAnswer evaluate_with_losses(const Network& network, const std::vector<LoadP
         case K::SeriesLine: {
           double theta = s.length * 1.2 * f / 39.37 / s.v * static_cast<double>(kPi) / 180;
           Complex j(0, 1);
-          double t = std::tan(theta);
+          double t = portable_math::tan(theta);
           Z = static_cast<double>(s.Zl) * (Z + j * static_cast<double>(s.Zl) * t) /
               (static_cast<double>(s.Zl) + j * Z * t);
           break;
@@ -89,7 +89,7 @@ LossyAnswer evaluate_with_losses(const Network& network, const std::vector<LoadP
     }
     LossyPoint point{f, Z.real(), Z.imag(), vswr_of(Z.real(), Z.imag(), Z0), kNaN};
     if (!std::isfinite(point.R) || !std::isfinite(point.X)) point.vswr = std::numeric_limits<double>::infinity();
-    if (kept > 0 && std::isfinite(kept)) point.loss_dB = -10 * std::log10(kept);
+    if (kept > 0 && std::isfinite(kept)) point.loss_dB = -10 * portable_math::log10(kept);
     answer.points.push_back(point);
   }
   answer.worst_vswr = 0;

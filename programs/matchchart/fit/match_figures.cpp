@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "portable_math/elementary.hpp"
+
 namespace matchchart {
 
 ReflectionFigures reflection_figures(double R, double X, double Z0) {
@@ -17,8 +19,8 @@ ReflectionFigures reflection_figures(double R, double X, double Z0) {
   }
   f.gamma = G;
   f.vswr = (1 + G) / (1 - G);
-  if (G > 0) f.return_loss_dB = -20 * std::log10(G);
-  f.mismatch_loss_dB = -10 * std::log10(1 - G * G);
+  if (G > 0) f.return_loss_dB = -20 * portable_math::log10(G);
+  f.mismatch_loss_dB = -10 * portable_math::log10(1 - G * G);
   return f;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "portable_math/elementary.hpp"
+
 namespace matchchart {
 namespace {
 
@@ -132,9 +134,9 @@ std::vector<std::vector<Impedance>> network_trace(const Network& network,
 }
 
 double reflection_magnitude(double R, double X, double Z0) {
-  double denominator = std::hypot(R + Z0, X);
+  double denominator = portable_math::hypot(R + Z0, X);
   if (denominator == 0) return std::numeric_limits<double>::infinity();
-  return std::hypot(R - Z0, X) / denominator;
+  return portable_math::hypot(R - Z0, X) / denominator;
 }
 
 double vswr_of(double R, double X, double Z0) {

@@ -18,9 +18,9 @@ std::string short_number(double value) {
 }
 
 /// Why a load at F with impedance Z has no passive match, or "" when it has one.
-std::string fault(double F, std::complex<double> Z, double reference) {
+std::string fault(double F, Complex Z, double reference) {
   if (!(F > 0)) return "frequency " + message_number(F) + " MHz: the fit needs frequencies above 0";
-  double G = std::abs((Z - reference) / (Z + reference));
+  double G = portable_math::abs((Z - reference) / (Z + reference));
   if (Z.real() < 0)
     return "the load at " + message_number(F) + " MHz has R = " + short_number(Z.real()) +
            " ohms (|reflection| " + short_number(G) + " against " + short_number(reference) +

@@ -5,6 +5,7 @@
 // placed through ChartGeometry, so the grid and the points agree.
 #include "programs/matchchart/fit/report_chart.hpp"
 
+#include "portable_math/elementary.hpp"
 #include "programs/matchchart/fit/chart_layers.hpp"
 
 #include <algorithm>
@@ -31,14 +32,14 @@ const char* const kStandardColour = "#e4007c";
 double normalised_angle(double a) { return a < 0 ? a + 2 * std::numbers::pi : a; }
 
 /// A label just outside the rim, along the radius through `rim`.
-void add_rim_label(ChartDrawing& d, const ChartGeometry& g, std::complex<double> rim, const std::string& label,
+void add_rim_label(ChartDrawing& d, const ChartGeometry& g, Complex rim, const std::string& label,
                    double scale) {
   const Pixel o = g.centre();
   const double R = g.radius();
-  double angle = std::arg(rim);
-  Pixel at{o.x + (R + 22 * scale) * std::cos(angle), o.y - (R + 22 * scale) * std::sin(angle) + 5 * scale};
-  TextAnchor anchor = std::abs(std::cos(angle)) < 0.3 ? TextAnchor::Middle
-                      : std::cos(angle) > 0 ? TextAnchor::Start
+  double angle = portable_math::arg(rim);
+  Pixel at{o.x + (R + 22 * scale) * portable_math::cos(angle), o.y - (R + 22 * scale) * portable_math::sin(angle) + 5 * scale};
+  TextAnchor anchor = std::abs(portable_math::cos(angle)) < 0.3 ? TextAnchor::Middle
+                      : portable_math::cos(angle) > 0 ? TextAnchor::Start
                                             : TextAnchor::End;
   d.texts.push_back({at, label, 15 * scale, anchor, "#505860"});
 }
@@ -57,9 +58,9 @@ void add_impedance_grid(ChartDrawing& d, const ChartGeometry& g, const ShapeStyl
   for (std::size_t k = 0; k < std::size(kGridValues); ++k) {
     for (int sign : {1, -1}) {
       double x = sign * kGridValues[k];
-      std::complex<double> centre(1, 1 / x);
-      std::complex<double> rim = (std::complex<double>(0, x) - 1.0) / (std::complex<double>(0, x) + 1.0);
-      double to_rim = normalised_angle(std::atan2(rim.imag() - centre.imag(), rim.real() - centre.real()));
+      Complex centre(1, 1 / x);
+      Complex rim = (Complex(0, x) - 1.0) / (Complex(0, x) + 1.0);
+      double to_rim = normalised_angle(portable_math::atan2(rim.imag() - centre.imag(), rim.real() - centre.real()));
       ArcShape arc{g.at_reflection(centre), R / std::abs(x), 0, 0, grid};
       if (x > 0) {
         arc.start = to_rim;
@@ -82,7 +83,7 @@ void add_admittance_labels(ChartDrawing& d, const ChartGeometry& g, double scale
     Pixel right = g.at_reflection({(1 - v) / (1 + v), 0});
     d.texts.push_back({{right.x + 4 * scale, right.y - 6 * scale}, kGridLabels[k], 15 * scale, TextAnchor::Start, "#505860"});
     for (int sign : {1, -1}) {
-      std::complex<double> y(0, sign * v);
+      Complex y(0, sign * v);
       add_rim_label(d, g, (1.0 - y) / (1.0 + y), std::string(sign > 0 ? "+j" : "-j") + kGridLabels[k], scale);
     }
   }
@@ -104,11 +105,11 @@ std::vector<Pixel> marker_outline(const MarkerShapeAt& m) {
 }
 
 Pixel arc_point(const ArcShape& a, double angle) {
-  return {a.centre.x + a.radius * std::cos(angle), a.centre.y - a.radius * std::sin(angle)};
+  return {a.centre.x + a.radius * portable_math::cos(angle), a.centre.y - a.radius * portable_math::sin(angle)};
 }
 
 Pixel ChartGeometry::at_impedance(double R, double X, double Z0) const {
-  std::complex<double> Z(R, X);
+  Complex Z(R, X);
   return at_reflection((Z - Z0) / (Z + Z0));
 }
 
@@ -159,7 +160,7 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
   for (const ChartPath& path : content.paths) {
     std::size_t style = std::min(path.trace, std::size(kTraceColours) - 1);
     PolylineShape line{{}, {kTraceColours[style], 3.6 * scale, false}};
-    for (const std::complex<double>& Z : path.Z) line.points.push_back(g.at_impedance(Z.real(), Z.imag(), content.Z0));
+    for (const Complex& Z : path.Z) line.points.push_back(g.at_impedance(Z.real(), Z.imag(), content.Z0));
     d.lines.push_back(std::move(line));
   }
 

@@ -6,12 +6,15 @@
 // same shapes, report_chart_file the file.
 #pragma once
 
-#include <complex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "portable_math/complex.hpp"
+
 namespace matchchart {
+
+using Complex = portable_math::Complex;
 
 struct Pixel {
   double x = 0;
@@ -25,7 +28,7 @@ class ChartGeometry {
   ChartGeometry(Pixel centre, double radius) : centre_(centre), radius_(radius) {}
   Pixel centre() const { return centre_; }
   double radius() const { return radius_; }
-  Pixel at_reflection(std::complex<double> G) const {
+  Pixel at_reflection(Complex G) const {
     return {centre_.x + radius_ * G.real(), centre_.y - radius_ * G.imag()};
   }
   /// (Z - Z0)/(Z + Z0) placed on the chart.
@@ -91,7 +94,7 @@ struct ChartDrawing {
 struct ChartTrace {
   std::string label;                ///< for the legend
   std::vector<double> F;            ///< MHz, any order
-  std::vector<std::complex<double>> Z;  ///< ohms, one per frequency
+  std::vector<Complex> Z;  ///< ohms, one per frequency
 };
 
 /// Which grid the chart draws: impedance (resistance circles, reactance
@@ -102,7 +105,7 @@ enum class ChartGrid { Impedance, Admittance, Both };
 /// colour of the trace it leads to.
 struct ChartPath {
   std::size_t trace = 0;                ///< the trace after the section
-  std::vector<std::complex<double>> Z;  ///< ohms, along the way
+  std::vector<Complex> Z;  ///< ohms, along the way
 };
 
 struct ChartContent {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "portable_math/elementary.hpp"
+
 namespace matchchart {
 namespace {
 
@@ -37,10 +39,29 @@ std::vector<int> mantissas(ESeries series, int* digits) {
   return {};
 }
 
+/// 10^|exponent| by repeated multiplication: exact up to 10^22, which covers
+/// every part value (a rounded power beyond is still the same on every build).
+double power_of_ten(int exponent) {
+  double power = 1;
+  for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i) power *= 10;
+  return power;
+}
+
 /// mantissa * 10^exponent, exactly rounded once.
 float scaled(int mantissa, int exponent) {
-  double power = std::pow(10.0, std::abs(exponent));  // exact for the exponents that occur
+  double power = power_of_ten(exponent);
   return static_cast<float>(exponent >= 0 ? mantissa * power : mantissa / power);
+}
+
+/// The e with 10^e <= value < 10^(e+1), 10^e for e < 0 being the double
+/// nearest it (as 0.001 is read): the logarithm gives it to within one, and
+/// comparisons with the powers settle it, at exact powers of ten too.
+int decade_of(double value) {
+  int e = static_cast<int>(std::floor(portable_math::log10(value)));
+  auto power = [](int k) { return k >= 0 ? power_of_ten(k) : 1 / power_of_ten(k); };
+  while (value < power(e)) --e;
+  while (value >= power(e + 1)) ++e;
+  return e;
 }
 
 }  // namespace
@@ -79,7 +100,7 @@ Neighbours standard_neighbours(ESeries series, double value) {
   std::vector<int> ms = mantissas(series, &digits);
   // The decade of the value, with the mantissa's digits before the point:
   // 7.317 pF in E24 is 73.17 * 10^-1.
-  int exponent = static_cast<int>(std::floor(std::log10(value))) - (digits - 1);
+  int exponent = decade_of(value) - (digits - 1);
   auto at = [&](std::ptrdiff_t k) {
     // k indexes the series across decades: k = size is 10^digits of the next one.
     std::ptrdiff_t size = static_cast<std::ptrdiff_t>(ms.size());
@@ -92,7 +113,7 @@ Neighbours standard_neighbours(ESeries series, double value) {
   Neighbours n;
   n.below = at(k);
   n.above = n.below == static_cast<float>(value) ? n.below : at(k + 1);
-  n.nearest = std::log(value / n.below) <= std::log(n.above / value) ? n.below : n.above;
+  n.nearest = portable_math::log(value / n.below) <= portable_math::log(n.above / value) ? n.below : n.above;
   return n;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <numbers>
 
+#include "portable_math/elementary.hpp"
 #include "number_text/number_text.hpp"
 
 namespace matchchart {
@@ -85,14 +86,14 @@ struct NoImpedance {
 
 /// The load impedance in ohms that `value` of the file's parameter stands
 /// for at `F` MHz. Throws NoImpedance.
-std::complex<double> impedance_of(const TouchstoneData& data, double F, std::complex<double> value) {
+Complex impedance_of(const TouchstoneData& data, double F, Complex value) {
   const double R0 = data.reference;
   // Version 1 holds Y and Z normalised to the reference; version 2 in ohms and siemens.
   const double scale = data.version == 1 ? R0 : 1;
-  std::complex<double> Z;
+  Complex Z;
   switch (data.parameter) {
     case TouchstoneParameter::S:
-      if (value == std::complex<double>(1, 0))
+      if (value == Complex(1, 0))
         throw NoImpedance{"reflection 1 at " + message_number(F) + " MHz is an open circuit, with no finite impedance"};
       Z = R0 * (1.0 + value) / (1.0 - value);
       break;
@@ -100,7 +101,7 @@ std::complex<double> impedance_of(const TouchstoneData& data, double F, std::com
       Z = value * scale;
       break;
     case TouchstoneParameter::Y:
-      if (value == std::complex<double>(0, 0))
+      if (value == Complex(0, 0))
         throw NoImpedance{"admittance 0 at " + message_number(F) + " MHz is an open circuit, with no finite impedance"};
       Z = scale / value;
       break;
@@ -327,15 +328,15 @@ class Reader {
       fail("frequency " + message_number(F) + " MHz not above the previous " +
            message_number(data_.samples.back().F) + " MHz");
     double a = pending_[1], b = pending_[2];
-    std::complex<double> value;
+    Complex value;
     switch (data_.format) {
       case TouchstoneFormat::RI: value = {a, b}; break;
-      case TouchstoneFormat::MA: value = std::polar(a, b * std::numbers::pi / 180); break;
-      case TouchstoneFormat::DB: value = std::polar(std::pow(10.0, a / 20), b * std::numbers::pi / 180); break;
+      case TouchstoneFormat::MA: value = portable_math::polar(a, b * std::numbers::pi / 180); break;
+      case TouchstoneFormat::DB: value = portable_math::polar(portable_math::pow(10.0, a / 20), b * std::numbers::pi / 180); break;
     }
     if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
       fail("the value at " + message_number(F) + " MHz is too large");
-    std::complex<double> Z;
+    Complex Z;
     try {
       Z = impedance_of(data_, F, value);
     } catch (const NoImpedance& e) {
@@ -401,7 +402,7 @@ TouchstoneData read_touchstone(const std::string& path) {
   return parse_touchstone(text, path);
 }
 
-std::complex<double> impedance_at(const TouchstoneData& data, double F) {
+Complex impedance_at(const TouchstoneData& data, double F) {
   const auto& samples = data.samples;
   if (samples.empty()) throw TouchstoneError(data.name + ": no network data");
   if (!(F >= samples.front().F && F <= samples.back().F))
@@ -423,7 +424,7 @@ std::complex<double> impedance_at(const TouchstoneData& data, double F) {
 std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std::vector<double>& at,
                                           int count, std::size_t limit) {
   std::vector<LoadPoint> points;
-  auto take = [&](double F, std::complex<double> Z) {
+  auto take = [&](double F, Complex Z) {
     points.push_back({static_cast<float>(F), {static_cast<float>(Z.real()), static_cast<float>(Z.imag())}});
   };
   if (!at.empty()) {

@@ -4,15 +4,17 @@
 // TouchstoneError naming the file, the line and what is wrong.
 #pragma once
 
-#include <complex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "portable_math/complex.hpp"
 #include "programs/matchchart/load_point.hpp"
 
 namespace matchchart {
+
+using Complex = portable_math::Complex;
 
 /// "dut.s1p:14: frequency 433.0 MHz not above the previous 435.0 MHz"
 class TouchstoneError : public std::runtime_error {
@@ -29,8 +31,8 @@ enum class TouchstoneFormat { MA, DB, RI };
 /// impedance it stands for, worked once as the file is read.
 struct TouchstoneSample {
   double F = 0;  ///< MHz
-  std::complex<double> value;
-  std::complex<double> Z;  ///< ohms
+  Complex value;
+  Complex Z;  ///< ohms
   int line = 0;            ///< where the sample begins in the file
 };
 
@@ -51,7 +53,7 @@ TouchstoneData read_touchstone(const std::string& path);
 /// The impedance at `F` MHz in ohms, interpolated linearly in the real and
 /// imaginary parts of the file's parameter. Throws TouchstoneError outside the
 /// range, or where the interpolated value has no finite impedance.
-std::complex<double> impedance_at(const TouchstoneData& data, double F);
+Complex impedance_at(const TouchstoneData& data, double F);
 
 /// The points a load entry takes from a file: at the frequencies `at` (when
 /// not empty), else `count` frequencies spread evenly over the file's range

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
@@ -164,7 +165,7 @@ TEST(Touchstone, ImpedanceThroughSAtSeventyFiveOhmsAndBack) {
     TouchstoneData data = parse_touchstone(text, "round.s1p");
     ASSERT_EQ(data.samples.size(), std::size(kLoads));
     for (std::size_t i = 0; i < std::size(kLoads); ++i) {
-      std::complex<double> Z = data.samples[i].Z;
+      Complex Z = data.samples[i].Z;
       double size = std::abs(kLoads[i]);
       EXPECT_NEAR(Z.real(), kLoads[i].real(), 1e-6 * size);
       EXPECT_NEAR(Z.imag(), kLoads[i].imag(), 1e-6 * size);
@@ -175,10 +176,10 @@ TEST(Touchstone, ImpedanceThroughSAtSeventyFiveOhmsAndBack) {
 TEST(Touchstone, InterpolatesInsideTheRangeAndRefusesOutside) {
   TouchstoneData data = parse_touchstone("# MHz S RI R 50\n100 0 0\n200 0.2 0\n300 0 0.5\n", "dut.s1p");
   // Halfway: S = 0.1 gives 50 * 1.1 / 0.9; a quarter past 200: S = 0.15 + j0.125.
-  std::complex<double> half = impedance_at(data, 150);
+  Complex half = impedance_at(data, 150);
   EXPECT_NEAR(half.real(), 61.111111, 1e-5);
   EXPECT_NEAR(half.imag(), 0, 1e-12);
-  std::complex<double> quarter = impedance_at(data, 225);
+  Complex quarter = impedance_at(data, 225);
   std::complex<double> S(0.15, 0.125);
   std::complex<double> Z = 50.0 * (1.0 + S) / (1.0 - S);
   EXPECT_NEAR(quarter.real(), Z.real(), 1e-9);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <numbers>
 
+#include "portable_math/elementary.hpp"
 #include "number_text/number_text.hpp"
 
 namespace matchchart {
@@ -20,8 +21,8 @@ std::string pair(Complex value, TouchstoneNumbers numbers, double F) {
   if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
     throw std::runtime_error("the network has no finite scattering parameters at " + shortest(F) + " MHz");
   if (numbers == TouchstoneNumbers::RI) return shortest(value.real()) + " " + shortest(value.imag());
-  double degrees = std::arg(value) * 180 / std::numbers::pi;
-  return shortest(std::abs(value)) + " " + shortest(degrees);
+  double degrees = portable_math::arg(value) * 180 / std::numbers::pi;
+  return shortest(portable_math::abs(value)) + " " + shortest(degrees);
 }
 
 std::string header(const std::vector<std::string>& comments, TouchstoneNumbers numbers, double Z0) {

@@ -5,7 +5,6 @@
 // whole into a file is the caller's.
 #pragma once
 
-#include <complex>
 #include <string>
 #include <vector>
 

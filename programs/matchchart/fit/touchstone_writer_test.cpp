@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <sstream>
 #include <stdexcept>
 
@@ -95,10 +96,11 @@ TEST(TouchstoneOut, OnePortReadsBackAsTheMatchedReflection) {
     ASSERT_EQ(data.samples.size(), load.size());
     for (std::size_t i = 0; i < load.size(); ++i) {
       Hand m = hand_cascade(load[i].F);
-      C Zin = (m.a * load[i].Z + m.b) / (m.c * load[i].Z + m.d);
+      const C Zload(load[i].Z.real(), load[i].Z.imag());
+      C Zin = (m.a * Zload + m.b) / (m.c * Zload + m.d);
       C G = (Zin - 50.0) / (Zin + 50.0);
       EXPECT_EQ(data.samples[i].F, load[i].F);
-      EXPECT_NEAR(std::abs(data.samples[i].value - G), 0, 1e-6) << load[i].F;
+      EXPECT_NEAR(std::abs(C(data.samples[i].value.real(), data.samples[i].value.imag()) - G), 0, 1e-6) << load[i].F;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "portable_math/elementary.hpp"
 #include "programs/matchchart/arithmetic.hpp"
 
 namespace matchchart {
@@ -54,7 +55,7 @@ ChainMatrix section_matrix(const NetworkSection& section, double F, PartQ q) {
     case K::SeriesLine: {
       double theta = line_radians(s, F);
       double Zl = s.Zl;
-      return {{std::cos(theta), 0}, j * Zl * std::sin(theta), j * std::sin(theta) / Zl, {std::cos(theta), 0}};
+      return {{portable_math::cos(theta), 0}, j * Zl * portable_math::sin(theta), j * portable_math::sin(theta) / Zl, {portable_math::cos(theta), 0}};
     }
     case K::ShuntC: return shunt(1.0 / parts.capacitor(s.C));
     case K::ShuntL: return shunt(1.0 / parts.inductor(s.L));
@@ -65,7 +66,7 @@ ChainMatrix section_matrix(const NetworkSection& section, double F, PartQ q) {
       // A shorted stub is j Zl tan(theta), an open one -j Zl cot(theta).
       double theta = line_radians(s, F);
       double Zl = s.Zl;
-      Complex Y = s.stub == 'O' ? j * std::tan(theta) / Zl : -j / (Zl * std::tan(theta));
+      Complex Y = s.stub == 'O' ? j * portable_math::tan(theta) / Zl : -j / (Zl * portable_math::tan(theta));
       return shunt(Y);
     }
     case K::Transformer: {

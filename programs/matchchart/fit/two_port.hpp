@@ -6,14 +6,14 @@
 #pragma once
 
 #include <array>
-#include <complex>
 #include <limits>
 
+#include "portable_math/complex.hpp"
 #include "programs/matchchart/fit/network.hpp"
 
 namespace matchchart {
 
-using Complex = std::complex<double>;
+using Complex = portable_math::Complex;
 
 /// Quality factors of the reactive parts: each inductor and capacitor gets
 /// a series resistance |X|/Q. Infinity is an ideal part.

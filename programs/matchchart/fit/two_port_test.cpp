@@ -63,7 +63,7 @@ TEST(TwoPort, ScatteringOfSingleResistors) {
   Scattering shunt = scattering_of(section_matrix(section(K::ShuntR, v), 100), 50);
   EXPECT_NEAR(shunt.S11.real(), -1.0 / 3, 1e-12);
   EXPECT_NEAR(shunt.S21.real(), 2.0 / 3, 1e-12);
-  EXPECT_NEAR(std::abs(shunt.S12 - shunt.S21), 0, 1e-15);
+  EXPECT_NEAR(portable_math::abs(shunt.S12 - shunt.S21), 0, 1e-15);
   Scattering through = scattering_of(network_matrix({}, 100), 50);
   EXPECT_EQ(through.S11, Complex(0, 0));
   EXPECT_EQ(through.S21, Complex(1, 0));
@@ -76,14 +76,14 @@ TEST(TwoPort, ALosslessLadderKeepsItsPower) {
   Network ladder{section(K::SeriesL, L), section(K::ShuntC, C), section(K::SeriesL, L)};
   for (double F : {50.0, 300.0, 1000.0}) {
     Scattering s = scattering_of(network_matrix(ladder, F), 50);
-    EXPECT_NEAR(std::norm(s.S11) + std::norm(s.S21), 1, 1e-12) << F;
-    EXPECT_NEAR(std::abs(s.S21 - s.S12), 0, 1e-12) << F;
+    EXPECT_NEAR(portable_math::norm(s.S11) + portable_math::norm(s.S21), 1, 1e-12) << F;
+    EXPECT_NEAR(portable_math::abs(s.S21 - s.S12), 0, 1e-12) << F;
     // Symmetric: S11 = S22.
-    EXPECT_NEAR(std::abs(s.S11 - s.S22), 0, 1e-12) << F;
+    EXPECT_NEAR(portable_math::abs(s.S11 - s.S22), 0, 1e-12) << F;
   }
   // Parts of finite Q lose some.
   Scattering lossy = scattering_of(network_matrix(ladder, 300, {50, 200}), 50);
-  EXPECT_LT(std::norm(lossy.S11) + std::norm(lossy.S21), 0.999);
+  EXPECT_LT(portable_math::norm(lossy.S11) + portable_math::norm(lossy.S21), 0.999);
 }
 
 }  // namespace
