@@ -52,6 +52,17 @@ TEST(StandardValues, NeighboursBelowAndAbove) {
       {ESeries::E96, 4990, 4990, 4990, 4990},
       {ESeries::E48, 4990, 4870, 5110, 5110},  // 5110/4990 = 1.02405 < 4990/4870 = 1.02464
       {ESeries::E96, 0.1234, 0.1210f, 0.1240f, 0.1240f},
+      // Powers of ten (as the 32-bit values the fit holds) are standard
+      // values in every series, whichever way a logarithm rounds.
+      {ESeries::E24, 1000, 1000, 1000, 1000},
+      {ESeries::E12, 1e6, 1e6f, 1e6f, 1e6f},
+      {ESeries::E24, 0.001f, 0.001f, 0.001f, 0.001f},
+      {ESeries::E48, 0.01f, 0.01f, 0.01f, 0.01f},
+      {ESeries::E96, 1e-12f, 1e-12f, 1e-12f, 1e-12f},
+      // Either side of a decade: 1000/999.9 < 999.9/910, 1000.1/1000 < 1200/1000.1.
+      {ESeries::E24, 999.9, 910, 1000, 1000},
+      {ESeries::E12, 1000.1, 1000, 1200, 1000},
+      {ESeries::E96, 0.00099999, 0.000976f, 0.001f, 0.001f},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << e_series_name(c.series) << " " << c.value);
