@@ -110,6 +110,17 @@ TEST_F(TwotoneStageFile, HeaderCommentsAndBlankLines) {
   EXPECT_EQ(stages[1].iip3_dBm, 5.0);
 }
 
+TEST_F(TwotoneStageFile, AByteOrderMarkAndEveryLineEnd) {
+  // The mark belongs to no field, so the header is still known for one.
+  const std::string& path = write("\xEF\xBB\xBFname,gain,nf\r\nLNA,18,1.2\rmixer,-1,10\n\"IF\",20,4");
+  std::vector<Stage> stages = read_stage_file(path);
+  ASSERT_EQ(stages.size(), 3u);
+  EXPECT_EQ(stages[0].name, "LNA");
+  EXPECT_EQ(stages[1].name, "mixer");
+  EXPECT_EQ(stages[1].nf_dB, 10.0);
+  EXPECT_EQ(stages[2].name, "IF");
+}
+
 TEST_F(TwotoneStageFile, ErrorsNameTheFileAndLine) {
   struct Case {
     std::string content;
@@ -123,6 +134,9 @@ TEST_F(TwotoneStageFile, ErrorsNameTheFileAndLine) {
       {"name,gain,nf\n# nothing\n", ": no stages in the file"},
       {std::string("a,1,1\n\0\n", 8), " line 2: a NUL byte; this is not a text file"},
       {std::string(5000, 'x'), " line 1: longer than 4096 bytes"},
+      {"name,gain\n\n\"LNA,18,1\n", " line 3: a quoted field does not end"},
+      {"# chain\n\"LNA\" x,18,1\n", " line 2: text after a quoted field; put the whole field in quotes"},
+      {std::string("\xEF\x00", 2), " line 1: the file starts with a byte that is not text"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
