@@ -169,6 +169,114 @@ async function linePage(page, address, native, outputFolder) {
   return report;
 }
 
+/// The native `matchchart fit` run on `load` in a folder of its own:
+/// { status, stdout, stderr, files }.
+function nativeFit(native, args, load) {
+  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'rfkit-match-'));
+  try {
+    fs.writeFileSync(path.join(folder, load.name), load.bytes);
+    let status = 0, stdout = '', stderr = '';
+    try {
+      stdout = execFileSync(path.join(native, 'matchchart'), args, { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    } catch (e) {
+      status = e.status;
+      stdout = e.stdout ? e.stdout.toString() : '';
+      stderr = e.stderr ? e.stderr.toString() : '';
+    }
+    const files = new Map();
+    for (const name of fs.readdirSync(folder)) if (name !== load.name) files.set(name, fs.readFileSync(path.join(folder, name), 'latin1'));
+    return { status, stdout, stderr, files };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/// The matching page: a load dropped, picked or taken from the example,
+/// the form filled in, and what the page shows and offers against the
+/// native command line's run of the command the page ran.
+async function matchPage(page, address, native, repository, outputFolder) {
+  const small = { name: 'dipole.s1p', bytes: Buffer.from(
+    '! a short dipole fed against 50 ohms\n# MHz Z RI R 50\n140 18.2 -41.5\n145 20.6 -22.9\n150 23.4 -4.1\n155 26.5 14.6\n160 30.1 33.8\n') };
+  const antenna = { name: 'antenna.s1p', bytes: fs.readFileSync(path.join(repository, 'examples/antenna.s1p')) };
+  const broken = { name: 'broken.s1p', bytes: Buffer.from('# MHz S MA R 50\n435 0.5\n') };
+  const kCases = [
+    { how: 'drop', load: small, fields: { 'q-l': '50', 'q-c': '200' }, selects: { points: '3', series: 'E24' },
+      sections: ['series-L', 'shunt-C'] },
+    { how: 'pick', load: antenna, fields: { zl: '75', v: '0.66' },
+      selects: { points: '5', series: '', stub: 'open', grid: 'zy', format: 'MA' }, sections: ['series-line', 'shunt-line'] },
+    { how: 'example', load: antenna, fields: { at: '430,435,440' }, selects: { series: 'E12' },
+      sections: ['series-C', 'shunt-L', 'series-C'] },
+    { how: 'drop', load: broken, fields: {}, selects: {}, sections: ['series-L', 'shunt-C'] },
+  ];
+  let report = '';
+  await page.goto(address + 'match.html');
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+  let fits = 0;
+  for (const c of kCases) {
+    for (let i = 0; i < 4; ++i) await page.selectOption(`#section-${i + 1}`, c.sections[i] || '');
+    for (const id of ['at', 'z0', 'zl', 'v', 'q-l', 'q-c']) if (await page.isVisible('#' + id)) await page.fill('#' + id, c.fields[id] || '');
+    for (const [id, value] of Object.entries(c.selects)) await page.selectOption('#' + id, value);
+    const before = await page.evaluate(() => document.body.dataset.args || '');
+    await page.evaluate(() => { document.body.dataset.state = ''; });
+    if (c.how === 'drop') {
+      await page.evaluate(({ name, text }) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], name));
+        document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, { name: c.load.name, text: c.load.bytes.toString('latin1') });
+    } else if (c.how === 'pick') {
+      await page.setInputFiles('#file', { name: c.load.name, mimeType: 'text/plain', buffer: c.load.bytes });
+    } else {
+      await page.click('#example');
+    }
+    await page.waitForFunction(() => document.body.dataset.state === 'done', null, { timeout: 60000 });
+    ++fits;
+    const shown = await page.evaluate(() => ({
+      args: JSON.parse(document.body.dataset.args), stdout: document.body.dataset.fit, status: Number(document.body.dataset.status),
+      message: document.getElementById('message').textContent,
+      cells: Array.from(document.querySelectorAll('#network-values td')).map((td) => td.textContent).join(' | '),
+      links: Array.from(document.querySelectorAll('#downloads a')).map((a) => a.dataset.file),
+      chart: Boolean(document.querySelector('#chart img')),
+    }));
+    const label = `matching page (${c.how} ${c.load.name}), matchchart ${shown.args.join(' ')}`;
+    if (JSON.stringify(shown.args) === before) report += `${label}: the page did not run a new fit\n`;
+    const expected = nativeFit(native, shown.args, c.load);
+    if (shown.status !== expected.status) report += `${label}: exit status ${shown.status}, the command line's ${expected.status}\n`;
+    if (expected.stderr.trim() !== shown.message.trim())
+      report += `${label}: the page says ${JSON.stringify(shown.message)}, the command line ${JSON.stringify(expected.stderr)}\n`;
+    if (!expected.stdout) {
+      if (shown.links.length || shown.chart) report += `${label}: a failed fit still offers files\n`;
+      continue;
+    }
+    const outcome = JSON.parse(expected.stdout);
+    const pageOutcome = JSON.parse(shown.stdout);
+    if (JSON.stringify(pageOutcome.network) !== JSON.stringify(outcome.network) ||
+        JSON.stringify((pageOutcome.standard || {}).network) !== JSON.stringify((outcome.standard || {}).network)) {
+      report += `${label}: network values\n  shown    ${JSON.stringify([pageOutcome.network, (pageOutcome.standard || {}).network])}\n` +
+                `  expected ${JSON.stringify([outcome.network, (outcome.standard || {}).network])}\n`;
+      continue;
+    }
+    if (shown.stdout !== expected.stdout) report += `${label}: the JSON differs from the command line's\n`;
+    const values = [outcome.network, (outcome.standard || {}).network || []].flat()
+      .flatMap((s) => Object.entries(s).filter(([k]) => k !== 'section' && k !== 'stub').map(([, v]) => String(v)));
+    for (const v of values) if (!shown.cells.includes(v)) report += `${label}: the network table does not show ${v}\n`;
+    if (!shown.chart) report += `${label}: no chart drawn\n`;
+    for (const [name, bytes] of expected.files) {
+      if (!shown.links.includes(name)) { report += `${label}: no download of ${name}\n`; continue; }
+      const offered = await page.evaluate(async (n) => {
+        const a = document.querySelector(`#downloads a[data-file="${n}"]`);
+        const buffer = await (await fetch(a.href)).arrayBuffer();
+        return Array.from(new Uint8Array(buffer), (b) => String.fromCharCode(b)).join('');
+      }, name);
+      if (offered !== bytes) report += `${label}: the page's ${name} differs from the command line's\n`;
+    }
+    if (!shown.links.includes('fit.json')) report += `${label}: no download of the JSON\n`;
+    if (c.how === 'example') await page.screenshot({ path: path.join(outputFolder, 'match.png'), fullPage: true });
+  }
+  if (fits !== kCases.length) report += `matching page: ${fits} of ${kCases.length} fits ran\n`;
+  return report;
+}
+
 async function main() {
   const [site, repository, outputFolder] = process.argv.slice(2);
   fs.mkdirSync(outputFolder, { recursive: true });
@@ -241,6 +349,12 @@ async function main() {
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the line page gives the command line\'s numbers');
   } else {
     console.log('the line page is not compared: no native tracecalc (set RFKIT_NATIVE_BIN)');
+  }
+  if (native && fs.existsSync(path.join(native, 'matchchart'))) {
+    const report = await matchPage(page, address, native, repository, outputFolder);
+    if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the matching page gives the command line\'s networks, tables and files');
+  } else {
+    console.log('the matching page is not compared: no native matchchart (set RFKIT_NATIVE_BIN)');
   }
   for (const p of problems) console.log(p);
   await browser.close();
