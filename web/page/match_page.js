@@ -83,7 +83,14 @@ async function takeLoad(file) {
     el('message').textContent = `${file.name}: ${file.size} bytes is more than a load file holds (at most ${kLargestLoad})`;
     return;
   }
-  load = { name: folderName(file.name), bytes: new Uint8Array(await file.arrayBuffer()) };
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    el('message').textContent = `${file.name} cannot be read: ${e.message}`;
+    return;
+  }
+  load = { name: folderName(file.name), bytes };
   el('load-name').textContent = `Load: ${file.name} (${load.bytes.length} bytes)`;
   fitButton.disabled = false;
   await fit();
@@ -218,7 +225,12 @@ async function fit() {
   el('status').textContent = 'fitting…';
   document.body.dataset.state = 'fitting';
   const started = performance.now();
-  const run = await rfkitCommand('matchchart', args, [load]);
+  let run;
+  try {
+    run = await rfkitCommand('matchchart', args, [load]);
+  } catch (e) {
+    run = { status: null, error: 'matchchart could not run here: ' + e.message, stdout: '', stderr: '', files: new Map() };
+  }
   const took = Math.round(performance.now() - started);
   if (mine !== latestFit) return;
   fitButton.disabled = false;
