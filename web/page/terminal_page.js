@@ -100,7 +100,22 @@ function flushOutput() {
   outputPending = [];
 }
 
-async function start(program, args = [], { echo = true, files = [], sleepScale = 1 } = {}) {
+// Files the user gave, put into the program's folder at every start.
+let givenFiles = [];
+document.getElementById('give').addEventListener('change', async (e) => {
+  const added = await Promise.all(Array.from(e.target.files, async (f) => ({
+    name: f.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'file',
+    bytes: new Uint8Array(await f.arrayBuffer()),
+  })));
+  givenFiles = givenFiles.filter((g) => !added.some((a) => a.name === g.name)).concat(added);
+  document.getElementById('given').replaceChildren(...givenFiles.map((g) => {
+    const item = document.createElement('li');
+    item.textContent = `${g.name} (${g.bytes.length} bytes, given)`;
+    return item;
+  }));
+});
+
+async function start(program, args = [], { echo = true, files = givenFiles, sleepScale = 1 } = {}) {
   stop();
   const mine = ++generation;
   const state = newRunState(program);
@@ -133,7 +148,8 @@ async function start(program, args = [], { echo = true, files = [], sleepScale =
       if (outputPending.length === 1) queueMicrotask(flushOutput);
     },
   };
-  if (kFullScreen.has(program) && args.length === 0) {
+  // With arguments too: --load starts the full-screen dialogue.
+  if (kFullScreen.has(program)) {
     Object.assign(hooks, {
       terminalWrite: (bytes) => { if (live()) { flushOutput(); term.write(bytes); } },
       terminalRead: async (buffer, size, timeoutMs) => {

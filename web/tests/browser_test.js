@@ -343,7 +343,29 @@ async function main() {
 
   console.log(`web transcripts in the browser: ${passed} passed, ${failed} failed`);
 
+  // A file given to the terminal page is in the program's folder at its
+  // start: matchchart's command line fits it, and --load starts its dialogue.
   const native = process.env.RFKIT_NATIVE_BIN;
+  if (native && fs.existsSync(path.join(native, 'matchchart'))) {
+    const load = { name: 'antenna.s1p', bytes: fs.readFileSync(path.join(repository, 'examples/antenna.s1p')) };
+    await page.setInputFiles('#give', { name: load.name, mimeType: 'text/plain', buffer: load.bytes });
+    await page.waitForFunction(() => document.getElementById('given').children.length === 1);
+    const args = ['fit', '--load', load.name, '--points', '3', '--network', 'series-L,shunt-C', '--plot', 'chart.svg'];
+    await page.evaluate((a) => window.rfkit.start('matchchart', a), args);
+    const status = await page.evaluate(() => window.rfkit.finished());
+    const expected = nativeFit(native, args, load);
+    const shown = await page.evaluate(() => ({ stdout: window.rfkit.stdout(), chart: window.rfkit.file('chart.svg') }));
+    let report = '';
+    if (status !== expected.status || shown.stdout !== expected.stdout)
+      report += `matchchart ${args.join(' ')} in the terminal page: status ${status}, output\n${shown.stdout}\nagainst ${expected.status}\n${expected.stdout}\n`;
+    if (shown.chart !== expected.files.get('chart.svg')) report += 'the chart the terminal page\'s matchchart wrote differs from the native one\n';
+    await page.evaluate((name) => window.rfkit.start('matchchart', ['--load', name, '--points', '3']), load.name);
+    await page.waitForFunction(() => window.rfkit.state().waitingRaw, null, { timeout: 20000 });
+    const screen = await page.evaluate(() => window.rfkit.screen());
+    if (!screen[1].includes('IMPEDANCE MATCHING PROGRAM')) report += `matchchart --load in the terminal page shows\n${screen.join('\n')}\n`;
+    if (report) { ++failed; console.log('FAIL ' + report); } else console.log('a file given to the terminal page is fitted and loaded by matchchart there');
+  }
+
   if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
     const report = await linePage(page, address, native, outputFolder);
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the line page gives the command line\'s numbers');
