@@ -5,12 +5,24 @@
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.json': 'application/json',
   '.s1p': 'text/plain; charset=utf-8', '.s2p': 'text/plain; charset=utf-8',
 };
+
+// The WebAssembly programs compress to about a third: each file is sent
+// gzipped to a browser that takes it, compressed once per content.
+const gzipped = new Map();
+function compressed(file, data) {
+  const known = gzipped.get(file);
+  if (known && known.source.equals(data)) return known.bytes;
+  const bytes = zlib.gzipSync(data, { level: 9 });
+  gzipped.set(file, { source: data, bytes });
+  return bytes;
+}
 
 function serve(site, port, host = '127.0.0.1') {
   const root = path.resolve(site);
@@ -27,8 +39,13 @@ function serve(site, port, host = '127.0.0.1') {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-cache' });
+      const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        headers['Content-Encoding'] = 'gzip';
+        data = compressed(file, data);
+      }
+      response.writeHead(200, headers);
       response.end(data);
     });
   });

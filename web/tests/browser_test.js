@@ -209,8 +209,12 @@ async function matchPage(page, address, native, repository, outputFolder) {
     { how: 'drop', load: broken, fields: {}, selects: {}, sections: ['series-L', 'shunt-C'] },
   ];
   let report = '';
+  transferred.bytes = 0;
+  const started = Date.now();
   await page.goto(address + 'match.html');
   await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+  console.log(`the matching page was interactive ${Date.now() - started} ms after it was asked for, ` +
+              `having fetched ${kilobytes(transferred.bytes)} kB`);
   let fits = 0;
   for (const c of kCases) {
     for (let i = 0; i < 4; ++i) await page.selectOption(`#section-${i + 1}`, c.sections[i] || '');
@@ -277,6 +281,10 @@ async function matchPage(page, address, native, repository, outputFolder) {
   return report;
 }
 
+// What the pages fetched, as sent (compressed where the server compressed it).
+const transferred = { bytes: 0 };
+const kilobytes = (bytes) => Math.round(bytes / 1024);
+
 async function main() {
   const [site, repository, outputFolder] = process.argv.slice(2);
   fs.mkdirSync(outputFolder, { recursive: true });
@@ -298,6 +306,10 @@ async function main() {
     .split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split(/\s+/)[0]));
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
+  page.on('requestfinished', async (request) => {
+    const sizes = await request.sizes().catch(() => null);
+    if (sizes) transferred.bytes += sizes.responseBodySize + sizes.responseHeadersSize;
+  });
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
 
@@ -305,7 +317,8 @@ async function main() {
   await page.goto(address + 'index.html');
   await page.waitForFunction(() => window.rfkit && window.rfkit.state() && document.getElementById('status').textContent.includes('running'));
   const interactive = Date.now() - started;
-  console.log(`the terminal page was interactive ${interactive} ms after it was asked for`);
+  console.log(`the terminal page was interactive ${interactive} ms after it was asked for, ` +
+              `having fetched ${kilobytes(transferred.bytes)} kB`);
   await page.waitForTimeout(300);
   await page.screenshot({ path: path.join(outputFolder, 'terminal-matchchart.png') });
 
@@ -340,6 +353,7 @@ async function main() {
   await page.keyboard.type('75');
   await page.waitForFunction(() => window.rfkit.lines().some((l) => l.endsWith('75')));
   console.log(`two keystrokes were echoed within ${Date.now() - before} ms`);
+  console.log(`the terminal page fetched ${kilobytes(transferred.bytes)} kB for all seven programs`);
 
   console.log(`web transcripts in the browser: ${passed} passed, ${failed} failed`);
 
