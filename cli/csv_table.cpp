@@ -103,20 +103,37 @@ bool CsvTable::skip_byte_order_mark() {
 bool CsvTable::read_line(std::string& text, std::string& ending, std::size_t room) {
   text.clear();
   ending.clear();
-  int c = in_.get();
-  if (c == std::char_traits<char>::eof()) return in_.bad() ? fail(CsvFault::unreadable) : false;
-  while (true) {
-    if (c == std::char_traits<char>::eof()) return in_.bad() ? fail(CsvFault::unreadable) : true;
-    if (c == '\n' || c == '\r') {
-      ending = static_cast<char>(c);
-      if (c == '\r' && in_.peek() == '\n') ending += static_cast<char>(in_.get());
-      ++next_line_;
-      return true;
+  // The stream's buffer byte by byte: a checked get() per byte would cost
+  // more than the rest of the reading.
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr || !in_.good()) return in_.bad() ? fail(CsvFault::unreadable) : false;
+  constexpr int kEnd = std::char_traits<char>::eof();
+  try {
+    int c = buffer->sbumpc();
+    if (c == kEnd) {
+      in_.setstate(std::ios::eofbit);
+      return false;
     }
-    if (c == '\0') return fail(CsvFault::nul_byte);
-    if (text.size() >= room) return fail(CsvFault::too_long);
-    text += static_cast<char>(c);
-    c = in_.get();
+    while (true) {
+      if (c == kEnd) {
+        in_.setstate(std::ios::eofbit);
+        return true;
+      }
+      if (c == '\n' || c == '\r') {
+        ending = static_cast<char>(c);
+        if (c == '\r' && buffer->sgetc() == '\n') ending += static_cast<char>(buffer->sbumpc());
+        ++next_line_;
+        return true;
+      }
+      if (c == '\0') return fail(CsvFault::nul_byte);
+      if (text.size() >= room) return fail(CsvFault::too_long);
+      text += static_cast<char>(c);
+      c = buffer->sbumpc();
+    }
+  } catch (...) {
+    // A buffer that throws is a stream that failed, as istream itself takes it.
+    in_.setstate(std::ios::badbit);
+    return fail(CsvFault::unreadable);
   }
 }
 
