@@ -4,6 +4,8 @@
 // on it gives the same bits on every platform that rounds the same way.
 #pragma once
 
+#include <limits>
+
 #include "portable_math/elementary.hpp"
 
 namespace portable_math {
@@ -42,7 +44,31 @@ class Complex {
     im_ /= x;
     return *this;
   }
-  Complex& operator/=(Complex z);
+  /// Smith's method: the larger part of the divisor divides the smaller, so
+  /// no product of the divisor's parts overflows where the quotient does not.
+  constexpr Complex& operator/=(Complex z) {
+    const double a = re_, b = im_, c = z.re_, d = z.im_;
+    const double c_size = c < 0 ? -c : c;
+    const double d_size = d < 0 ? -d : d;
+    if (c_size == 0 && d_size == 0) {
+      // A nonzero finite value over zero is an infinity in its direction.
+      const double infinity = 1 / c > 0 ? std::numeric_limits<double>::infinity()
+                                        : -std::numeric_limits<double>::infinity();
+      re_ = infinity * a;
+      im_ = infinity * b;
+    } else if (c_size >= d_size) {
+      const double r = d / c;
+      const double denominator = c + d * r;
+      re_ = (a + b * r) / denominator;
+      im_ = (b - a * r) / denominator;
+    } else {
+      const double r = c / d;
+      const double denominator = c * r + d;
+      re_ = (a * r + b) / denominator;
+      im_ = (b * r - a) / denominator;
+    }
+    return *this;
+  }
 
   friend constexpr bool operator==(Complex a, Complex b) { return a.re_ == b.re_ && a.im_ == b.im_; }
 
@@ -58,7 +84,7 @@ constexpr Complex operator*(Complex a, Complex b) { return a *= b; }
 constexpr Complex operator*(Complex a, double x) { return a *= x; }
 constexpr Complex operator*(double x, Complex a) { return a *= x; }
 constexpr Complex operator/(Complex a, double x) { return a /= x; }
-inline Complex operator/(Complex a, Complex b) { return a /= b; }
+constexpr Complex operator/(Complex a, Complex b) { return a /= b; }
 // A real operand of + and - touches only the real part.
 constexpr Complex operator+(Complex a, double x) { return {a.real() + x, a.imag()}; }
 constexpr Complex operator+(double x, Complex a) { return {x + a.real(), a.imag()}; }
