@@ -5,22 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+
+#include "number_text/float_bits.hpp"
 
 namespace portable_math::detail {
 
-inline std::uint64_t bits_of(double value) {
-  static_assert(sizeof(double) == sizeof(std::uint64_t));
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-inline double double_from_bits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+// The bits of a double, by byte copy (shared with the number texts).
+using number_text::bits_of;
+using number_text::double_from_bits;
 
 /// 2^k for -1022 <= k <= 1023, built from its exponent field.
 inline double power_of_two(int k) { return double_from_bits(static_cast<std::uint64_t>(k + 1023) << 52); }
