@@ -171,6 +171,17 @@ async function main() {
       ++passed;
     }
   }
+  // The one difference on purpose: PNG charts are cairo's, which the web
+  // build lacks, so there a .png is a usage error before anything is done.
+  const png = await runProgram(site, 'matchchart', {
+    args: ['fit', '--point', '435:25,15', '--network', 'series-L,shunt-C', '--plot', 'chart.png'] });
+  const pngMessage = "matchchart fit: --plot writes FILE.svg in this build (its PNG charts need cairo, which it lacks), not 'chart.png'";
+  if (png.status !== 2 || !png.stderr.startsWith(pngMessage + '\n') || png.stdout || png.files.size) {
+    ++failed;
+    console.log(`FAIL the web build's --plot chart.png: status ${png.status}, standard error ${JSON.stringify(png.stderr)}`);
+  } else {
+    ++passed;
+  }
   console.log(`matchchart fit, web against native: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }

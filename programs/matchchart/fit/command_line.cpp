@@ -147,7 +147,8 @@ cli::Program fit_program() {
   options.push_back(cli::text("series", "also the nearest standard values: E12, E24, E48 or E96"));
   options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss").positive());
   options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss").positive());
-  options.push_back(cli::text("plot", "draws the Smith chart into FILE.svg or FILE.png"));
+  options.push_back(cli::text("plot", png_charts_drawn() ? "draws the Smith chart into FILE.svg or FILE.png"
+                                                          : "draws the Smith chart into FILE.svg"));
   options.push_back(cli::text("grid", "the chart's grid: z (impedance), y (admittance) or zy (both)").or_else("z"));
   options.push_back(cli::text("write-s2p", "writes the network (as built: --series, --q-l, --q-c) as a two-port Touchstone file FILE.s2p over every frequency of the load"));
   options.push_back(cli::text("write-s1p", "writes the matched input's reflection as a Touchstone file FILE.s1p over every frequency of the load"));

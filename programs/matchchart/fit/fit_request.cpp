@@ -10,6 +10,7 @@
 
 #include "number_text/number_text.hpp"
 #include "programs/matchchart/fit/passive_load.hpp"
+#include "programs/matchchart/fit/report_chart_file.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/units.hpp"
 
@@ -171,6 +172,9 @@ FitRequest read_fit_request(const cli::Case& c) {
     for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ending != ".svg" && ending != ".png")
       throw cli::UsageError("--plot writes FILE.svg or FILE.png, not '" + request.plot + "'");
+    if (ending == ".png" && !png_charts_drawn())
+      throw cli::UsageError("--plot writes FILE.svg in this build (its PNG charts need cairo, which it lacks), not '" +
+                            request.plot + "'");
   }
   read_outputs(c, request);
   if (from_file) {

@@ -25,6 +25,14 @@ bool ends_with(const std::string& text, const std::string& ending) {
 
 }  // namespace
 
+bool png_charts_drawn() {
+#if __has_include(<cairo.h>)
+  return true;
+#else
+  return false;
+#endif
+}
+
 void write_report_chart(const ChartDrawing& drawing, const std::string& path) {
   bool png = ends_with(path, ".png");
   if (!png && !ends_with(path, ".svg"))

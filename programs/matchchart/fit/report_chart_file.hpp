@@ -12,4 +12,7 @@ namespace matchchart {
 /// std::runtime_error naming the file and what went wrong.
 void write_report_chart(const ChartDrawing& drawing, const std::string& path);
 
+/// Whether this build draws PNG charts (cairo's); without, charts are SVG only.
+bool png_charts_drawn();
+
 }  // namespace matchchart
