@@ -211,6 +211,23 @@ void for_each_tuple(std::size_t n, std::size_t length, const std::vector<int>& c
   }
 }
 
+/// The centre S and the width W of the product of the tuple's transmitters
+/// with the first k - 1 coefficients, before the last one is added.
+struct PartialProduct {
+  std::int64_t S = 0;
+  std::int64_t W = 0;
+};
+
+PartialProduct partial_product(const std::vector<int>& c, const std::vector<Transmitter>& tx,
+                               const std::vector<std::size_t>& tuple) {
+  PartialProduct p;
+  for (std::size_t i = 0; i < tuple.size(); ++i) {
+    p.S += c[i] * tx[tuple[i]].frequency;
+    p.W += std::abs(c[i]) * tx[tuple[i]].bandwidth;
+  }
+  return p;
+}
+
 /// Whether any product of the type can reach any receiver at all.
 bool type_can_reach(const ProductType& type, const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx) {
   std::int64_t fmin = tx.front().frequency, fmax = fmin, bmax = 0;
@@ -369,11 +386,7 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
       std::vector<std::size_t> tuple;
       for_each_tuple(tx.size(), k - 1, c, tuple, [&](const std::vector<std::size_t>& t) {
         stepper.step();
-        std::int64_t S = 0, W = 0;
-        for (std::size_t i = 0; i + 1 < k; ++i) {
-          S += c[i] * tx[t[i]].frequency;
-          W += std::abs(c[i]) * tx[t[i]].bandwidth;
-        }
+        const auto [S, W] = partial_product(c, tx, t);
         queries.push_back({2 * S - W, 2 * S + W});
         for (std::size_t i : t) tuples.push_back(static_cast<std::uint32_t>(i));
       });
@@ -441,11 +454,7 @@ std::vector<SiteProduct> list_receiver(const std::vector<Transmitter>& tx, const
     // last one too, so that each product comes once.
     for_each_tuple(tx.size(), k - 1, c, tuple, [&](const std::vector<std::size_t>& t) {
       stepper.step();
-      std::int64_t S = 0, W = 0;
-      for (std::size_t i = 0; i + 1 < k; ++i) {
-        S += c[i] * tx[t[i]].frequency;
-        W += std::abs(c[i]) * tx[t[i]].bandwidth;
-      }
+      const auto [S, W] = partial_product(c, tx, t);
       // |2S + 2q f - 2R| <= W + |q| b + B, with b at most bmax.
       const long double reach = static_cast<long double>(W + std::abs(q) * bmax + rx.bandwidth);
       const long double centre = static_cast<long double>(2 * rx.frequency - 2 * S);

@@ -50,12 +50,6 @@ function showLineOptions() {
   showCommand();
 }
 
-/// A name the program's folder can hold: the file's own where it is plain.
-function folderName(name) {
-  const plain = String(name).replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '');
-  return plain && plain.length <= 100 ? plain : 'load.s1p';
-}
-
 function argumentsNow() {
   const args = ['fit', '--load', load ? load.name : 'LOAD.s1p'];
   const at = el('at').value.trim();
@@ -90,7 +84,7 @@ async function takeLoad(file) {
     el('message').textContent = `${file.name} cannot be read: ${e.message}`;
     return;
   }
-  load = { name: folderName(file.name), bytes };
+  load = { name: rfkitFileName(file.name, 'load.s1p'), bytes };
   el('load-name').textContent = `Load: ${file.name} (${load.bytes.length} bytes)`;
   fitButton.disabled = false;
   await fit();

@@ -27,6 +27,14 @@ function rfkitLoad(name) {
 
 const kRunFolder = '/run';
 
+/// A name a user's file can have in the program's folder: its own where it
+/// is plain, with other characters and leading dots made harmless, or
+/// `fallback` where nothing of it is left or it is absurdly long.
+function rfkitFileName(name, fallback) {
+  const plain = String(name).replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '');
+  return plain && plain.length <= 100 ? plain : fallback;
+}
+
 /// Starts `name` and gives { instance, finished (a promise of the exit
 /// status), files() (Map of name to Uint8Array) }. `hooks` may hold
 /// readInput, stdin, stdout, stderr, terminalWrite, terminalRead,

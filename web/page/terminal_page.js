@@ -104,7 +104,7 @@ function flushOutput() {
 let givenFiles = [];
 document.getElementById('give').addEventListener('change', async (e) => {
   const added = await Promise.all(Array.from(e.target.files, async (f) => ({
-    name: f.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'file',
+    name: rfkitFileName(f.name, 'file'),
     bytes: new Uint8Array(await f.arrayBuffer()),
   })));
   givenFiles = givenFiles.filter((g) => !added.some((a) => a.name === g.name)).concat(added);

@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve } = require('../serve.js');
 const { readCase, difference, visible } = require('./transcript_case.js');
+const { runNative } = require('./native_program.js');
 const { execFileSync } = require('child_process');
 
 let chromium;
@@ -169,27 +170,8 @@ async function linePage(page, address, native, outputFolder) {
   return report;
 }
 
-/// The native `matchchart fit` run on `load` in a folder of its own:
-/// { status, stdout, stderr, files }.
-function nativeFit(native, args, load) {
-  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'rfkit-match-'));
-  try {
-    fs.writeFileSync(path.join(folder, load.name), load.bytes);
-    let status = 0, stdout = '', stderr = '';
-    try {
-      stdout = execFileSync(path.join(native, 'matchchart'), args, { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
-    } catch (e) {
-      status = e.status;
-      stdout = e.stdout ? e.stdout.toString() : '';
-      stderr = e.stderr ? e.stderr.toString() : '';
-    }
-    const files = new Map();
-    for (const name of fs.readdirSync(folder)) if (name !== load.name) files.set(name, fs.readFileSync(path.join(folder, name), 'latin1'));
-    return { status, stdout, stderr, files };
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-}
+/// The native matchchart run on `load` in a folder of its own.
+const nativeFit = (native, args, load) => runNative(native, 'matchchart', args, { [load.name]: load.bytes });
 
 /// The matching page: a load dropped, picked or taken from the example,
 /// the form filled in, and what the page shows and offers against the
@@ -244,7 +226,9 @@ async function matchPage(page, address, native, repository, outputFolder) {
     }));
     const label = `matching page (${c.how} ${c.load.name}), matchchart ${shown.args.join(' ')}`;
     if (JSON.stringify(shown.args) === before) report += `${label}: the page did not run a new fit\n`;
+    // The page decodes the program's text as UTF-8, the runner keeps bytes.
     const expected = nativeFit(native, shown.args, c.load);
+    for (const stream of ['stdout', 'stderr']) expected[stream] = Buffer.from(expected[stream], 'latin1').toString('utf8');
     if (shown.status !== expected.status) report += `${label}: exit status ${shown.status}, the command line's ${expected.status}\n`;
     if (expected.stderr.trim() !== shown.message.trim())
       report += `${label}: the page says ${JSON.stringify(shown.message)}, the command line ${JSON.stringify(expected.stderr)}\n`;

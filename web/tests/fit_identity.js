@@ -6,10 +6,10 @@
 // RFKIT_NATIVE_BIN naming the native build's bin folder.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { runProgram } = require('./wasm_program.js');
+const { runNative } = require('./native_program.js');
 
 // Small loads in each of the file formats the fit reads. The values are a
 // made-up antenna near 435 MHz: resistive near 30 ohms, reactance swinging
@@ -89,24 +89,6 @@ const kCases = [
   ['--point', '435:25,15', '--network', 'series-L,bogus'],
 ];
 
-function runNative(bin, args, files) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rfkit-fit-identity-'));
-  try {
-    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes, 'latin1');
-    const before = new Set(fs.readdirSync(folder));
-    const r = spawnSync(path.join(bin, 'matchchart'), ['fit', ...args], {
-      cwd: folder, encoding: 'latin1', env: { ...process.env, LANG: 'C', LC_ALL: 'C' }, timeout: 120000,
-    });
-    const written = new Map();
-    for (const name of fs.readdirSync(folder)) {
-      if (!before.has(name)) written.set(name, fs.readFileSync(path.join(folder, name), 'latin1'));
-    }
-    return { status: r.status, stdout: r.stdout, stderr: r.stderr, files: written, error: r.error ? String(r.error) : '' };
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 /// Where two texts first differ, with a little context on both sides.
 function firstDifference(what, a, b) {
   if (a === b) return '';
@@ -148,7 +130,7 @@ async function main() {
   const setupFiles = Object.entries(files).map(([name, bytes]) => ({ name, bytes }));
   for (const args of kCases) {
     const line = 'matchchart fit ' + args.join(' ');
-    const native = runNative(bin, args, files);
+    const native = runNative(bin, 'matchchart', ['fit', ...args], files);
     const web = await runProgram(site, 'matchchart', { args: ['fit', ...args], setupFiles });
     for (const name of Object.keys(files)) web.files.delete(name);
     let report = native.error ? 'native: ' + native.error + '\n' : '';

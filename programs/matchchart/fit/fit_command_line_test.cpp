@@ -23,7 +23,10 @@
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone_rows_for_tests.hpp"
 #include "tests/temporary_folder.hpp"
+
+using matchchart::test_support::data_rows;
 
 namespace {
 
@@ -208,20 +211,6 @@ struct Chain {
 Chain shunt_c_then_series_l(double C_pF, double L_uH, double F) {
   const double w = 2 * 3.141593 * F * 1e6;
   return Chain{1, 0, C(0, w * C_pF * 1e-12), 1}.then(Chain{1, C(0, w * L_uH * 1e-6), 0, 1});
-}
-
-std::vector<std::vector<double>> data_rows(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '!' || line[0] == '#') continue;
-    std::istringstream numbers(line);
-    std::vector<double> row;
-    for (double v; numbers >> v;) row.push_back(v);
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 TEST_F(FitCommandLine, TouchstoneOutOverTheWholeFile) {

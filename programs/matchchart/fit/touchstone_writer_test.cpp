@@ -11,8 +11,11 @@
 #include <stdexcept>
 
 #include "programs/matchchart/fit/touchstone.hpp"
+#include "programs/matchchart/fit/touchstone_rows_for_tests.hpp"
 
 namespace matchchart {
+using matchchart::test_support::data_rows;
+
 namespace {
 
 using K = SectionKind;
@@ -45,22 +48,6 @@ Network the_network() {
   c2.values.C = 20;
   l2.values.L = 0.1f;
   return {l1, c1, c2, l2};  // from the load toward the source
-}
-
-/// The data lines' numbers, comment and option lines left out.
-std::vector<std::vector<double>> data_rows(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '!' || line[0] == '#') continue;
-    std::istringstream numbers(line);
-    std::vector<double> row;
-    double v;
-    while (numbers >> v) row.push_back(v);
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 const std::vector<double> kFrequencies{200, 435, 700};
