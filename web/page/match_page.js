@@ -92,11 +92,12 @@ async function takeLoad(file) {
 
 // --- drawing the outcome -------------------------------------------------
 
-const kUnits = { uH: 'µH', pF: 'pF', ohm: 'Ω', in: 'in', MHz: 'MHz', dB: 'dB' };
+// The units a section's values carry in their keys.
+const kUnits = { uH: 'µH', pF: 'pF', ohm: 'Ω', in: 'in' };
 
 /// "L_uH" -> { name: "L", unit: "µH" }; a bare key has no unit.
 function keyParts(key) {
-  const m = /^(.*?)_(uH|pF|ohm|in|MHz|dB)$/.exec(key);
+  const m = /^(.*?)_(uH|pF|ohm|in)$/.exec(key);
   return m ? { name: m[1], unit: kUnits[m[2]] } : { name: key, unit: '' };
 }
 
