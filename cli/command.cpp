@@ -259,9 +259,16 @@ ParsedGiven parse_given(const Option& option, const std::string& text, bool allo
     sweep = parse_sweep(text, option.quantity);
     if (!sweep.error.empty()) throw UsageError(option_flag(option) + " " + sweep.error);
   }
-  for (const Value& value : sweep.values) {
+  for (Value& value : sweep.values) {
     std::string refusal = range_refusal(option, text, value);
     if (!refusal.empty()) throw UsageError(refusal);
+    if (!option.meant || inside_meant(*option.meant, option.quantity, value.precise)) continue;
+    if (value.with_unit) {
+      value.outside_meant = true;
+      continue;
+    }
+    const std::string typed = sweep.values.size() == 1 ? text : shortest_text(value.precise);
+    throw UsageError(outside_meant_refusal(option_flag(option), typed, value.precise, option.quantity, *option.meant));
   }
   if (option.kind == OptionKind::List) {
     given.values = std::move(sweep.values);
@@ -416,6 +423,13 @@ class BatchInput {
   std::vector<const Option*> columns_;
 };
 
+/// Adds a text to a row's note, after the program's own.
+void add_note(Row& row, const std::string& text) {
+  const Cell* note = row.find("note");
+  const std::string* own = note ? std::get_if<std::string>(note) : nullptr;
+  row.set("note", own && !own->empty() ? *own + "; " + text : text);
+}
+
 /// Computes every case the source gives into rows: a fault fails its row,
 /// the others still come.
 Results compute_results(const Command& command, const std::function<bool(Produced&)>& next) {
@@ -436,6 +450,9 @@ Results compute_results(const Command& command, const std::function<bool(Produce
       continue;
     }
     CaseRows rows(results, fill);
+    // A value outside its meant range is said in its case's last row.
+    const std::string outside = c.maybe_outside_meant() ? outside_meant_notes(command, c) : "";
+    const std::size_t before = results.size();
     try {
       if (command.compute_rows) command.compute_rows(c, rows);
       else command.compute(c, rows.add());
@@ -457,6 +474,10 @@ Results compute_results(const Command& command, const std::function<bool(Produce
       std::string message = command.explain_fault ? command.explain_fault(c, code) : "";
       rows.last().fail(message.empty() ? code : message, code);
     }
+    if (results.size() > before && command.inputs_in_double && command.inputs_in_double(c, results.last_row())) {
+      restate_inputs_in_double(command, c, results.last_row());
+    }
+    if (!outside.empty() && results.size() > before) add_note(results.last_row(), outside);
   }
   return results;
 }
@@ -631,6 +652,7 @@ Option number(std::string name, std::string field, Quantity quantity, std::strin
   option.field = std::move(field);
   option.quantity = std::move(quantity);
   option.help = std::move(help);
+  option.meant = meant_range(option.quantity.dimension);
   return option;
 }
 
@@ -670,7 +692,17 @@ Row& CaseRows::last() {
   return results_.last_row();
 }
 
+bool Case::maybe_outside_meant() const {
+  if (given_outside_) return true;
+  for (const auto& picked : picks_) {
+    if (picked.second.outside_meant) return true;
+  }
+  return false;
+}
+
 void Case::give(const std::string& option, Given given) {
+  for (const Value& v : given.values) given_outside_ = given_outside_ || v.outside_meant;
+  given_outside_ = given_outside_ || (given.present && given.value.outside_meant);
   // Cases made from this one keep the options they were made with.
   if (options_.use_count() > 1) {
     options_ = std::make_shared<Options>(*options_);
@@ -731,6 +763,29 @@ const std::string& Case::text(std::string_view option) const { return given(opti
 
 const std::vector<std::string>& Case::texts(std::string_view option) const { return given(option).texts; }
 
+std::string outside_meant_notes(const Command& command, const Case& c) {
+  std::string notes;
+  auto say = [&](const Option& option, const Value& value) {
+    if (!option.meant || inside_meant(*option.meant, option.quantity, value.precise)) return;
+    std::string note = outside_meant_note(option_flag(option), value.precise, option.quantity, *option.meant);
+    notes += (notes.empty() ? "" : "; ") + note;
+  };
+  for (const Option& option : command.options) {
+    if (!c.has(option.name)) continue;
+    if (option.kind == OptionKind::Number) say(option, Value{c.real(option.name), false, false, c.real64(option.name)});
+    if (option.kind == OptionKind::List) {
+      for (const Value& value : c.list(option.name)) say(option, value);
+    }
+  }
+  return notes;
+}
+
+Option& Option::meant_for(double lo, double hi) {
+  const double scale = std::pow(10.0, quantity.exponent);
+  meant = MeantRange{lo * scale, hi * scale};
+  return *this;
+}
+
 void add_inputs(const Command& command, const Case& c, Row& row) {
   for (const Option& option : command.options) {
     if (option.kind != OptionKind::Number || option.field.empty() || !c.has(option.name)) continue;
@@ -741,6 +796,19 @@ void add_inputs(const Command& command, const Case& c, Row& row) {
     }
   }
 }
+
+void restate_inputs_in_double(const Command& command, const Case& c, Row& row) {
+  for (const Option& option : command.options) {
+    if (option.kind != OptionKind::Number || option.field.empty() || option.quantity.integer) continue;
+    if (!c.has(option.name)) continue;
+    const Field* field = row.find_field(option.field, option.quantity.unit);
+    if (!field) continue;
+    const float* echoed = std::get_if<float>(&field->value);
+    if (echoed && *echoed == c.real(option.name)) row.set(option.field, c.real64(option.name), option.quantity.unit);
+  }
+}
+
+bool always_in_double(const Case&, const Row&) { return true; }
 
 int run_command_line(const Program& program, const std::vector<std::string>& arguments,
                      std::ostream& out, std::ostream& err) {
@@ -863,6 +931,15 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
         cases.push_back(std::move(produced.c));
       }
       if (cases.empty()) throw UsageError("--input " + chosen->input + " has no rows");
+      // Its output is its own: a value outside its meant range is said here.
+      std::vector<std::string> said;
+      for (const Case& c : cases) {
+        if (!c.maybe_outside_meant()) continue;
+        std::string notes = outside_meant_notes(command, c);
+        if (notes.empty() || std::find(said.begin(), said.end(), notes) != said.end()) continue;
+        err << invoked << ": note: " << notes << '\n';
+        said.push_back(notes);
+      }
       status = command.run(Invocation{invoked, cases, format, out, err});
     } else {
       // Every row is computed before the first is written, so that a usage

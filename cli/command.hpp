@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/meant_range.hpp"
 #include "cli/quantity.hpp"
 #include "cli/results.hpp"
 #include "cli/writers.hpp"
@@ -88,6 +89,10 @@ struct Option {
   /// names); a value outside is a usage error naming option, value, range.
   std::optional<Bound> low;
   std::optional<Bound> high;
+  /// The range these programs are meant for (SI magnitudes; by default the
+  /// dimension's, see meant_range): a bare number outside it is refused
+  /// with the reading meant, a value with its unit is computed with a note.
+  std::optional<MeantRange> meant;
 
   Option& needed() { required = true; return *this; }
   Option& or_else(std::string text) { default_text = std::move(text); return *this; }
@@ -101,6 +106,11 @@ struct Option {
   Option& below(double x) { high = Bound{x, true}; return *this; }
   /// From lo to hi, both included.
   Option& range(double lo, double hi) { return at_least(lo).at_most(hi); }
+  /// The meant range from lo to hi in the option's unit, for an option whose
+  /// sensible values differ from its dimension's.
+  Option& meant_for(double lo, double hi);
+  /// No meant range: any value in the hard range is as likely as another.
+  Option& meant_for_anything() { meant.reset(); return *this; }
 };
 
 /// "above 0 nH", "from 1 to 10", "above 0 and at most 1": an option's range
@@ -147,12 +157,16 @@ class Case {
   /// of one sweep share their options, so that a case costs its picks only.
   void give(const std::string& option, Given given);
   void pick(const std::string& option, const Value& value);
+  /// Whether any value may lie outside its meant range (a quick filter:
+  /// false means none does).
+  bool maybe_outside_meant() const;
 
  private:
   const Given& given(std::string_view option) const;
   const Value& value(std::string_view option) const;
   std::shared_ptr<Options> options_;
   std::vector<std::pair<const std::string*, Value>> picks_;
+  bool given_outside_ = false;
 };
 
 /// Everything a command with its own output (a document, several rows per
@@ -206,6 +220,11 @@ struct Command {
   /// argument") in the user's terms for this case; "" keeps the text as it
   /// is. Either way the arithmetic's text is the row's error_code.
   std::function<std::string(const Case&, const std::string& fault)> explain_fault;
+  /// Whether the routine computed this row from the inputs' doubles rather
+  /// than their 32-bit floats; the row's inputs then carry the doubles' digits
+  /// (an input the routine restated is left as it put it). Unset: floats, as
+  /// the dialogue's routines take them. For compute_rows, the last row.
+  std::function<bool(const Case&, const Row&)> inputs_in_double;
   /// False for a command that answers one case only: a sweep is refused
   /// before any case is built.
   bool sweeps = true;
@@ -230,6 +249,17 @@ std::string_view project_version();
 /// The input fields of a case for a row, in option order (what the runner
 /// puts in every row before compute; for Command::run).
 void add_inputs(const Command& command, const Case& c, Row& row);
+/// The input fields still as add_inputs put them, restated as the doubles
+/// the routine took (for a command computing in double precision).
+void restate_inputs_in_double(const Command& command, const Case& c, Row& row);
+/// For Command::inputs_in_double: always.
+bool always_in_double(const Case&, const Row&);
+
+/// The notes of a case's values that lie outside their options' meant
+/// ranges, "; " between them; "" for none. The runner puts it in each row's
+/// note (after the program's own), and says it on standard error for a
+/// command with its own output.
+std::string outside_meant_notes(const Command& command, const Case& c);
 
 /// Parses argv (argv[0] is ignored), runs the command and writes to
 /// standard output and standard error. Returns the exit status.

@@ -226,7 +226,7 @@ TEST(RunCommandLine, ValuesOutsideTheirRangeAreUsageErrors) {
       {{"--l", "-100n"}, "--l -100n is out of range at -100 nH: it must be above 0 nH"},
       {{"--l", "-100"}, "--l -100 is out of range: it must be above 0 nH"},
       {{"--l", "0"}, "--l 0 is out of range: it must be above 0 nH"},
-      {{"--l", "1e-9"}, ""},
+      {{"--l", "1e-9nH"}, ""},
       {{"--l", "1:3:1,-1"}, "--l 1:3:1,-1 is out of range at -1 nH: it must be above 0 nH"},
       {{"--v", "0"}, "--v 0 is out of range: it must be above 0 and at most 1"},
       {{"--v", "1"}, ""},
@@ -304,7 +304,7 @@ TEST(RunCommandLine, AnImpossibleResultIsANoteAndAFailedRow) {
 
 TEST(RunCommandLine, AFigureBeyondFloatFailsItsRowAndIsAbsent) {
   // 100 nH x 1e38 is beyond the largest float.
-  Outcome o = run({"ranged", "--l", "1e-30,100", "--json"});
+  Outcome o = run({"ranged", "--l", "1e-30nH,100", "--json"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out.find("Infinity"), std::string::npos);
   EXPECT_EQ(o.out.find("null"), std::string::npos);

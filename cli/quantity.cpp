@@ -405,8 +405,10 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
       return failed("takes a whole number, not " + quoted(text));
     }
   }
+  value.with_unit = prefix || unit;
   ParsedValue result;
   result.value = value;
+  if (!unit || unit->scale == 1) result.decimal = std::move(decimal);
   return result;
 }
 

@@ -70,6 +70,10 @@ Quantity millimetres();
 /// (what the routine computes with) and the nearest double (for sweeps).
 struct Value {
   float single = 0;
+  bool with_unit = false;  ///< typed with a prefix or unit ("100n", "435MHz"), not bare
+  /// Outside the range its option is meant for (a fast filter for notes;
+  /// set by the runner, never by parse_value).
+  bool outside_meant = false;
   double precise = 0;
 };
 
@@ -78,6 +82,10 @@ struct Value {
 struct ParsedValue {
   std::optional<Value> value;
   std::string error;
+  /// The value's exact decimal in the routine's unit ("-12.5e-3"), from
+  /// which both roundings were made; "" for a unit that is no power of ten
+  /// of the SI unit (mil, in).
+  std::string decimal;
 };
 
 /// Reads one value for an option of the given quantity. One blank may

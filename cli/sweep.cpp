@@ -1,8 +1,15 @@
-// Ranges are stepped in double from the typed start, so that a long range
-// does not drift; each value is then rounded once to float.
+// Ranges are stepped on the decimal digits typed: the ith value is the
+// decimal start + i*step, rounded once to float and once to double, so a
+// range gives the values a person would write (0.1:2:0.1 gives 1.5, not
+// 1.5000000000000002). Ends too long for exact integers, or in a unit that
+// is no power of ten (mil, in), are stepped in double from the start.
 #include "cli/sweep.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "number_text/number_text.hpp"
 
 namespace cli {
 
@@ -24,6 +31,119 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+__extension__ typedef __int128 Wide;
+
+/// A decimal as an integer and a power of ten: value = digits * 10^exponent.
+struct Decimal {
+  Wide digits = 0;
+  long long exponent = 0;
+};
+
+/// The most decimal digits held exactly, with room for a step multiplied
+/// by the largest count of values.
+constexpr int kMaxDigits = 30;
+
+std::optional<Decimal> decimal_of(const std::string& text) {
+  Decimal d;
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (d.digits == 0 && text[i] == '0') {
+      if (point) --d.exponent;
+      continue;
+    }
+    if (++digits > kMaxDigits) return std::nullopt;
+    d.digits = d.digits * 10 + (text[i] - '0');
+    if (point) --d.exponent;
+  }
+  if (i < text.size()) {
+    long long typed = std::stoll(text.substr(i + 1));
+    d.exponent += typed;
+  }
+  if (negative) d.digits = -d.digits;
+  return d;
+}
+
+std::string wide_text(Wide value) {
+  bool negative = value < 0;
+  if (negative) value = -value;
+  std::string text;
+  do {
+    text += static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  if (negative) text += '-';
+  std::reverse(text.begin(), text.end());
+  return text;
+}
+
+/// The digits at a smaller exponent, or none when they would not fit.
+std::optional<Wide> scaled(const Decimal& d, long long exponent) {
+  Wide digits = d.digits;
+  for (long long e = d.exponent; e > exponent; --e) {
+    constexpr Wide kLimit = Wide(1000000000000000000) * Wide(1000000000000000);  // 1e33
+    if (digits > kLimit || digits < -kLimit) return std::nullopt;
+    digits *= 10;
+  }
+  return digits;
+}
+
+/// The range's values from its decimal ends; false when the ends cannot
+/// be held exactly (the caller steps in double then).
+bool decimal_range(std::string_view text, const ParsedValue ends[3],
+                   std::vector<Value>& values, std::string& error) {
+  std::optional<Decimal> d[3];
+  for (int i = 0; i < 3; ++i) {
+    if (ends[i].decimal.empty()) return false;
+    d[i] = decimal_of(ends[i].decimal);
+    if (!d[i]) return false;
+  }
+  const long long exponent = std::min({d[0]->exponent, d[1]->exponent, d[2]->exponent});
+  if (exponent < -400 || std::max({d[0]->exponent, d[1]->exponent, d[2]->exponent}) - exponent > 40) return false;
+  std::optional<Wide> start = scaled(*d[0], exponent), stop = scaled(*d[1], exponent),
+                      step = scaled(*d[2], exponent);
+  if (!start || !stop || !step) return false;
+  if (*step == 0) {
+    error = "range " + quoted(text) + " has a step of 0";
+    return true;
+  }
+  const Wide span = *stop - *start;
+  if ((span < 0) != (*step < 0) && span != 0) {
+    error = "range " + quoted(text) + " steps away from its stop; give the step the other sign";
+    return true;
+  }
+  const Wide count = span / *step;  // both of one sign: the whole steps
+  if (count + 1 > static_cast<Wide>(kMaxCases - values.size())) {
+    error = "range " + quoted(text) + " gives more than " + std::to_string(kMaxCases) + " values";
+    return true;
+  }
+  const bool with_unit = ends[0].value->with_unit || ends[1].value->with_unit || ends[2].value->with_unit;
+  const std::string power = "e" + std::to_string(exponent);
+  for (Wide i = 0; i <= count; ++i) {
+    const std::string decimal = wide_text(*start + i * *step) + power;
+    Value value;
+    number_text::parse(decimal.data(), decimal.data() + decimal.size(), value.single);
+    number_text::parse(decimal.data(), decimal.data() + decimal.size(), value.precise);
+    if (!std::isfinite(value.precise) || !std::isfinite(value.single)) {
+      error = "range " + quoted(text) + " goes beyond the range of a 32-bit real";
+      return true;
+    }
+    value.with_unit = with_unit;
+    values.push_back(value);
+  }
+  return true;
+}
+
 /// Appends the values of one range; returns the error, or "" when good.
 std::string expand_range(std::string_view text, const Quantity& quantity,
                          std::vector<Value>& values) {
@@ -31,15 +151,16 @@ std::string expand_range(std::string_view text, const Quantity& quantity,
   if (parts.size() != 3) {
     return "range " + quoted(text) + " needs three parts, start:stop:step";
   }
-  Value ends[3];
+  ParsedValue parsed[3];
   for (int i = 0; i < 3; ++i) {
-    ParsedValue parsed = parse_value(parts[i], quantity);
-    if (!parsed.value) return parsed.error;
-    ends[i] = *parsed.value;
+    parsed[i] = parse_value(parts[i], quantity);
+    if (!parsed[i].value) return parsed[i].error;
   }
-  const Value& start = ends[0];
-  const Value& stop = ends[1];
-  const Value& step = ends[2];
+  std::string error;
+  if (decimal_range(text, parsed, values, error)) return error;
+  const Value& start = *parsed[0].value;
+  const Value& stop = *parsed[1].value;
+  const Value& step = *parsed[2].value;
   if (step.precise == 0) return "range " + quoted(text) + " has a step of 0";
   double steps = (stop.precise - start.precise) / step.precise;
   constexpr double kRounding = 1e-9;
@@ -61,6 +182,7 @@ std::string expand_range(std::string_view text, const Quantity& quantity,
     Value value;
     value.precise = precise;
     value.single = static_cast<float>(precise);
+    value.with_unit = start.with_unit || stop.with_unit || step.with_unit;
     if (quantity.integer) value.single = static_cast<float>(value.precise = std::round(precise));
     values.push_back(value);
   }

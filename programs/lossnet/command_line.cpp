@@ -187,6 +187,7 @@ cli::Program program() {
   command.columns = {"Z1", "Z2", "L", "Lmin", "model", "R1", "R2", "R3", "R4"};
   command.check = check;
   command.compute = compute;
+  command.inputs_in_double = cli::always_in_double;
   return cli::Program{"lossnet", command.summary, {command}};
 }
 

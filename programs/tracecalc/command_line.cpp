@@ -851,6 +851,11 @@ cli::Program build_program() {
     command->options.push_back(cli::flag(
         "verify", "adds the field solver's Zo_solved and eff_solved for the same geometry, and model_error: "
                   "this row's Zo against the solved one, in per cent (see tracecalc solve)"));
+    // Every model but the dialogue's computes from the inputs' doubles.
+    command->inputs_in_double = [](const Case&, const Row& row) {
+      const cli::Cell* model = row.find("model");
+      return model && std::holds_alternative<std::string>(*model) && std::get<std::string>(*model) != "classic";
+    };
     auto closed_form = command->compute;
     command->compute = [closed_form, name = command->name](const Case& c, Row& row) {
       closed_form(c, row);

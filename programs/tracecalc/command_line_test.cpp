@@ -71,13 +71,13 @@ const RowCase kCases[] = {
 
     // Far outside the fitted ranges: the reason in the user's terms, and the
     // arithmetic's own text kept for scripts.
-    {{"microstrip", "--w", "1e-30", "--h", "1", "--er", "4"},
+    {{"microstrip", "--w", "1e-30mm", "--h", "1", "--er", "4"},
      {{{"error", "microstrip: W/H = 1e-30 is so far outside the model's range (0.01 to 100) that it gives "
                  "no line"}}}, 1},
-    {{"microstrip", "--w", "1e30", "--h", "1", "--er", "4"},
+    {{"microstrip", "--w", "1e30mm", "--h", "1", "--er", "4"},
      {{{"error", "microstrip: W/H = 1e+30 is so far outside the model's range (0.01 to 100) that it gives "
                  "no line"}}}, 1},
-    {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "1e20"},
+    {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "1e20GHz"},
      {{{"error", "microstrip: f*H = 1e+20 GHz*mm is far beyond what the dispersion model computes (it is "
                  "fitted up to 25 GHz*mm)"},
        {"error_code", "REAL math overflow"}}}, 1},

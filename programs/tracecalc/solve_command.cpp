@@ -206,6 +206,7 @@ cli::Command structure_command(const char* name, std::string summary, std::vecto
   const std::string which = name;
   command.check = [which](const Case& c) { geometry_of(which, Inputs(c, nullptr)); };
   command.compute = compute_for(which);
+  command.inputs_in_double = cli::always_in_double;
   return command;
 }
 

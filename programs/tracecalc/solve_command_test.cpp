@@ -143,7 +143,7 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
        "apart: it needs t/2 + |offset| < H/2"},
       {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "0.5", "--h", "2", "--er", "2.2"},
        "tracecalc solve stripline: --wa and --wb differ: the solver takes pairs of equal strips"},
-      {{"solve", "cpw", "--w", "1", "--s", "1e-7", "--h", "1.6", "--er", "4.4"},
+      {{"solve", "cpw", "--w", "1", "--s", "1e-7mm", "--h", "1.6", "--er", "4.4"},
        "tracecalc solve cpw: --s 1e-07 is narrower than the mesh can resolve beside a feature of 1.6 (at least a "
        "millionth of it)"},
       {{"solve", "microstrip", "--h", "1.6", "--er", "4.4"},
