@@ -232,6 +232,28 @@ struct ParsedGiven {
   std::vector<Value> sweep;  ///< more than one value: the option is swept
 };
 
+/// A value against the option's range (a usage error outside) and its
+/// meant range (a bare number outside is refused, one with its unit marked).
+void check_value(const Option& option, bool alone, const std::string& text, Value& value) {
+  std::string refusal = range_refusal(option, text, value);
+  if (!refusal.empty()) throw UsageError(refusal);
+  if (!option.meant || inside_meant(*option.meant, option.quantity, value.precise)) return;
+  if (value.with_unit) {
+    value.outside_meant = true;
+    return;
+  }
+  const std::string typed = alone ? text : shortest_text(value.precise);
+  throw UsageError(outside_meant_refusal(option_flag(option), typed, value.precise, option.quantity, *option.meant));
+}
+
+/// One value of a Number option, as a batch file's field gives it.
+Value parse_number(const Option& option, const std::string& text) {
+  ParsedValue parsed = parse_value(text, option.quantity);
+  if (!parsed.value) throw UsageError(option_flag(option) + " " + parsed.error);
+  check_value(option, true, text, *parsed.value);
+  return *parsed.value;
+}
+
 ParsedGiven parse_given(const Option& option, const std::string& text, bool allow_sweep) {
   ParsedGiven parsed;
   Case::Given& given = parsed.given;
@@ -259,17 +281,7 @@ ParsedGiven parse_given(const Option& option, const std::string& text, bool allo
     sweep = parse_sweep(text, option.quantity);
     if (!sweep.error.empty()) throw UsageError(option_flag(option) + " " + sweep.error);
   }
-  for (Value& value : sweep.values) {
-    std::string refusal = range_refusal(option, text, value);
-    if (!refusal.empty()) throw UsageError(refusal);
-    if (!option.meant || inside_meant(*option.meant, option.quantity, value.precise)) continue;
-    if (value.with_unit) {
-      value.outside_meant = true;
-      continue;
-    }
-    const std::string typed = sweep.values.size() == 1 ? text : shortest_text(value.precise);
-    throw UsageError(outside_meant_refusal(option_flag(option), typed, value.precise, option.quantity, *option.meant));
-  }
+  for (Value& value : sweep.values) check_value(option, sweep.values.size() == 1, text, value);
   if (option.kind == OptionKind::List) {
     given.values = std::move(sweep.values);
     return parsed;
@@ -289,10 +301,12 @@ struct Sweep {
   std::vector<std::size_t> sizes;
   std::size_t count = 1;
 
+  std::vector<std::size_t> keys;  ///< where `common` holds the swept options
+
   Case at(std::size_t index) const {
     Case one = common;
     std::vector<std::size_t> picks = combination(sizes, index);
-    for (std::size_t s = 0; s < swept.size(); ++s) one.pick(swept[s]->name, values[s][picks[s]]);
+    for (std::size_t s = 0; s < swept.size(); ++s) one.pick_at(keys[s], values[s][picks[s]]);
     return one;
   }
 };
@@ -330,6 +344,7 @@ Sweep build_sweep(const Storage& storage, const std::vector<const Option*>& colu
     sweep.sizes.push_back(parsed.sweep.size());
     sweep.values.push_back(std::move(parsed.sweep));
   }
+  for (const Option* option : sweep.swept) sweep.keys.push_back(sweep.common.key(option->name));
   // The limit is checked before any case is made.
   sweep.count = combination_count(sweep.sizes);
   if (sweep.count == 0) {
@@ -388,6 +403,7 @@ class BatchInput {
       }
       // A blank line is no case; a loop, as a file may hold millions of them.
     } while (fields.size() == 1 && fields.front().empty());
+    if (fields.size() == columns_.size() && fast_row(common, fields, produced)) return true;
     produced = Produced{common, input_.line(), ""};
     if (fields.size() != columns_.size()) {
       produced.error = "line " + std::to_string(input_.line()) + ": " + std::to_string(fields.size()) +
@@ -407,7 +423,8 @@ class BatchInput {
         }
       }
       check_required(command_, produced.c);
-      if (command_.check) command_.check(produced.c);
+      // A command whose compute checks the same is checked once, there.
+      if (command_.check && !(command_.compute_checks && !command_.run)) command_.check(produced.c);
     } catch (const UsageError& error) {
       produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
     }
@@ -417,6 +434,41 @@ class BatchInput {
   std::string where() const { return name_ + ":" + std::to_string(std::max<std::int64_t>(input_.line(), 1)) + ": "; }
 
  private:
+  /// A row whose fields are all numbers, each given: its values are picked
+  /// into a case that already holds every column, found once per file.
+  /// False leaves the row to the general way (an empty field, a text).
+  bool fast_row(const Case& common, const std::vector<std::string>& fields, Produced& produced) {
+    if (!numbers_only_) return false;
+    for (const std::string& field : fields) {
+      if (field.empty()) return false;
+    }
+    if (keys_.empty()) {
+      numbers_only_ = std::all_of(columns_.begin(), columns_.end(),
+                                  [](const Option* option) { return option->kind == OptionKind::Number; });
+      if (!numbers_only_) return false;
+      template_ = common;
+      Case::Given placeholder;
+      placeholder.present = true;
+      for (const Option* option : columns_) template_.give(option->name, placeholder);
+      for (const Option* option : columns_) keys_.push_back(template_.key(option->name));
+    }
+    produced = Produced{template_, input_.line(), ""};
+    try {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        produced.c.pick_at(keys_[f], parse_number(*columns_[f], fields[f]));
+      }
+      check_required(command_, produced.c);
+      // A command whose compute checks the same is checked once, there.
+      if (command_.check && !(command_.compute_checks && !command_.run)) command_.check(produced.c);
+    } catch (const UsageError& error) {
+      produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
+    }
+    return true;
+  }
+
+  bool numbers_only_ = true;
+  Case template_;
+  std::vector<std::size_t> keys_;
   const Command& command_;
   std::string name_;
   CsvInput input_;
@@ -456,8 +508,10 @@ Results compute_results(const Command& command, const std::function<bool(Produce
     try {
       if (command.compute_rows) command.compute_rows(c, rows);
       else command.compute(c, rows.add());
-    } catch (const UsageError&) {
-      throw;
+    } catch (const UsageError& error) {
+      // A batch row that cannot be a case fails, naming its line.
+      if (line == 0) throw;
+      rows.last().fail("line " + std::to_string(line) + ": " + error.what());
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const ModelFault& fault) {
@@ -700,38 +754,82 @@ bool Case::maybe_outside_meant() const {
   return false;
 }
 
+namespace {
+
+/// Option names are a few letters: compared by hand, a call to memcmp per
+/// candidate costs more than the comparison.
+bool same_name(const std::string& name, std::string_view option) {
+  if (name.size() != option.size()) return false;
+  for (std::size_t i = 0; i < option.size(); ++i) {
+    if (name[i] != option[i]) return false;
+  }
+  return true;
+}
+
+std::size_t name_bucket(std::string_view name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return (hash ^ (hash >> 16)) % 64;
+}
+
+}  // namespace
+
+const std::pair<std::string, Case::Given>* Case::find(std::string_view option) const {
+  const Options& options = *options_;
+  for (std::size_t at = options.first[name_bucket(option)]; at != 0; at = options.next[at - 1]) {
+    const auto& entry = options.entries[at - 1];
+    if (same_name(entry.first, option)) return &entry;
+  }
+  return nullptr;
+}
+
 void Case::give(const std::string& option, Given given) {
   for (const Value& v : given.values) given_outside_ = given_outside_ || v.outside_meant;
   given_outside_ = given_outside_ || (given.present && given.value.outside_meant);
   // Cases made from this one keep the options they were made with.
-  if (options_.use_count() > 1) {
-    options_ = std::make_shared<Options>(*options_);
-    for (auto& picked : picks_) picked.first = &options_->find(*picked.first)->first;
+  if (options_.use_count() > 1) options_ = std::make_shared<Options>(*options_);
+  Options& options = *options_;
+  for (auto& entry : options.entries) {
+    if (entry.first == option) {
+      entry.second = std::move(given);
+      return;
+    }
   }
-  (*options_)[option] = std::move(given);
+  if (options.entries.size() >= 255) throw std::logic_error("more than 255 options");
+  // The new entry heads its bucket.
+  const std::size_t bucket = name_bucket(option);
+  options.entries.emplace_back(option, std::move(given));
+  options.next.push_back(options.first[bucket]);
+  options.first[bucket] = static_cast<std::uint8_t>(options.entries.size());
 }
 
-void Case::pick(const std::string& option, const Value& value) {
-  auto found = options_->find(option);
-  if (found == options_->end()) throw std::logic_error("no option --" + option);
+std::size_t Case::key(std::string_view option) const {
+  const auto* found = find(option);
+  if (!found) throw std::logic_error("no option --" + std::string(option));
+  return static_cast<std::size_t>(found - options_->entries.data());
+}
+
+void Case::pick_at(std::size_t key, const Value& value) {
   for (auto& picked : picks_) {
-    if (*picked.first == option) {
+    if (picked.first == key) {
       picked.second = value;
       return;
     }
   }
-  picks_.emplace_back(&found->first, value);
+  picks_.emplace_back(key, value);
 }
 
+void Case::pick(const std::string& option, const Value& value) { pick_at(key(option), value); }
+
 const Case::Given& Case::given(std::string_view option) const {
-  auto found = options_->find(option);
-  if (found == options_->end()) throw std::logic_error("no option --" + std::string(option));
+  const auto* found = find(option);
+  if (!found) throw std::logic_error("no option --" + std::string(option));
   return found->second;
 }
 
 const Value& Case::value(std::string_view option) const {
   for (const auto& picked : picks_) {
-    if (*picked.first == option) return picked.second;
+    if (same_name(options_->entries[picked.first].first, option)) return picked.second;
   }
   const Given& g = given(option);
   if (!g.present) throw std::logic_error("--" + std::string(option) + " was not given");
@@ -741,8 +839,8 @@ const Value& Case::value(std::string_view option) const {
 bool Case::has(std::string_view option) const {
   // An option the command does not have is never given, so that checks
   // can be shared between commands with different options.
-  auto found = options_->find(option);
-  return found != options_->end() && found->second.present;
+  const auto* found = find(option);
+  return found && found->second.present;
 }
 
 float Case::real(std::string_view option) const { return value(option).single; }

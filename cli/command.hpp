@@ -11,6 +11,8 @@
 //   exit 2  a usage error: one message on standard error, nothing written
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -150,22 +152,33 @@ class Case {
     std::string text;
     std::vector<std::string> texts;
   };
-  using Options = std::map<std::string, Given, std::less<>>;
+  /// In the order given, with a small hash of the names: a routine asks
+  /// for its options by name dozens of times a case.
+  struct Options {
+    std::vector<std::pair<std::string, Given>> entries;
+    std::array<std::uint8_t, 64> first{};  ///< per bucket: 1 + the first entry's index, 0 for none
+    std::vector<std::uint8_t> next;        ///< per entry: 1 + the next entry in its bucket, 0 for none
+  };
   Case() : options_(std::make_shared<Options>()) {}
   /// Used by the runner to build cases: an option as every case of a
   /// command line has it, then (pick) one value of each swept option. Cases
   /// of one sweep share their options, so that a case costs its picks only.
   void give(const std::string& option, Given given);
   void pick(const std::string& option, const Value& value);
+  /// Where this case holds the option, for pick_at: looked up once, then
+  /// used for every case made from this one (a sweep's, a batch file's columns).
+  std::size_t key(std::string_view option) const;
+  void pick_at(std::size_t key, const Value& value);
   /// Whether any value may lie outside its meant range (a quick filter:
   /// false means none does).
   bool maybe_outside_meant() const;
 
  private:
   const Given& given(std::string_view option) const;
+  const std::pair<std::string, Given>* find(std::string_view option) const;
   const Value& value(std::string_view option) const;
   std::shared_ptr<Options> options_;
-  std::vector<std::pair<const std::string*, Value>> picks_;
+  std::vector<std::pair<std::size_t, Value>> picks_;  ///< the entry's index and its value
   bool given_outside_ = false;
 };
 
@@ -211,6 +224,10 @@ struct Command {
   std::vector<std::string> columns;
   /// Checks which options were given (two of three, say); throws UsageError.
   std::function<void(const Case&)> check;
+  /// Whether compute (or compute_rows) runs check's tests itself before it
+  /// computes: a batch file's row is then checked there only, once. A
+  /// UsageError from compute fails a batch row, naming its line, either way.
+  bool compute_checks = false;
   /// Fills one row per case; the row already holds the case's inputs.
   std::function<void(const Case&, Row&)> compute;
   /// Instead of compute: several rows per case (one per question asked). A

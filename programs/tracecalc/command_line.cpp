@@ -851,6 +851,8 @@ cli::Program build_program() {
     command->options.push_back(cli::flag(
         "verify", "adds the field solver's Zo_solved and eff_solved for the same geometry, and model_error: "
                   "this row's Zo against the solved one, in per cent (see tracecalc solve)"));
+    // Each row routine starts with the checks of checker().
+    command->compute_checks = true;
     // Every model but the dialogue's computes from the inputs' doubles.
     command->inputs_in_double = [](const Case&, const Row& row) {
       const cli::Cell* model = row.find("model");
