@@ -232,6 +232,13 @@ struct ParsedGiven {
   std::vector<Value> sweep;  ///< more than one value: the option is swept
 };
 
+/// A value of a sweep as a person would type it: 435000000, 0.1.
+std::string plain_number_text(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return std::strtod(buffer, nullptr) == value ? buffer : shortest_text(value);
+}
+
 /// A value against the option's range (a usage error outside) and its
 /// meant range (a bare number outside is refused, one with its unit marked).
 void check_value(const Option& option, bool alone, const std::string& text, Value& value) {
@@ -242,7 +249,7 @@ void check_value(const Option& option, bool alone, const std::string& text, Valu
     value.outside_meant = true;
     return;
   }
-  const std::string typed = alone ? text : shortest_text(value.precise);
+  const std::string typed = alone ? text : plain_number_text(value.precise);
   throw UsageError(outside_meant_refusal(option_flag(option), typed, value.precise, option.quantity, *option.meant));
 }
 

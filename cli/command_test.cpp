@@ -12,7 +12,11 @@
 namespace cli {
 namespace {
 
-Program divider() {
+Program divider_with_wave();
+Program divider_without_wave();
+Program divider() { return divider_without_wave(); }
+
+Program divider_with_wave() {
   Command divide;
   divide.name = "divide";
   divide.summary = "a divided by b";
@@ -68,7 +72,32 @@ Program divider() {
   ranged.explain_fault = [](const Case& c, const std::string& fault) {
     return "er = " + shortest_text(c.real("er")) + " is beyond the model (" + fault + ")";
   };
-  return Program{"calc", "a test calculator", {divide, pick, steps, ranged}};
+  Command wave;
+  wave.name = "wave";
+  wave.summary = "a wavelength in double precision";
+  wave.options = {number("f", "F", quantity::megahertz(), "frequency").positive(),
+                  number("len", "Len", quantity::millimetres(), "a length").positive(),
+                  number("z", "Z", quantity::ohms(), "impedance").non_negative()};
+  // The routine checks its own inputs: a batch row is checked there once.
+  wave.compute_checks = true;
+  wave.check = [](const Case& c) {
+    if (!c.has("f")) throw UsageError("--f is needed");
+  };
+  wave.inputs_in_double = always_in_double;
+  wave.compute = [check = wave.check](const Case& c, Row& row) {
+    check(c);
+    row.set("lambda", 299792458.0 / c.real64("f"), "um");
+    if (c.has("len")) row.set("Len", c.real64("len") * 2, "mm");  // restated: left as put
+    if (c.has("z") && c.real64("z") > 100) row.set("note", std::string("a high impedance"));
+  };
+  return Program{"calc", "a test calculator", {divide, pick, steps, ranged, wave}};
+}
+
+/// The calculator with only the commands whose help other tests hold.
+Program divider_without_wave() {
+  Program program = divider_with_wave();
+  program.commands.pop_back();
+  return program;
 }
 
 struct Outcome {
@@ -79,7 +108,8 @@ struct Outcome {
 
 Outcome run(std::vector<std::string> arguments) {
   std::ostringstream out, err;
-  int status = run_command_line(divider(), arguments, out, err);
+  const bool wave = !arguments.empty() && arguments.front() == "wave";
+  int status = run_command_line(wave ? divider_with_wave() : divider(), arguments, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -330,6 +360,108 @@ std::string batch_file(const std::string& name, const std::string& text) {
   std::string path = ::testing::TempDir() + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
+}
+
+TEST(RunCommandLine, ABareNumberOutsideItsMeantRangeIsRefusedWithTheReadingMeant) {
+  struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const RefusalCase kCases[] = {
+      {{"--f", "435e6"}, "--f 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz"},
+      {{"--f", "1,435e6"}, "--f 435000000 is 435 THz in MHz; for 435 MHz write 435000000Hz or 435MHz"},
+      {{"--f", "100", "--len", "1e-9"}, "--len 1e-9 is 1 pm in mm; for 1 nm write 1e-9 m or 1nm"},
+      {{"--f", "100", "--z", "1e13"},
+       "--z 1e13 is 10 Tohm in ohms, beyond the 1 uohm to 1 Tohm these programs are meant for; write it with "
+       "its unit (1e13ohms) to compute it anyway"},
+  };
+  for (const RefusalCase& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments{"wave"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "calc wave: " + c.message + "\nRun 'calc wave --help' for the options and an example.\n");
+  }
+  // The same slip in a batch file fails its row.
+  std::string path = batch_file("meant.csv", "f\n435e6\n435\n");
+  Outcome batch = run({"wave", "--input", path, "--json"});
+  EXPECT_EQ(batch.status, 1);
+  Json rows = Json::parse(batch.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["error"], "line 2: --f 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz");
+  EXPECT_FALSE(rows[1].contains("error"));
+}
+
+TEST(RunCommandLine, AValueWithItsUnitOutsideItsMeantRangeIsComputedWithANote) {
+  Outcome o = run({"wave", "--f", "2THz,1", "--z", "200", "--json"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  Json rows = Json::parse(o.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["F_MHz"], 2e6);
+  EXPECT_EQ(rows[0]["lambda_um"], 299792458.0 / 2e6);
+  // After the routine's own note.
+  EXPECT_EQ(rows[0]["note"], "a high impedance; --f is 2 THz, beyond the 1 Hz to 1 THz these programs are meant for");
+  EXPECT_EQ(rows[1]["note"], "a high impedance");
+  Outcome alone = run({"wave", "--f", "0.5Hz", "--json"});
+  EXPECT_EQ(Json::parse(alone.out)[0]["note"], "--f is 500 mHz, beyond the 1 Hz to 1 THz these programs are meant for");
+}
+
+TEST(RunCommandLine, InputsAreEchoedAsTheRoutineTookThem) {
+  // A double-precision routine: the double's digits; one computing in
+  // 32 bits: the float it took.
+  Outcome wave = run({"wave", "--f", "100.0000001234", "--len", "3.0000001234", "--csv"});
+  EXPECT_EQ(wave.status, 0);
+  const std::size_t second = wave.out.find('\n') + 1;
+  EXPECT_EQ(wave.out.substr(second, wave.out.find(',', second) - second), "100.0000001234");
+  Json row = Json::parse(run({"wave", "--f", "100.0000001234", "--len", "3.0000001234", "--json"}).out)[0];
+  EXPECT_EQ(row["F_MHz"], 100.0000001234);
+  EXPECT_EQ(row["Len_mm"], 3.0000001234 * 2);  // the routine's restatement stands
+  Outcome divide = run({"divide", "--a", "3.0000001234", "--csv"});
+  EXPECT_EQ(divide.out.substr(0, divide.out.find(',', divide.out.find('\n'))), "A_ohm,B,Q_ohm\n3.0000002");
+}
+
+TEST(RunCommandLine, ABatchFileOfTheSweepsPrintedInputsGivesItsRowsBitForBit) {
+  Outcome sweep = run({"wave", "--f", "0.1:5:0.1", "--len", "0.01:0.5:0.01", "--csv"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  // The printed inputs as a batch file, then the rows compared as text.
+  std::istringstream printed(sweep.out);
+  std::string line;
+  std::getline(printed, line);
+  ASSERT_EQ(line, "F_MHz,Len_mm,lambda_um");
+  std::string file = "f\n";
+  std::vector<std::string> expected;
+  while (std::getline(printed, line)) {
+    file += line.substr(0, line.find(',')) + "\n";
+    expected.push_back(line.substr(0, line.find(',')) + line.substr(line.rfind(',')));
+  }
+  ASSERT_EQ(expected.size(), 50u * 50u);
+  // The lengths are restated by the routine, so only f goes through the file.
+  Outcome batch = run({"wave", "--input", batch_file("printed.csv", file), "--csv"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  std::istringstream rows(batch.out);
+  std::getline(rows, line);
+  EXPECT_EQ(line, "line,F_MHz,lambda_um");
+  std::size_t at = 0;
+  while (std::getline(rows, line)) {
+    ASSERT_LT(at, expected.size());
+    EXPECT_EQ(line.substr(line.find(',') + 1), expected[at]) << "row " << at;
+    ++at;
+  }
+  EXPECT_EQ(at, expected.size());
+}
+
+TEST(RunCommandLine, ACommandThatChecksInItsRoutineFailsABatchRowNamingItsLine) {
+  std::string path = batch_file("checked.csv", "len,f\n2,\n2,3\n");
+  Outcome o = run({"wave", "--input", path, "--csv"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "line,Len_mm,F_MHz,lambda_um,error\n2,2,,,line 2: --f is needed\n3,4,3,99930819.33333333,\n");
+  // On the command line the same is a usage error.
+  Outcome typed = run({"wave", "--len", "2"});
+  EXPECT_EQ(typed.status, 2);
+  EXPECT_EQ(typed.err.substr(0, typed.err.find('\n')), "calc wave: --f is needed");
 }
 
 TEST(RunCommandLine, ABatchFileGivesOneRowPerLineInOrder) {
