@@ -99,6 +99,13 @@ std::string outside_meant_refusal(std::string_view flag, std::string_view typed,
          ") to compute it anyway";
 }
 
+std::string bare_value_refusal(std::string_view what, std::string_view typed, const Value& value,
+                               const Quantity& quantity) {
+  const std::optional<MeantRange> range = meant_range(quantity.dimension);
+  if (value.with_unit || !range || inside_meant(*range, quantity, value.precise)) return "";
+  return outside_meant_refusal(what, typed, value.precise, quantity, *range);
+}
+
 std::string outside_meant_note(std::string_view flag, double value, const Quantity& quantity,
                                const MeantRange& range) {
   const double value_in_si = value * std::pow(10.0, quantity.exponent);

@@ -39,6 +39,12 @@ std::string meant_range_text(const MeantRange& range, Dimension dimension);
 std::string outside_meant_refusal(std::string_view flag, std::string_view typed, double value,
                                   const Quantity& quantity, const MeantRange& range);
 
+/// For a program that reads a value itself: the refusal of a bare number
+/// outside its dimension's meant range ("" when inside, or typed with a
+/// prefix or unit). `what` leads the message ("--carriers: F1").
+std::string bare_value_refusal(std::string_view what, std::string_view typed, const Value& value,
+                               const Quantity& quantity);
+
 /// The note of a value with its unit outside the range: "--f 2THz is
 /// 2 THz, beyond the 1 Hz to 1 THz these programs are meant for".
 std::string outside_meant_note(std::string_view flag, double value, const Quantity& quantity,

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cli/command.hpp"
+#include "cli/meant_range.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/row_stream.hpp"
 #include "cli/stop_request.hpp"
@@ -68,6 +69,8 @@ struct Frequency {
 Frequency read_frequency(std::string_view text, const std::string& what) {
   const cli::ParsedValue parsed = cli::parse_value(text, cli::quantity::megahertz());
   if (!parsed.value) throw cli::UsageError(what + " " + parsed.error);
+  const std::string implausible = cli::bare_value_refusal(what, text, *parsed.value, cli::quantity::megahertz());
+  if (!implausible.empty()) throw cli::UsageError(implausible);
   const std::size_t length = decimal_number_length(text);
   const std::string_view number = text.substr(0, length);
   int shift = 0;

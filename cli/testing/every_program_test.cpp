@@ -1,0 +1,121 @@
+// Every program's command line on the rules the layer gives them all: a
+// bare number outside the range its input is meant for is refused with the
+// reading meant, inputs are echoed as the routine took them, and a sweep's
+// printed inputs read back through --input give its rows bit for bit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cli/testing/command_line_checks.hpp"
+#include "cli/testing/csv_reader.hpp"
+#include "cli/testing/program_run.hpp"
+
+namespace cli::testing {
+namespace {
+
+std::string program(const std::string& name) { return std::string(PROGRAM_FOLDER) + "/" + name; }
+
+TEST(EveryProgram, ABareNumberOutsideItsMeantRangeIsRefusedWithTheReadingMeant) {
+  struct RefusalCase {
+    const char* program;
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const RefusalCase kCases[] = {
+      {"lumpcalc", {"reactance", "--l", "10e-9", "--f", "100"},
+       "lumpcalc reactance: --l 10e-9 is 0.01 fH in nH; for 10 nH write 10e-9H or 10nH"},
+      {"lumpcalc", {"reactance", "--l", "10", "--f", "435e6"},
+       "lumpcalc reactance: --f 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz"},
+      {"lumpcalc", {"resonance", "--c", "10e-12", "--f", "100"},
+       "lumpcalc resonance: --c 10e-12 is 1e-08 fF in pF; for 10 pF write 10e-12F or 10pF"},
+      {"tracecalc", {"microstrip", "--w", "3e-7", "--h", "1.6", "--er", "4.4"},
+       "tracecalc microstrip: --w 3e-7 is 300 pm in mm; for 300 nm write 3e-7 m or 300nm"},
+      {"tracecalc", {"microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--f", "2.4e9"},
+       "tracecalc microstrip: --f 2.4e9 is 2.4e+06 THz in GHz; for 2.4 GHz write 2.4e9Hz or 2.4GHz"},
+      {"tracecalc", {"solve", "microstrip", "--w", "3", "--h", "1600e3", "--er", "4.4"},
+       "tracecalc solve microstrip: --h 1600e3 is 1600 m in mm, beyond the 1 nm to 10 m these programs are "
+       "meant for; write it with its unit (1600e3mm) to compute it anyway"},
+      {"lossnet", {"--z1", "1e13", "--z2", "50"},
+       "lossnet: --z1 1e13 is 10 Tohm in ohms, beyond the 1 uohm to 1 Tohm these programs are meant for; write "
+       "it with its unit (1e13ohms) to compute it anyway"},
+      {"qpoint", {"--vcc", "12e6", "--vbe", "0.7", "--bb", "100", "--brf", "50", "--r1", "10k", "--r2", "2k", "--r3", "100"},
+       "qpoint: --vcc 12e6 is 12 MV in V, beyond the 1 uV to 1 MV these programs are meant for; write it with "
+       "its unit (12e6V) to compute it anyway"},
+      {"twotone", {"cascade", "--stage", "LNA,18,1.2", "--bandwidth", "1e13"},
+       "twotone cascade: --bandwidth 1e13 is 10 THz in Hz, beyond the 1 Hz to 1 THz these programs are meant "
+       "for; write it with its unit (1e13Hz) to compute it anyway"},
+      {"carmix", {"--window", "449:451", "--carriers", "435e6,436", "--order", "3"},
+       "carmix: --carriers: FA 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz"},
+      {"matchchart", {"fit", "--point", "435:50,0", "--network", "series-L,shunt-C", "--l-max", "100e-12"},
+       "matchchart fit: --l-max 100e-12 is 0.1 fH in uH; for 100 pH write 100e-12H or 100pH"},
+      {"matchchart", {"fit", "--load", "antenna.s1p", "--at", "435e6", "--network", "series-L"},
+       "matchchart fit: --at 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz"},
+  };
+  for (const RefusalCase& c : kCases) {
+    SCOPED_TRACE(c.message);
+    expect_usage_error(program(c.program), c.arguments, c.message + "\n");
+  }
+}
+
+TEST(EveryProgram, AValueWithItsUnitOutsideItsMeantRangeIsComputedWithANote) {
+  ProgramRun run = run_program(program("lumpcalc"), {"reactance", "--l", "10nH", "--f", "2THz", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  nlohmann::json row = nlohmann::json::parse(run.out)[0];
+  EXPECT_EQ(row["note"], "--f is 2 THz, beyond the 1 Hz to 1 THz these programs are meant for");
+  // 2 pi 2e12 Hz 10 nH, within the dialogue's 32-bit constants.
+  EXPECT_NEAR(row["Z_ohm"].get<double>() / (2 * 3.14159265358979 * 2e12 * 10e-9), 1.0, 1e-5);
+}
+
+TEST(EveryProgram, InputsAreEchoedAsTheRoutineTookThem) {
+  // The default microstrip model computes in double: the input's digits.
+  ProgramRun hj = run_program(program("tracecalc"), {"microstrip", "--w", "3.0000001234", "--h", "1.6", "--er", "4.4", "--json"});
+  ASSERT_EQ(hj.status, 0) << hj.err;
+  EXPECT_EQ(nlohmann::json::parse(hj.out)[0]["W_mm"], 3.0000001234);
+  // The dialogue's model computes with the float.
+  ProgramRun classic = run_program(program("tracecalc"), {"microstrip", "--w", "3.0000001234", "--h", "1.6", "--er",
+                                                          "4.4", "--model", "classic", "--csv"});
+  ASSERT_EQ(classic.status, 0) << classic.err;
+  EXPECT_EQ((*read_csv_objects(classic.out))[0]["W_mm"], "3.0000002");
+  ProgramRun lossnet = run_program(program("lossnet"), {"--z1", "75.00000001", "--z2", "50", "--loss", "10", "--json"});
+  ASSERT_EQ(lossnet.status, 0) << lossnet.err;
+  EXPECT_EQ(nlohmann::json::parse(lossnet.out)[0]["Z1_ohm"], 75.00000001);
+  // lumpcalc's routines are the dialogue's, in 32 bits.
+  ProgramRun lumpcalc = run_program(program("lumpcalc"), {"reactance", "--l", "100.00000001", "--f", "100", "--csv"});
+  EXPECT_EQ((*read_csv_objects(lumpcalc.out))[0]["L_nH"], "100");
+}
+
+TEST(EveryProgram, ASweepsPrintedInputsReadBackGiveItsRowsBitForBit) {
+  // 0.1:2:0.1 once gave 1.5000000000000002 as its 15th value, printed 1.5.
+  ProgramRun sweep = run_program(program("tracecalc"), {"microstrip", "--w", "1:3:0.01", "--h", "0.1:2:0.1", "--er",
+                                                        "4.4", "--t", "0.035", "--f", "2.4", "--csv"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  std::optional<std::vector<CsvRecord>> swept = read_csv(sweep.out);
+  ASSERT_TRUE(swept);
+  ASSERT_EQ(swept->size(), 1u + 201u * 20u);
+  const CsvRecord& header = swept->front();
+  ASSERT_EQ(header[0], "W_mm");
+  ASSERT_EQ(header[1], "H_mm");
+  std::string file = "w,h\n";
+  for (std::size_t r = 1; r < swept->size(); ++r) file += (*swept)[r][0] + "," + (*swept)[r][1] + "\n";
+  ProgramRun batch = run_program(program("tracecalc"),
+                                 {"microstrip", "--input", "-", "--er", "4.4", "--t", "0.035", "--f", "2.4", "--csv"}, file);
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  std::optional<std::vector<CsvRecord>> read = read_csv(batch.out);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), swept->size());
+  ASSERT_EQ(read->front()[0], "line");
+  int differing = 0;
+  for (std::size_t r = 0; r < swept->size(); ++r) {
+    const CsvRecord& a = (*swept)[r];
+    const CsvRecord b((*read)[r].begin() + 1, (*read)[r].end());
+    if (a != b) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ((*swept)[15][1], "1.5");
+}
+
+}  // namespace
+}  // namespace cli::testing
