@@ -123,11 +123,13 @@ std::string values_text(const std::vector<const Option*>& options) {
   std::string units = bare_units_text(options);
   std::string text;
   if (!units.empty()) text = "A bare number is in the unit its option names: " + units + ". ";
-  text += "A value may instead carry an SI prefix and a unit: 100n or 100nH, 3.3pF, 435MHz, "
-          "1.6k; units are case-sensitive as in SI (m milli, M mega), and a spelling that reads "
-          "two ways, such as 100mhz, is refused.";
+  text += "A value may instead carry an SI prefix and a unit (100n, 100nH, 3.3pF, 435MHz, 1.6k), "
+          "case-sensitive as in SI: 100mhz, which reads two ways, is refused.";
   if (has_lengths(options)) {
-    text += " Lengths also take mm, um, mil and in; 1.6m is refused, 1.6 m is metres.";
+    text += " Lengths also take mm, um, mil and in; 1.6 m is metres, 1.6m is refused.";
+  }
+  if (std::any_of(options.begin(), options.end(), [](const Option* option) { return option->meant.has_value(); })) {
+    text += " A bare number far beyond the range meant (435e6 for MHz) is refused; with a unit, noted.";
   }
   return wrapped(text);
 }
@@ -150,19 +152,17 @@ std::string help_footer(const Command& command) {
   std::string footer = values_text(options_of(command));
   switch (command.output) {
     case Output::Rows:
-      footer +=
-          "A value may be a list 1,2,5 or a range start:stop:step; the cases are every\n"
-          "combination, the first option's values slowest. --input FILE.csv reads one\n"
-          "case a row instead, its columns named as the options. Results come as a\n"
-          "table; --csv and --json give CSV and a JSON array of objects whose keys\n"
-          "carry the unit (F_MHz, L_nH). Exit status 1 when a case has no answer (its\n"
-          "row says why), 2 for a command line in error.\n";
+      footer += wrapped(
+          "A value may be a list 1,2,5 or a range start:stop:step; every combination is a case, "
+          "the first option's values slowest. --input FILE.csv reads one case a row, its columns "
+          "named as the options. --csv and --json keys carry the unit (F_MHz). Exit status 1 when "
+          "a row has no answer, 2 for a usage error.");
       break;
     case Output::Document:
-      footer +=
-          "Each option takes one value. Results come as a table; --csv and --json give\n"
-          "CSV and one JSON object whose keys carry the unit (F_MHz, L_nH). Exit status 1\n"
-          "when there is no answer (a note says why), 2 for a command line in error.\n";
+      footer += wrapped(
+          "Each option takes one value. --csv and --json (one object) keys carry the unit "
+          "(F_MHz, L_nH). Exit status 1 when there is no answer (a note says why), 2 for a "
+          "command line in error.");
       break;
     case Output::Dialogue:
       footer += "Each option takes one value. Exit status 2 for a command line in error.\n";
@@ -174,6 +174,50 @@ std::string help_footer(const Command& command) {
   }
   return footer;
 }
+
+/// A command's line in its program's list: its own brief, or its summary
+/// up to the first ':', ';' or '.' that ends a clause.
+std::string brief_of(const std::string& summary) {
+  std::size_t end = summary.size();
+  for (const char* mark : {": ", ":\n", "; ", ". ", "\n"}) end = std::min(end, summary.find(mark));
+  std::string brief = summary.substr(0, end);
+  if (!brief.empty() && brief.back() == '.') brief.pop_back();
+  return brief;
+}
+
+/// CLI11's help, with each subcommand in one line in a program's list and
+/// a command's own paragraph wrapped to the screen.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  explicit HelpFormatter(std::map<const CLI::App*, std::string> briefs) : briefs_(std::move(briefs)) {}
+
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::stringstream out;
+    auto found = briefs_.find(sub);
+    CLI::detail::format_help(out, sub->get_display_name(true),
+                             found != briefs_.end() ? found->second : brief_of(sub->get_description()),
+                             get_column_width());
+    return out.str();
+  }
+
+  std::string make_description(const CLI::App* app) const override {
+    std::string description = app->get_description();
+    if (description.empty()) return "";
+    // Lines the program broke itself are kept; longer ones are wrapped.
+    std::string text;
+    std::size_t start = 0;
+    while (start <= description.size()) {
+      std::size_t end = description.find('\n', start);
+      if (end == std::string::npos) end = description.size();
+      text += wrapped(description.substr(start, end - start), 90);
+      start = end + 1;
+    }
+    return text;
+  }
+
+ private:
+  std::map<const CLI::App*, std::string> briefs_;
+};
 
 /// The option texts CLI11 fills in, one per option of one command.
 struct Storage {
@@ -921,13 +965,17 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
   app.set_version_flag("--version", program.name + " (rfkit) " + std::string(project_version()));
   std::vector<std::unique_ptr<Storage>> storages;
   bool single = program.commands.size() == 1 && program.commands.front().name.empty();
+  std::map<const CLI::App*, std::string> briefs;
   for (const Command& command : program.commands) {
     storages.push_back(std::make_unique<Storage>());
     CLI::App* target = single ? &app : app.add_subcommand(command.name, command.summary);
+    if (!single && !command.brief.empty()) briefs[target] = command.brief;
+    if (!single && !command.group.empty()) target->group(command.group);
     // Left-over words are reported after parsing, in the order typed.
     target->allow_extras();
     declare(*target, command, *storages.back());
   }
+  app.formatter(std::make_shared<HelpFormatter>(std::move(briefs)));
   const std::string last_line = program.without_arguments.empty()
                                     ? ""
                                     : "Without arguments " + program.name + " " + program.without_arguments + ".\n";
@@ -935,8 +983,9 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     app.footer(help_footer(program.commands.front()) + last_line);
   } else {
     app.require_subcommand(1);
-    std::string footer = values_text(options_of(program.commands)) + "Run '" + program.name +
-                         " COMMAND --help' for a command's options.\n";
+    std::string footer = values_text(options_of(program.commands)) +
+                         wrapped("Every command takes --input FILE.csv (one case a row), --csv, --json and "
+                                 "--help. Run '" + program.name + " COMMAND --help' for a command's options.");
     app.footer(footer + last_line);
   }
 

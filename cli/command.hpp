@@ -217,6 +217,11 @@ enum class Output {
 struct Command {
   std::string name;  ///< the subcommand's name; "" for a program's only command
   std::string summary;
+  /// Its line in the program's --help; "" takes the summary's first clause.
+  std::string brief;
+  /// The heading it is listed under in the program's --help; "" for the
+  /// commands ("Subcommands").
+  std::string group;
   std::vector<std::string> examples;  ///< shown in --help, e.g. "lossnet --z1 75 --z2 50"
   std::vector<Option> options;
   /// Fields that come first in the table and CSV, in this order, whichever

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,53 @@ TEST(EveryProgram, ASweepsPrintedInputsReadBackGiveItsRowsBitForBit) {
   }
   EXPECT_EQ(differing, 0);
   EXPECT_EQ((*swept)[15][1], "1.5");
+}
+
+std::size_t line_count(const std::string& text) {
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST(EveryProgram, TopLevelHelpFitsOneScreen) {
+  for (const char* name : {"matchchart", "tracecalc", "carmix", "lumpcalc", "lossnet", "twotone", "qpoint"}) {
+    SCOPED_TRACE(name);
+    ProgramRun help = run_program(program(name), {"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    EXPECT_LT(line_count(help.out), 40u) << help.out;
+  }
+}
+
+TEST(EveryProgram, AProgramsHelpListsEachCommandInOneLineAndACommandsHelpHoldsItsParagraph) {
+  struct ListCase {
+    const char* program;
+    std::vector<std::string> commands;
+    std::string paragraph;  // in the command's help, not in the program's
+  };
+  const ListCase kCases[] = {
+      {"tracecalc", {"coplanar", "stripline", "microstrip", "cpw", "solve", "substrates"}, "Hammerstad and Jensen"},
+      {"lumpcalc", {"reactance", "resonance", "loss", "series-to-parallel", "parallel-to-series"}, "give two of F"},
+  };
+  for (const ListCase& c : kCases) {
+    SCOPED_TRACE(c.program);
+    ProgramRun top = run_program(program(c.program), {"--help"});
+    ASSERT_EQ(top.status, 0);
+    EXPECT_EQ(top.out.find(c.paragraph), std::string::npos) << top.out;
+    EXPECT_NE(top.out.find("Every command takes --input FILE.csv (one case a row), --csv, --json and\n--help."),
+              std::string::npos)
+        << top.out;
+    for (const std::string& command : c.commands) {
+      // "  name   its line", and the next line is another command's, blank or a heading.
+      const std::size_t at = top.out.find("\n  " + command + " ");
+      ASSERT_NE(at, std::string::npos) << command << "\n" << top.out;
+      const std::size_t end = top.out.find('\n', at + 1);
+      const char next = top.out[end + 1];
+      EXPECT_TRUE(next == '\n' || (next == ' ' && top.out[end + 3] != ' ') || std::isupper(static_cast<unsigned char>(next)))
+          << command << " takes more than a line:\n" << top.out;
+    }
+    ProgramRun own = run_program(program(c.program), {c.commands[c.program == std::string("tracecalc") ? 2 : 0], "--help"});
+    EXPECT_NE(own.out.find(c.paragraph), std::string::npos) << own.out;
+  }
 }
 
 }  // namespace

@@ -152,20 +152,17 @@ void compute(const cli::Case& c, cli::Row& row) {
 cli::Program program() {
   cli::Command command;
   command.summary =
-      "lossnet: resistive pads between two impedances Z1 and Z2, in double precision: the\n"
-      "minimum loss, and for a loss the pad's resistors (R1 the one at the Z1 side) with the\n"
-      "pad analysed back from them as a circuit. --type pi (R1 shunt at Z1, R2 series, R3\n"
-      "shunt at Z2), tee (R1 series at Z1, R2 shunt, R3 series at Z2), bridged-tee (equal\n"
-      "impedances: R1 and R3 the arms, R2 the bridge, R4 the shunt), min-loss (the L pad, at\n"
-      "the minimum loss) or splitter (three arms of Z/3, 6.02 dB). A loss at the minimum gives\n"
-      "the L pad; below it the row says it cannot be realised.\n"
-      "Fields (CSV and JSON keys end in the unit): Z1, Z2, R1..R4, Zin, Zout (ohms); L, Lmin,\n"
-      "loss (dB); with --power P_R1.., P_load, P_port3 (W); with --series R1_std.., Zin_std,\n"
-      "Zout_std (ohms), loss_std, RL1_std, RL2_std (dB); texts model, layout, series, note.";
+      "lossnet: resistive pads between impedances Z1 and Z2, in double precision (inputs up to 3.4e38, "
+      "the dialogue's 32-bit range; impedances meant from 1 uohm to 1 Tohm): the minimum loss, and for a "
+      "loss the pad's resistors (R1 at the Z1 side), analysed back as a circuit. --type pi (R1 shunt at Z1), "
+      "tee (R1 series at Z1), bridged-tee (equal impedances; R4 the shunt), min-loss (the L pad) or "
+      "splitter (arms of Z/3, 6.02 dB). Below the minimum loss the row says it cannot be realised.\n"
+      "Fields: Z1, Z2, R1..R4, Zin, Zout (ohms); L, Lmin, loss (dB); P_R1.., P_load, P_port3 (W) with "
+      "--power; R1_std.., Zin_std, Zout_std, loss_std, RL1_std, RL2_std with --series.";
   command.examples = {"lossnet --z1 50 --z2 75 --loss 6 --csv",
                       "lossnet --z1 50 --z2 50 --loss 10 --type tee --power 1",
                       "lossnet --z1 75 --z2 50 --loss 6:20:1",
-                      "lossnet --z1 50 --z2 50 --loss 10 --type bridged-tee --series E24 --json"};
+                      "lossnet --z1 50 --z2 50 --loss 10 --type bridged-tee --series E24"};
   command.options = {
       cli::number("z1", "Z1", cli::quantity::ohms(), "the termination at the R1 side")
           .needed()

@@ -27,6 +27,7 @@
 #include "programs/tracecalc/microstrip.hpp"
 #include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/substrate_table.hpp"
+#include "programs/tracecalc/substrates_command.hpp"
 #include "programs/tracecalc/synthesis.hpp"
 #include "programs/tracecalc/wave_figures.hpp"
 #include "programs/tracecalc/wheeler_stripline.hpp"
@@ -93,7 +94,7 @@ std::vector<cli::Option> wave_options(const char* thickness_help) {
       cli::number("rough", "rough", length(), "RMS surface roughness of the conductors (default 0; 1um for a micrometre)")
           .non_negative(),
       cli::text("rough-model", "roughness model: hammerstad (default) or groiss"),
-      cli::text("substrate", "a laminate by name (its er and tand; see the list below); --er and --tand win"),
+      cli::text("substrate", "a laminate by name (its er and tand; tracecalc substrates lists them); --er and --tand win"),
       cli::text("substrates", "a CSV file of your own laminates, searched before the shipped table"),
   };
 }
@@ -162,6 +163,8 @@ Material material_of(const Case& c, Row* row) {
   Material m;
   if (c.has("er")) m.er = c.real64("er");
   if (c.has("tand")) m.tand = c.real64("tand");
+  // A table given is read and checked whether or not a laminate is named.
+  if (c.has("substrates")) substrate_table(c.text("substrates"));
   if (!c.has("substrate")) return m;
 
   const std::string& name = c.text("substrate");
@@ -737,16 +740,6 @@ std::function<void(const Case&)> checker(const std::vector<FormShape<Form>>& for
   };
 }
 
-/// The laminates of the shipped table, one a line, for --help.
-std::string laminate_list() {
-  const std::filesystem::path path = shipped_substrates_path();
-  const std::vector<Substrate>* table = shipped_table_or_none();
-  if (!table) return " (The laminate table " + path.string() + " is missing.)";
-  std::string text = " Laminates for --substrate (" + path.string() + "):";
-  for (const Substrate& s : *table) text += "\n  " + substrate_line(s);
-  return text;
-}
-
 const char* const kLineOptionsNote =
     " Line options of a single line: --t, --f, --len or --deg, --tand, --rho, --rough, --rough-model, "
     "--substrate, --substrates. With --f: lambda_g (mm), delta (skin depth, um), L and C (nH/m, pF/m); "
@@ -761,7 +754,7 @@ cli::Program build_program() {
   program.summary =
       "tracecalc: impedances, wavelengths and loss of coplanar strips, stripline, microstrip and coplanar "
       "waveguide, and the geometry for a target impedance.";
-  const std::string laminates = laminate_list();
+  const std::string laminates = laminates_help();
 
   cli::Command coplanar;
   coplanar.name = "coplanar";
@@ -877,7 +870,12 @@ cli::Program build_program() {
     return 2;
   };
 
-  program.commands = {coplanar, stripline, microstrip, cpw, solve};
+  coplanar.brief = "two coplanar strips on a dielectric half-space; --zo finds the gap";
+  stripline.brief = "a strip between two ground planes, single or a coupled pair";
+  microstrip.brief = "a strip over one ground plane, single or a coupled pair";
+  cpw.brief = "coplanar waveguide, plain or conductor-backed";
+  solve.brief = "a field solve of any of them: tracecalc solve STRUCTURE --help";
+  program.commands = {coplanar, stripline, microstrip, cpw, solve, substrates_command()};
   return program;
 }
 

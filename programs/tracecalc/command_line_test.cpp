@@ -336,7 +336,7 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "2.4mm"},
        "tracecalc microstrip: --f takes a frequency (Hz), not m"},
       {{"slotline", "--w", "1"}, "tracecalc: 'slotline' is not a command; the commands are coplanar, stripline, "
-                                 "microstrip, cpw, solve"},
+                                 "microstrip, cpw, solve, substrates"},
   };
   for (const UsageCase& c : kUsage) {
     cli::testing::expect_usage_error_first_line(PROGRAM_PATH, c.arguments, c.first_line + "\n");
@@ -581,7 +581,7 @@ TEST(TracecalcCommandLine, HelpAndVersion) {
   for (const char* text : {"--zoe VALUE", "tracecalc microstrip --zo 50 --h 1.6 --er 4.4",
                            "A bare length is in mm and a bare frequency in GHz", "strip width (mm; above 0)",
                            "Hammerstad and Jensen", "Kirschning", "--model classic", "alpha_c (dB/m",
-                           "RO4003C (Rogers RO4003C): er 3.55, tand 0.0027 at 10 GHz"}) {
+                           "tracecalc substrates lists them"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
   }
   auto top = tracecalc({"--help"});
