@@ -340,6 +340,20 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
     suffix_text.remove_prefix(1);
   }
   const Dimension dimension = quantity.dimension;
+  // A bare decimal without exponent (a batch file's usual field) is its
+  // own decimal in the routine's unit: read as it stands.
+  if (suffix_text.empty() && number->exponent.empty() && text.front() != '+' && !quantity.integer) {
+    Value value;
+    auto single = number_text::parse(text.data(), text.data() + text.size(), value.single);
+    auto precise = number_text::parse(text.data(), text.data() + text.size(), value.precise);
+    if (single.error == std::errc() && precise.error == std::errc() && std::isfinite(value.single) &&
+        (value.single != 0 || number->all_zero)) {
+      ParsedValue result;
+      result.value = value;
+      result.decimal = std::string(text);
+      return result;
+    }
+  }
   const std::string n(number_text);
   if (suffix_text == "m" && !spaced && dimension == Dimension::Length) {
     return failed(quoted(text) + " would be " + n + " metres; write " + n +

@@ -1,7 +1,8 @@
 // qpoint's command line run as a user runs it. The first case is the one
 // whose dialogue row reads 10.000, 2.000, 100.00, 10.730, 12.704 (V = 1.3,
-// Rth = 1666.667, Req = 102.3333); the others are the same formulas worked
-// in double precision.
+// Rth = 1666.667, Req = 102.3333); the figures are the formulas worked by
+// hand in double precision, Vce = VCC - Ic (1 + 1/Brf) R3 by default and
+// VCC - Ic R3 (the dialogue's) with --model classic.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,14 +49,35 @@ std::vector<std::string> circuit(std::vector<std::pair<std::string, std::string>
 const RowCase kCases[] = {
     {circuit(),
      {{{"VCC_V", 12}, {"VBE_V", 0.7}, {"Bb", 100}, {"Brf", 50}, {"R1_ohm", 10000}, {"R2_ohm", 2000}, {"R3_ohm", 100},
-       {"V_V", 1.3}, {"Rth_ohm", 1666.666667}, {"Req_ohm", 102.3333333}, {"Vce_V", 10.72964169}, {"Ic_mA", 12.70358306}}}, 0},
+       {"model", std::string("base-current")}, {"V_V", 1.3}, {"Rth_ohm", 1666.666667}, {"Req_ohm", 102.3333333},
+       {"Vce_V", 10.70423453}, {"Ic_mA", 12.70358306}}}, 0},
     {circuit({{"--brf", "50,100"}, {"--r3", "100,200"}}),
      {{{"Brf", 50}, {"R3_ohm", 100}, {"Ic_mA", 12.70358306}},
+      {{"Brf", 50}, {"R3_ohm", 200}, {"Req_ohm", 204.3333333}, {"Vce_V", 10.70212072}, {"Ic_mA", 6.362153344}},
+      {{"Brf", 100}, {"R3_ohm", 100}, {"Req_ohm", 101.1666667}, {"Vce_V", 10.70214168}, {"Ic_mA", 12.85008237}},
+      {{"Brf", 100}, {"R3_ohm", 200}, {"Vce_V", 10.70107172}, {"Ic_mA", 6.430338005}}}, 0},
+    {circuit({{"--vcc", "5V"}, {"--r1", "1k"}, {"--r2", "1kohm"}}),
+     {{{"V_V", 1.8}, {"Rth_ohm", 500}, {"Req_ohm", 102.1}, {"Vce_V", 3.201762977}, {"Ic_mA", 17.62977473}}}, 0},
+    // The dialogue's Vce = VCC - Ic R3, in its 32 bits.
+    {[] {
+       auto arguments = circuit({{"--brf", "50,100"}, {"--r3", "100,200"}});
+       arguments.insert(arguments.end(), {"--model", "classic"});
+       return arguments;
+     }(),
+     {{{"Brf", 50}, {"R3_ohm", 100}, {"model", std::string("classic")}, {"Req_ohm", 102.3333333},
+       {"Vce_V", 10.72964169}, {"Ic_mA", 12.70358306}},
       {{"Brf", 50}, {"R3_ohm", 200}, {"Req_ohm", 204.3333333}, {"Vce_V", 10.72756933}, {"Ic_mA", 6.362153344}},
       {{"Brf", 100}, {"R3_ohm", 100}, {"Req_ohm", 101.1666667}, {"Vce_V", 10.71499176}, {"Ic_mA", 12.85008237}},
-      {{"Brf", 100}, {"R3_ohm", 200}}}, 0},
-    {circuit({{"--vcc", "5V"}, {"--r1", "1k"}, {"--r2", "1kohm"}}),
-     {{{"V_V", 1.8}, {"Rth_ohm", 500}, {"Req_ohm", 102.1}, {"Vce_V", 3.237022527}, {"Ic_mA", 17.62977473}}}, 0},
+      {{"Brf", 100}, {"R3_ohm", 200}, {"Vce_V", 10.7139324}}}, 0},
+    // At Brf 10 the RF base current is a tenth of Ic: Vce 10.7194 V, where
+    // the dialogue's 10.8358 V is 1.1 % higher.
+    {circuit({{"--brf", "10"}}), {{{"Req_ohm", 111.6666667}, {"Vce_V", 10.71940299}, {"Ic_mA", 11.64179104}}}, 0},
+    {[] {
+       auto arguments = circuit({{"--brf", "10"}});
+       arguments.insert(arguments.end(), {"--model", "classic"});
+       return arguments;
+     }(),
+     {{{"Req_ohm", 111.6666667}, {"Vce_V", 10.8358209}, {"Ic_mA", 11.64179104}}}, 0},
     // VCC = 1 V: the divider drops 1 x 2k / 12k = 0.1667 V below VCC, less
     // than VBE, so V = -0.5333 V; the formulas would give Ic = -0.52 mA and
     // Vce = 1.52 V, above VCC. The row says the device is cut off instead.
@@ -66,7 +88,7 @@ const RowCase kCases[] = {
     {circuit({{"--vcc", "4,4.5"}}),
      {{{"VCC_V", 4}, {"error", std::string("RF device cut off: the divider's drop below VCC (0.6667 V) "
                                            "does not exceed VBE (0.7 V), so no collector current flows")}},
-      {{"VCC_V", 4.5}, {"V_V", 0.05}, {"Ic_mA", 0.4885993485}}}, 1},
+      {{"VCC_V", 4.5}, {"V_V", 0.05}, {"Vce_V", 4.450162866}, {"Ic_mA", 0.4885993485}}}, 1},
 };
 
 TEST(QpointCommandLine, CsvAndJsonCarryTheFigures) {
@@ -87,7 +109,7 @@ TEST(QpointCommandLine, AgreesWithTheDialoguesRows) {
   for (std::size_t r = 0; r < 2; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
     std::vector<std::string> arguments = kCircuits[r];
-    arguments.push_back("--json");
+    arguments.insert(arguments.end(), {"--model", "classic", "--json"});
     auto run = qpoint(arguments);
     ASSERT_EQ(run.status, 0);
     Json row = Json::parse(run.out).at(0);
@@ -105,9 +127,9 @@ TEST(QpointCommandLine, TableRoundsToSixDigits) {
   auto run = qpoint(circuit());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
-            "VCC  VBE   Bb  Brf     R1    R2    R3    V      Rth      Req      Vce       Ic\n"
-            "  V    V             ohms  ohms  ohms    V     ohms     ohms        V       mA\n"
-            " 12  0.7  100   50  10000  2000   100  1.3  1666.67  102.333  10.7296  12.7036\n");
+            "VCC  VBE   Bb  Brf     R1    R2    R3  model           V      Rth      Req      Vce       Ic\n"
+            "  V    V             ohms  ohms  ohms                  V     ohms     ohms        V       mA\n"
+            " 12  0.7  100   50  10000  2000   100  base-current  1.3  1666.67  102.333  10.7042  12.7036\n");
 }
 
 TEST(QpointCommandLine, UsageErrorsExitTwoWithAHint) {
@@ -135,6 +157,12 @@ TEST(QpointCommandLine, UsageErrorsExitTwoWithAHint) {
       {circuit({{"--vbe", "0"}}), "qpoint: --vbe 0 is out of range: it must be above 0 V\n"},
       {circuit({{"--brf", "10:0:-5"}}), "qpoint: --brf 10:0:-5 is out of range at 0: it must be above 0\n"},
       {circuit({{"--vcc", "12v"}}), "qpoint: --vcc '12v': units are case-sensitive as in SI; write 12V\n"},
+      {[] {
+         auto arguments = circuit();
+         arguments.insert(arguments.end(), {"--model", "exact"});
+         return arguments;
+       }(),
+       "qpoint: --model is base-current (the default) or classic (the dialogue's), not 'exact'\n"},
   };
   for (const UsageCase& c : kUsage) cli::testing::expect_usage_error(PROGRAM_PATH, c.arguments, c.message);
 }
@@ -164,7 +192,7 @@ TEST(QpointCommandLine, BareNumbersAndTheUnitsOfTheOutput) {
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->at(0).at("R1_ohm"), "10000");
     EXPECT_NEAR(std::stod(rows->at(0).at("Ic_mA")), 1.3 / (1.02 * 100 + 1666.666667 / 5000) * 1000, 1e-4);
-    EXPECT_NEAR(std::stod(rows->at(0).at("Vce_V")), 12 - 1.3 / 102.3333333 * 100, 1e-5);
+    EXPECT_NEAR(std::stod(rows->at(0).at("Vce_V")), 12 - 1.3 / 102.3333333 * 1.02 * 100, 1e-5);
   }
   auto help = qpoint({"--help"});
   EXPECT_NE(help.out.find("A bare number is in the unit its option names: V for voltages, ohms for"),

@@ -15,4 +15,16 @@ OperatingPoint operating_point(const Circuit& circuit) {
   return op;
 }
 
+OperatingPointValues operating_point_with_base_current(const CircuitValues& circuit) {
+  const auto& [VCC, VBE, Bb, Brf, R1, R2, R3] = circuit;
+  OperatingPointValues op{};
+  op.V = R2 * VCC / (R1 + R2) - VBE;
+  op.Rth = R1 * R2 / (R1 + R2);
+  const double r3_current_ratio = 1 + 1 / Brf;  // the current in R3 over Ic
+  op.Req = r3_current_ratio * R3 + op.Rth / (Bb * Brf);
+  op.Ic = op.V / op.Req;
+  op.Vce = VCC - op.Ic * r3_current_ratio * R3;
+  return op;
+}
+
 }  // namespace qpoint

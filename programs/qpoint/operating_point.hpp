@@ -29,6 +29,22 @@ struct OperatingPoint {
   Real Vce;  ///< RF collector-emitter voltage, V
 };
 
+/// The dialogue's figures, in its 32-bit arithmetic: Vce = VCC - Ic R3,
+/// though Req counts Ic (1 + 1/Brf) through R3.
 OperatingPoint operating_point(const Circuit& circuit);
+
+/// The circuit in double precision (the same inputs, in V and ohms).
+struct CircuitValues {
+  double VCC, VBE, Bb, Brf, R1, R2, R3;
+};
+
+struct OperatingPointValues {
+  double V, Rth, Req, Ic, Vce;  ///< V, ohms, ohms, A, V
+};
+
+/// The operating point with the Vce that Req implies: R3 carries the RF
+/// collector current and the RF base current the bias device draws from
+/// the collector node, Ic (1 + 1/Brf), so Vce = VCC - Ic (1 + 1/Brf) R3.
+OperatingPointValues operating_point_with_base_current(const CircuitValues& circuit);
 
 }  // namespace qpoint
