@@ -102,4 +102,12 @@ std::string stop_text(const Stopped& stopped) {
   }
 }
 
+std::string stop_report(const Stopped& stopped, double share, const std::string& work) {
+  const double percent = 100 * std::clamp(share, 0.0, 1.0);
+  if (percent >= 99.5) return stop_text(stopped) + ", at the end of the " + work + "; nothing written";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f %%", percent);
+  return stop_text(stopped) + " after " + text + " of the " + work + "; nothing written";
+}
+
 }  // namespace cli

@@ -46,4 +46,11 @@ int stop_exit_status(const Stopped& stopped);
 /// "interrupted by Ctrl-C" or "stopped at the time limit of 5 s", for messages.
 std::string stop_text(const Stopped& stopped);
 
+/// What a stopped run says on standard error when it writes nothing: "interrupted
+/// by Ctrl-C after 42 % of the search; nothing written", or, when the stop came
+/// with the work all but done (it would read 100 %), "stopped at the time limit
+/// of 5 s, at the end of the search; nothing written". `share` is the part done,
+/// 0 to 1; `work` names it ("search", "count").
+std::string stop_report(const Stopped& stopped, double share, const std::string& work);
+
 }  // namespace cli

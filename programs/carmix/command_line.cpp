@@ -365,8 +365,7 @@ int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std:
 
 int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopped& stopped) {
   watch.wipe();
-  run.err << run.program << ": " << cli::stop_text(stopped) << " after " << percent_text(watch.share())
-          << " of the search; nothing written\n";
+  run.err << run.program << ": " << cli::stop_report(stopped, watch.share(), "search") << '\n';
   return cli::stop_exit_status(stopped);
 }
 

@@ -299,8 +299,7 @@ int run_site(const cli::Invocation& run) {
     return write_summary(run, site, counts);
   } catch (const cli::Stopped& stopped) {
     watch.wipe();
-    run.err << run.program << ": " << cli::stop_text(stopped) << " after " << percent_text(watch.share())
-            << " of the count; nothing written\n";
+    run.err << run.program << ": " << cli::stop_report(stopped, watch.share(), "count") << '\n';
     return cli::stop_exit_status(stopped);
   } catch (const std::bad_alloc&) {
     watch.wipe();
