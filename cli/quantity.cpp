@@ -317,7 +317,7 @@ Quantity microhenry() { return {Dimension::Inductance, -6, "uH", false}; }
 Quantity nanohenry() { return {Dimension::Inductance, -9, "nH", false}; }
 Quantity picofarad() { return {Dimension::Capacitance, -12, "pF", false}; }
 Quantity ohms() { return {Dimension::Resistance, 0, "ohms", false}; }
-Quantity mmhos() { return {Dimension::Conductance, -3, "mmhos", false}; }
+Quantity mmhos() { return {Dimension::Conductance, -3, "mS", false}; }
 Quantity volts() { return {Dimension::Voltage, 0, "V", false}; }
 Quantity milliamps() { return {Dimension::Current, -3, "mA", false}; }
 Quantity decibels() { return {Dimension::Decibel, 0, "dB", false}; }

@@ -301,13 +301,13 @@ void set(Row& row, const char* name, double value, const char* unit = "") { row.
 /// A line's impedance and admittance from its 32-bit admittance (mhos).
 void set_admittance(Row& row, const char* Z, const char* Y, console::Real admittance) {
   set(row, Z, 1.0f / admittance, "ohms");
-  set(row, Y, admittance * 1000.0f, "mmhos");
+  set(row, Y, admittance * 1000.0f, "mS");
 }
 
 /// The same in double precision, from the impedance.
 void set_impedance(Row& row, double impedance) {
   set(row, "Zo", impedance, "ohms");
-  set(row, "Yo", 1000.0 / impedance, "mmhos");
+  set(row, "Yo", 1000.0 / impedance, "mS");
 }
 
 void set_notes(Row& row, const std::vector<std::string>& notes) {
@@ -327,8 +327,8 @@ void line_result(Row& row, console::Real Y, console::Real eff) {
 void even_odd_result(Row& row, console::Real Yoo, console::Real Yoe) {
   set(row, "Zoo", 1.0f / Yoo, "ohms");
   set(row, "Zoe", 1.0f / Yoe, "ohms");
-  set(row, "Yoo", Yoo * 1000.0f, "mmhos");
-  set(row, "Yoe", Yoe * 1000.0f, "mmhos");
+  set(row, "Yoo", Yoo * 1000.0f, "mS");
+  set(row, "Yoe", Yoe * 1000.0f, "mS");
 }
 
 void stripline_pair_result(Row& row, console::Real Wa, console::Real Wb, const StriplineCoupled& pair) {
@@ -342,10 +342,10 @@ void stripline_pair_result(Row& row, console::Real Wa, console::Real Wb, const S
   set(row, "Zoea", 1.0f / pair.Yoe_a, "ohms");
   set(row, "Zoob", 1.0f / pair.Yoo_b, "ohms");
   set(row, "Zoeb", 1.0f / pair.Yoe_b, "ohms");
-  set(row, "Yooa", pair.Yoo_a * 1000.0f, "mmhos");
-  set(row, "Yoea", pair.Yoe_a * 1000.0f, "mmhos");
-  set(row, "Yoob", pair.Yoo_b * 1000.0f, "mmhos");
-  set(row, "Yoeb", pair.Yoe_b * 1000.0f, "mmhos");
+  set(row, "Yooa", pair.Yoo_a * 1000.0f, "mS");
+  set(row, "Yoea", pair.Yoe_a * 1000.0f, "mS");
+  set(row, "Yoob", pair.Yoo_b * 1000.0f, "mS");
+  set(row, "Yoeb", pair.Yoe_b * 1000.0f, "mS");
 }
 
 void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
@@ -353,8 +353,8 @@ void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
     // The pi mode of equal lines is the odd mode, the c mode the even one.
     set(row, "Zoo", m.Zpa, "ohms");
     set(row, "Zoe", m.Zca, "ohms");
-    set(row, "Yoo", (1.0f / m.Zpa) * 1000.0f, "mmhos");
-    set(row, "Yoe", (1.0f / m.Zca) * 1000.0f, "mmhos");
+    set(row, "Yoo", (1.0f / m.Zpa) * 1000.0f, "mS");
+    set(row, "Yoe", (1.0f / m.Zca) * 1000.0f, "mS");
     set(row, "efo", m.ep);
     set(row, "efe", m.ec);
     return;
@@ -363,10 +363,10 @@ void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
   set(row, "Zca", m.Zca, "ohms");
   set(row, "Zpb", m.Zpb, "ohms");
   set(row, "Zcb", m.Zcb, "ohms");
-  set(row, "Ypa", (1.0f / m.Zpa) * 1000.0f, "mmhos");
-  set(row, "Yca", (1.0f / m.Zca) * 1000.0f, "mmhos");
-  set(row, "Ypb", (1.0f / m.Zpb) * 1000.0f, "mmhos");
-  set(row, "Ycb", (1.0f / m.Zcb) * 1000.0f, "mmhos");
+  set(row, "Ypa", (1.0f / m.Zpa) * 1000.0f, "mS");
+  set(row, "Yca", (1.0f / m.Zca) * 1000.0f, "mS");
+  set(row, "Ypb", (1.0f / m.Zpb) * 1000.0f, "mS");
+  set(row, "Ycb", (1.0f / m.Zcb) * 1000.0f, "mS");
   set(row, "ep", m.ep);
   set(row, "ec", m.ec);
   set(row, "Rp", m.Rp);

@@ -257,7 +257,7 @@ TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             " W   H  er       Zo       Yo  model    error\n"
-            "mm  mm         ohms    mmhos\n"
+            "mm  mm         ohms       mS\n"
             " 1   2   1  100.501  9.95011  classic\n"
             "12   2   1                             error: stripline: W/H = 6 is beyond what the model computes in "
             "32 bits (up to about 5.74)\n");
@@ -265,7 +265,7 @@ TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
   EXPECT_EQ(mm.status, 0);
   EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
             "   W    H   er    f       Zo       Yo      eff    eff_f   Zo_f  lambda_g     delta        L        C  model\n"
-            "  mm   mm       GHz     ohms    mmhos                     ohms        mm        um     nH/m     pF/m\n");
+            "  mm   mm       GHz     ohms       mS                     ohms        mm        um     nH/m     pF/m\n");
 }
 
 TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
