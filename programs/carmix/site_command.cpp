@@ -317,7 +317,8 @@ cli::Program program() {
       "culprit transmitters by the hits they take part in; --list names each product on a receiver.\n"
       "Files: CSV with a header row (name, frequency, bandwidth, power for transmitters; name,\n"
       "frequency, bandwidth for receivers), ',' or ';' separated, a decimal comma with ';'; a bare\n"
-      "number is in MHz, a header or value may name its unit (\"Bandwidth (kHz)\", \"200kHz\").";
+      "number is in MHz, a header or value may name its unit (\"Bandwidth (kHz)\", \"200kHz\", or\n"
+      "a prefix alone, \"200k\").";
   command.examples = {
       "carmix site --tx transmitters.csv --rx receivers.csv --order 3,5",
       "carmix site --tx transmitters.csv --rx receivers.csv --order 3 --list RX12",

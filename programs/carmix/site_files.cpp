@@ -58,6 +58,17 @@ bool unit_shift(std::string_view unit, int& shift) {
   return true;
 }
 
+/// A value's own unit: a unit as above, or an SI prefix alone, the unit
+/// being the column's frequency ("200k" is 200 kHz).
+bool value_unit_shift(std::string_view unit, int& shift) {
+  if (unit_shift(unit, shift)) return true;
+  if (unit == "k") shift = -3;
+  else if (unit == "M") shift = 0;
+  else if (unit == "G") shift = 3;
+  else return false;
+  return true;
+}
+
 struct Column {
   int index = -1;
   int shift = 0;  ///< the header's unit, against MHz
@@ -145,9 +156,9 @@ class SiteFile {
     if (table_.separator() == ';') std::replace(text.begin(), text.end(), ',', '.');
     const std::size_t length = decimal_number_length(text);
     int shift = column.shift;
-    if (length < text.size() && !unit_shift(trimmed(std::string_view(text).substr(length)), shift))
+    if (length < text.size() && !value_unit_shift(trimmed(std::string_view(text).substr(length)), shift))
       fail(line(), "the " + std::string(what) + " '" + fields[static_cast<std::size_t>(column.index)] +
-                       "' is not a number with Hz, kHz, MHz or GHz");
+                       "' is not a number with Hz, kHz, MHz or GHz (or k, M or G alone)");
     const ExactReading reading = read_exact_megahertz(std::string_view(text).substr(0, length), shift);
     if (!reading.frequency) fail(line(), "the " + std::string(what) + " " + reading.error);
     return reading.frequency->millihertz;

@@ -41,6 +41,9 @@ TEST_F(CarmixSiteFiles, TransmittersAsWritten) {
       {"a stray quote is part of the name", "name,frequency\nTX\"1,100\n", {{"TX\"1", 100 * kMHz, 0, ""}}},
       {"CR line ends", "name,frequency\rA,100\rB,101\r", {{"A", 100 * kMHz, 0, ""}, {"B", 101 * kMHz, 0, ""}}},
       {"a unit in the header", "name,frequency_kHz,bw\nA,100000,25kHz\n", {{"A", 100 * kMHz, 25'000'000, ""}}},
+      // The column's unit is a frequency: a prefix alone says which.
+      {"a prefix alone", "name,frequency,bw\nA,0.1G,200k\nB,470.5M,0.025M\n",
+       {{"A", 100 * kMHz, 200'000'000, ""}, {"B", 470'500'000'000, 25'000'000, ""}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
