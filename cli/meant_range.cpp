@@ -56,6 +56,7 @@ std::optional<MeantRange> meant_range(Dimension dimension) {
     case Dimension::Power: return MeantRange{1e-15, 1e9};
     case Dimension::Time: return MeantRange{1e-15, 1e9};
     case Dimension::Plain:
+    case Dimension::Percent:
     case Dimension::Decibel:
     case Dimension::PowerLevel: return std::nullopt;
   }

@@ -46,6 +46,7 @@ constexpr std::array kUnits = {
     Unit{"dBm", "dBm", "dBm", Dimension::PowerLevel},
     Unit{"m", "m", "metre", Dimension::Length},
     Unit{"s", "s", "second", Dimension::Time},
+    Unit{"%", "%", "per cent", Dimension::Percent},
     Unit{"mil", "mil", "mil", Dimension::Length, 25.4e-6},
     Unit{"mils", "mil", "mil", Dimension::Length, 25.4e-6},
     Unit{"in", "in", "inch", Dimension::Length, 0.0254},
@@ -66,7 +67,7 @@ constexpr std::array kPrefixes = {
 };
 
 bool takes_prefix(Dimension dimension) {
-  return dimension != Dimension::Decibel && dimension != Dimension::PowerLevel;
+  return dimension != Dimension::Decibel && dimension != Dimension::PowerLevel && dimension != Dimension::Percent;
 }
 
 /// Centi is only heard in lengths (cm); elsewhere "c" is a typing slip.
@@ -265,6 +266,7 @@ std::string dimension_text(Dimension dimension) {
     case Dimension::PowerLevel: return "a power level (dBm)";
     case Dimension::Length: return "a length (m)";
     case Dimension::Time: return "a time (s)";
+    case Dimension::Percent: return "a percentage (%)";
   }
   return "a number";
 }
@@ -284,6 +286,7 @@ std::string dimension_symbol(Dimension dimension) {
     case Dimension::PowerLevel: return "dBm";
     case Dimension::Length: return "m";
     case Dimension::Time: return "s";
+    case Dimension::Percent: return "%";
   }
   return "";
 }
@@ -303,6 +306,7 @@ std::string dimension_plural(Dimension dimension) {
     case Dimension::PowerLevel: return "power levels";
     case Dimension::Length: return "lengths";
     case Dimension::Time: return "times";
+    case Dimension::Percent: return "percentages";
   }
   return "numbers";
 }
@@ -323,6 +327,7 @@ Quantity milliamps() { return {Dimension::Current, -3, "mA", false}; }
 Quantity decibels() { return {Dimension::Decibel, 0, "dB", false}; }
 Quantity dbm() { return {Dimension::PowerLevel, 0, "dBm", false}; }
 Quantity millimetres() { return {Dimension::Length, -3, "mm", false}; }
+Quantity percent() { return {Dimension::Percent, 0, "%", false}; }
 }  // namespace quantity
 
 ParsedValue parse_value(std::string_view text, const Quantity& quantity) {

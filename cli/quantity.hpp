@@ -27,6 +27,7 @@ enum class Dimension {
   PowerLevel,   ///< dBm, never prefixed
   Length,       ///< m; "1.6m" is refused as ambiguous, "1.6 m" is metres
   Time,         ///< s
+  Percent,      ///< %, never prefixed; a bare number is in per cent
 };
 
 /// "an inductance (H)", "a plain number": how a message names the dimension.
@@ -64,6 +65,7 @@ Quantity milliamps();
 Quantity decibels();
 Quantity dbm();
 Quantity millimetres();
+Quantity percent();  ///< a share in per cent: 0.5 or 0.5%
 }  // namespace quantity
 
 /// One number in its routine's unit: the nearest float to the typed decimal

@@ -109,6 +109,17 @@ TEST(ParseValue, MilsAndInchesAreConvertedToMillimetres) {
   }
 }
 
+TEST(ParseValue, APercentageTakesPerCentSign) {
+  EXPECT_EQ(parse_value("0.5%", quantity::percent()).value->precise, 0.5);
+  EXPECT_EQ(parse_value("0.5", quantity::percent()).value->precise, 0.5);
+  EXPECT_EQ(parse_value("0.5 %", quantity::percent()).value->precise, 0.5);
+  EXPECT_EQ(parse_value("5k%", quantity::percent()).error,
+            "takes a percentage (%) without an SI prefix, not '5k%'");
+  // Only where a percentage is asked: a plain number or a length is no share.
+  EXPECT_EQ(parse_value("4.4%", quantity::plain()).error, "takes a plain number, not %");
+  EXPECT_EQ(parse_value("1%", quantity::millimetres()).error, "takes a length (m), not %");
+}
+
 TEST(ParseValue, MicroSignsArePrefixes) {
   for (const char* text : {"2.2\xC2\xB5H", "2.2\xCE\xBCH", "2.2uH"}) {
     SCOPED_TRACE(text);

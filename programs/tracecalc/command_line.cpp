@@ -88,8 +88,8 @@ std::vector<cli::Option> wave_options(const char* thickness_help) {
                   "that has it")
           .positive(),
       cli::number("tand", "tand", cli::quantity::plain(), "loss tangent of the dielectric").non_negative(),
-      cli::number("rho", "rho", cli::quantity::plain(),
-                  "resistivity of the conductors in ohm·m (default copper, 1.72e-8)")
+      cli::number("rho", "rho", cli::Quantity{cli::Dimension::Plain, 0, "ohm m", false},
+                  "resistivity of the conductors (default copper, 1.72e-8)")
           .positive(),
       cli::number("rough", "rough", length(), "RMS surface roughness of the conductors (default 0; 1um for a micrometre)")
           .non_negative(),

@@ -37,8 +37,8 @@ std::vector<cli::Option> common_options() {
   return {
       cli::number("er", "er", cli::quantity::plain(), "relative permittivity of the dielectric").at_least(1),
       cli::number("t", "t", cli::quantity::millimetres(), "strip thickness (default 0, a thin strip)").non_negative(),
-      cli::number("accuracy", "", cli::quantity::plain(),
-                  "the estimated error of Zo to reach, in per cent (default 0.1)")
+      cli::number("accuracy", "", cli::quantity::percent(),
+                  "the estimated error of Zo to reach (default 0.1; 0.5 or 0.5%)")
           .range(0.001, 10),
       cli::number("time-limit", "", cli::quantity::plain(),
                   "give up a row's solve after so many seconds (default 60)")

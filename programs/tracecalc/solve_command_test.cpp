@@ -151,7 +151,7 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
       {{"solve", "microstrip", "--w", "0", "--h", "1.6", "--er", "4.4"},
        "tracecalc solve microstrip: --w 0 is out of range: it must be above 0 mm"},
       {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--accuracy", "0"},
-       "tracecalc solve microstrip: --accuracy 0 is out of range: it must be from 0.001 to 10"},
+       "tracecalc solve microstrip: --accuracy 0 is out of range: it must be from 0.001 to 10 %"},
   };
   for (const UsageCase& c : kUsage) {
     SCOPED_TRACE(cli::testing::command_line_text(c.arguments));
