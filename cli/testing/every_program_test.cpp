@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,59 @@ TEST(EveryProgram, ASweepsPrintedInputsReadBackGiveItsRowsBitForBit) {
   }
   EXPECT_EQ(differing, 0);
   EXPECT_EQ((*swept)[15][1], "1.5");
+}
+
+/// Every key of every object in a JSON document, however deep.
+void collect_keys(const nlohmann::json& value, std::set<std::string>& keys) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      keys.insert(it.key());
+      collect_keys(it.value(), keys);
+    }
+  } else if (value.is_array()) {
+    for (const nlohmann::json& item : value) collect_keys(item, keys);
+  }
+}
+
+TEST(EveryProgram, TheReadmesExampleKeysAreKeysTheProgramsWrite) {
+  std::ifstream file(README_PATH);
+  ASSERT_TRUE(file) << README_PATH;
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string readme = text.str();
+  const std::size_t start = readme.find("**In CSV and JSON every field");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("A script", start);
+  ASSERT_NE(end, std::string::npos);
+  std::vector<std::string> named;
+  for (std::size_t at = readme.find('`', start); at < end; at = readme.find('`', at + 1)) {
+    const std::size_t close = readme.find('`', at + 1);
+    const std::string key = readme.substr(at + 1, close - at - 1);
+    if (key.find('<') == std::string::npos) named.push_back(key);
+    at = close;
+  }
+  ASSERT_GE(named.size(), 15u);
+
+  const std::vector<std::pair<std::string, std::vector<std::string>>> kRuns = {
+      {"lumpcalc", {"reactance", "--l", "100n", "--f", "2THz", "--q", "50"}},
+      {"lumpcalc", {"resonance", "--f", "100", "--c", "10p"}},
+      {"tracecalc", {"microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--t", "35um", "--f", "2.4", "--tand",
+                     "0.02", "--len", "10", "--rho", "1.72e-8"}},
+      {"tracecalc", {"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--accuracy", "1%"}},
+      {"lossnet", {"--z1", "50", "--z2", "50", "--loss", "6"}},
+      {"qpoint", {"--vcc", "12", "--vbe", "0.7", "--bb", "100", "--brf", "50", "--r1", "10k", "--r2", "2k", "--r3", "100"}},
+      {"twotone", {"--gain", "20", "--products-down", "60", "--tone-level", "0", "--required-level", "5"}},
+      {"matchchart", {"fit", "--point", "435:20,10", "--network", "series-L,shunt-C"}},
+  };
+  std::set<std::string> written;
+  for (const auto& [name, arguments] : kRuns) {
+    std::vector<std::string> with_json = arguments;
+    with_json.push_back("--json");
+    ProgramRun run = run_program(program(name), with_json);
+    ASSERT_LE(run.status, 1) << name << ": " << run.err;
+    collect_keys(nlohmann::json::parse(run.out), written);
+  }
+  for (const std::string& key : named) EXPECT_TRUE(written.count(key)) << key << " is named in the README";
 }
 
 std::size_t line_count(const std::string& text) {
