@@ -21,6 +21,7 @@
 
 #include "cli/csv_input.hpp"
 #include "cli/sweep.hpp"
+#include "cli/sweep_plot.hpp"
 
 namespace cli {
 
@@ -227,9 +228,18 @@ struct Storage {
   std::map<std::string, bool> flags;
   std::map<std::string, std::vector<std::string>> repeated;
   std::string input;
+  std::string plot;
   bool csv = false;
   bool json = false;
 };
+
+/// Whether the runner offers --plot for this command: one of rows, without
+/// a --plot of its own.
+bool offers_plot(const Command& command) {
+  return command.output == Output::Rows && !command.run &&
+         std::none_of(command.options.begin(), command.options.end(),
+                      [](const Option& option) { return option.name == "plot"; });
+}
 
 void declare(CLI::App& app, const Command& command, Storage& storage) {
   storage.command = &command;
@@ -254,6 +264,11 @@ void declare(CLI::App& app, const Command& command, Storage& storage) {
                                       "read the cases from a CSV file, one a row, its columns named as the options "
                                       "(without the dashes); - reads standard input");
   input->type_name("FILE");
+  if (offers_plot(command)) {
+    app.add_option("--plot", storage.plot,
+                   "draw each numeric output against the swept input into FILE.svg, a panel each")
+        ->type_name("FILE");
+  }
   const bool rows = command.output == Output::Rows;
   CLI::Option* csv =
       app.add_flag("--csv", storage.csv, rows ? "write CSV (a header row, one row per case)" : "write CSV");
@@ -673,7 +688,7 @@ void refuse_single_dash(const Program& program, const std::vector<std::string>& 
   auto takes_value = [&](const std::string& word) {
     if (!word.starts_with("--") || word.find('=') != std::string::npos) return false;
     std::string name = word.substr(2);
-    if (name == "input") return true;
+    if (name == "input" || name == "plot") return true;
     for (const Command& command : program.commands) {
       for (const Option& option : command.options) {
         if (option.name == name) return option.kind != OptionKind::Flag;
@@ -682,7 +697,8 @@ void refuse_single_dash(const Program& program, const std::vector<std::string>& 
     return false;
   };
   auto is_option = [&](const std::string& name) {
-    if (name == "csv" || name == "json" || name == "help" || name == "version" || name == "input") return true;
+    if (name == "csv" || name == "json" || name == "help" || name == "version" || name == "input" || name == "plot")
+      return true;
     for (const Command& command : program.commands) {
       for (const Option& option : command.options) {
         if (option.name == name) return true;
@@ -1059,6 +1075,11 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       batch = std::make_unique<BatchInput>(command, chosen->input, *in);
     }
     Sweep sweep = build_sweep(*chosen, batch ? batch->columns() : std::vector<const Option*>{});
+    if (!chosen->plot.empty()) {
+      if (!chosen->plot.ends_with(".svg")) throw UsageError("--plot draws SVG: name a FILE.svg, not " + chosen->plot);
+      if (batch) throw UsageError("--plot draws a sweep; with --input give the cases as a list or range instead");
+      if (sweep.swept.empty()) throw UsageError("--plot draws a sweep: give an option a list or a range");
+    }
     std::function<bool(Produced&)> next;
     std::size_t index = 0;
     if (batch) {
@@ -1099,8 +1120,16 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       // Every row is computed before the first is written, so that a usage
       // error found while computing leaves no half-written output behind.
       Results results = compute_results(command, next);
-      write_results(out, results, format);
       status = results.any_failed() ? 1 : 0;
+      if (!chosen->plot.empty()) {
+        const std::string reason =
+            write_file_whole(chosen->plot, svg_text(sweep_figure(invoked, command, sweep.swept, results)));
+        if (!reason.empty()) {
+          err << invoked << ": cannot write the plot " << chosen->plot << ": " << reason << '\n';
+          status = 1;
+        }
+      }
+      write_results(out, results, format);
     }
     return finish_output(out, err, invoked, status);
   } catch (const UsageError& error) {

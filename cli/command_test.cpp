@@ -464,6 +464,59 @@ TEST(RunCommandLine, ACommandThatChecksInItsRoutineFailsABatchRowNamingItsLine) 
   EXPECT_EQ(typed.err.substr(0, typed.err.find('\n')), "calc wave: --f is needed");
 }
 
+TEST(RunCommandLine, APlotDrawsEachOutputAgainstTheSweptInput) {
+  const std::string path = ::testing::TempDir() + "wave_plot.svg";
+  std::remove(path.c_str());
+  Outcome one = run({"wave", "--f", "1:5:1", "--plot", path, "--csv"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out.substr(0, one.out.find('\n')), "F_MHz,lambda_um");  // the rows still come
+  std::ifstream in(path);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<g class=\"panel\""), 1u);  // lambda; F is the input
+  EXPECT_EQ(count("<polyline"), 1u);
+  EXPECT_EQ(count("<circle"), 5u);
+  EXPECT_NE(svg.find(">F (MHz)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">lambda (um)</text>"), std::string::npos);
+
+  // Two swept: the last is the x axis, a line per value of the other.
+  Outcome two = run({"wave", "--f", "1:3:1", "--z", "50,200", "--plot", path});
+  ASSERT_EQ(two.status, 0) << two.err;
+  std::ifstream again(path);
+  const std::string lines((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find(">Z (ohms)</text>"), std::string::npos);
+  for (const char* label : {">F 1 MHz</text>", ">F 2 MHz</text>", ">F 3 MHz</text>"})
+    EXPECT_NE(lines.find(label), std::string::npos) << label;
+  std::remove(path.c_str());
+
+  struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const RefusalCase kRefusals[] = {
+      {{"--f", "1:3:1", "--plot", "wave.png"}, "--plot draws SVG: name a FILE.svg, not wave.png"},
+      {{"--f", "1", "--plot", "wave.svg"}, "--plot draws a sweep: give an option a list or a range"},
+      {{"--input", batch_file("plotted.csv", "f\n1\n2\n"), "--plot", "wave.svg"},
+       "--plot draws a sweep; with --input give the cases as a list or range instead"},
+  };
+  for (const RefusalCase& c : kRefusals) {
+    std::vector<std::string> arguments{"wave"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "calc wave: " + c.message);
+  }
+  Outcome nowhere = run({"wave", "--f", "1:3:1", "--plot", "/nonexistent/wave.svg", "--csv"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "calc wave: cannot write the plot /nonexistent/wave.svg: No such file or directory\n");
+  EXPECT_NE(nowhere.out, "");
+}
+
 TEST(RunCommandLine, ABatchFileGivesOneRowPerLineInOrder) {
   // Row 3 has no divisor (the default 1), row 4 a bad value, row 5 a zero.
   std::string path = batch_file("divide.csv", "a,b\n6,2\n\"1k\",\n2,x\n6,0\n\n9,3\n");

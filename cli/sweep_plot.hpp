@@ -1,0 +1,21 @@
+// A sweep's picture: each numeric output against the swept input, one
+// panel per output with the units on its axes; with several options
+// swept, the last (the fastest) is the x axis and each combination of the
+// others is a line of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "cli/svg_plot.hpp"
+
+namespace cli {
+
+/// The figure of a command's rows; `swept` in the order the sweep varies
+/// them (the first slowest). Throws UsageError when the swept input is not
+/// in the rows or no output is a number.
+PlotFigure sweep_figure(const std::string& title, const Command& command, const std::vector<const Option*>& swept,
+                        const Results& results);
+
+}  // namespace cli
