@@ -154,9 +154,9 @@ cli::Program program() {
   command.summary =
       "lossnet: resistive pads between impedances Z1 and Z2, in double precision (inputs up to 3.4e38, "
       "the dialogue's 32-bit range; impedances meant from 1 uohm to 1 Tohm): the minimum loss, and for a "
-      "loss the pad's resistors (R1 at the Z1 side), analysed back as a circuit. --type pi (R1 shunt at Z1), "
+      "loss the pad's resistors, analysed back as a circuit. --type pi (R1 shunt at Z1), "
       "tee (R1 series at Z1), bridged-tee (equal impedances; R4 the shunt), min-loss (the L pad) or "
-      "splitter (arms of Z/3, 6.02 dB). Below the minimum loss the row says it cannot be realised.\n"
+      "splitter (arms of Z/3, 6.02 dB); below the minimum loss a row says none exists.\n"
       "Fields: Z1, Z2, R1..R4, Zin, Zout (ohms); L, Lmin, loss (dB); P_R1.., P_load, P_port3 (W) with "
       "--power; R1_std.., Zin_std, Zout_std, loss_std, RL1_std, RL2_std with --series.";
   command.examples = {"lossnet --z1 50 --z2 75 --loss 6 --csv",

@@ -90,8 +90,8 @@ cli::Program program() {
       "qpoint: the operating point (Vce, Ic) of a grounded-emitter NPN RF stage whose base\n"
       "current comes from a PNP bias device: emitter to the RF collector (R3 to VCC),\n"
       "collector to the RF base, base to the divider R1 to ground and R2 to VCC.\n"
-      "In double precision, R3 carrying Ic (1 + 1/Brf) as Req counts it: Vce = VCC - Ic (1 + 1/Brf) R3\n"
-      "(model base-current); --model classic gives the dialogue's 32-bit figures, Vce = VCC - Ic R3,\n"
+      "In double precision, R3 carrying Ic (1 + 1/Brf) as Req counts it: Vce = VCC - Ic (1 + 1/Brf) R3 "
+      "(model base-current); --model classic gives the dialogue's 32-bit figures, Vce = VCC - Ic R3, "
       "higher by Ic R3 / Brf (0.2 % at Brf 50, 1.1 % at Brf 10).";
   command.examples = {
       "qpoint --vcc 12 --vbe 0.7 --bb 100 --brf 50 --r1 10k --r2 2k --r3 100",
