@@ -266,7 +266,8 @@ void declare(CLI::App& app, const Command& command, Storage& storage) {
   input->type_name("FILE");
   if (offers_plot(command)) {
     app.add_option("--plot", storage.plot,
-                   "draw each numeric output against the swept input into FILE.svg, a panel each")
+                   command.figure ? command.plot_help
+                                  : "draw each numeric output against the swept input into FILE.svg, a panel each")
         ->type_name("FILE");
   }
   const bool rows = command.output == Output::Rows;
@@ -1077,8 +1078,12 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     Sweep sweep = build_sweep(*chosen, batch ? batch->columns() : std::vector<const Option*>{});
     if (!chosen->plot.empty()) {
       if (!chosen->plot.ends_with(".svg")) throw UsageError("--plot draws SVG: name a FILE.svg, not " + chosen->plot);
-      if (batch) throw UsageError("--plot draws a sweep; with --input give the cases as a list or range instead");
-      if (sweep.swept.empty()) throw UsageError("--plot draws a sweep: give an option a list or a range");
+      if (!command.figure && batch) {
+        throw UsageError("--plot draws a sweep; with --input give the cases as a list or range instead");
+      }
+      if (!command.figure && sweep.swept.empty()) {
+        throw UsageError("--plot draws a sweep: give an option a list or a range");
+      }
     }
     std::function<bool(Produced&)> next;
     std::size_t index = 0;
@@ -1122,8 +1127,9 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       Results results = compute_results(command, next);
       status = results.any_failed() ? 1 : 0;
       if (!chosen->plot.empty()) {
-        const std::string reason =
-            write_file_whole(chosen->plot, svg_text(sweep_figure(invoked, command, sweep.swept, results)));
+        const PlotFigure figure =
+            command.figure ? command.figure(results) : sweep_figure(invoked, command, sweep.swept, results);
+        const std::string reason = write_file_whole(chosen->plot, svg_text(figure));
         if (!reason.empty()) {
           err << invoked << ": cannot write the plot " << chosen->plot << ": " << reason << '\n';
           status = 1;

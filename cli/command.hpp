@@ -26,6 +26,7 @@
 #include "cli/meant_range.hpp"
 #include "cli/quantity.hpp"
 #include "cli/results.hpp"
+#include "cli/svg_plot.hpp"
 #include "cli/writers.hpp"
 
 namespace cli {
@@ -247,6 +248,10 @@ struct Command {
   /// (an input the routine restated is left as it put it). Unset: floats, as
   /// the dialogue's routines take them. For compute_rows, the last row.
   std::function<bool(const Case&, const Row&)> inputs_in_double;
+  /// The picture --plot draws in place of each output against the swept
+  /// input, for rows that are no sweep (a chain's stages); unset: the sweep's.
+  std::function<PlotFigure(const Results&)> figure;
+  std::string plot_help;  ///< what --plot draws, for --help, with `figure`
   /// False for a command that answers one case only: a sweep is refused
   /// before any case is built.
   bool sweeps = true;

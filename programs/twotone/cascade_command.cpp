@@ -10,6 +10,7 @@
 
 #include "cli/command.hpp"
 #include "programs/twotone/cascade.hpp"
+#include "programs/twotone/level_diagram.hpp"
 #include "programs/twotone/stage_list.hpp"
 
 namespace twotone {
@@ -134,6 +135,16 @@ cli::Program program(std::shared_ptr<Chain> chain) {
   command.compute_rows = [chain](const cli::Case& c, cli::CaseRows& rows) {
     compute(*chain, c, rows);
   };
+  command.figure = [chain](const cli::Results&) {
+    try {
+      return level_diagram(chain->stages);
+    } catch (const CascadeError& error) {
+      throw cli::UsageError(std::string("--plot: ") + error.what());
+    }
+  };
+  command.plot_help =
+      "draw the level diagram into FILE.svg: the chain's gain, noise figure and IIP3 after each stage, "
+      "and each stage's own IIP3 at the chain's input";
   return cli::Program{"twotone cascade", command.summary, {command}};
 }
 
