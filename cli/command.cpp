@@ -1127,8 +1127,12 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       Results results = compute_results(command, next);
       status = results.any_failed() ? 1 : 0;
       if (!chosen->plot.empty()) {
+        std::vector<const Option*> given;
+        for (const Option& option : command.options) {
+          if (option.kind == OptionKind::Number && sweep.common.has(option.name)) given.push_back(&option);
+        }
         const PlotFigure figure =
-            command.figure ? command.figure(results) : sweep_figure(invoked, command, sweep.swept, results);
+            command.figure ? command.figure(results) : sweep_figure(invoked, given, sweep.swept, results);
         const std::string reason = write_file_whole(chosen->plot, svg_text(figure));
         if (!reason.empty()) {
           err << invoked << ": cannot write the plot " << chosen->plot << ": " << reason << '\n';

@@ -26,8 +26,8 @@ std::string axis_label(const std::string& name, const std::string& unit) {
 
 }  // namespace
 
-PlotFigure sweep_figure(const std::string& title, const Command& command, const std::vector<const Option*>& swept,
-                        const Results& results) {
+PlotFigure sweep_figure(const std::string& title, const std::vector<const Option*>& given,
+                        const std::vector<const Option*>& swept, const Results& results) {
   if (swept.empty()) throw UsageError("--plot draws a sweep: give an option a list or a range");
   for (const Option* option : swept) {
     if (option->field.empty()) throw UsageError("--plot: --" + option->name + " is not in the rows to draw against");
@@ -36,8 +36,8 @@ PlotFigure sweep_figure(const std::string& title, const Command& command, const 
   // Inputs are no panels of their own.
   auto is_input = [&](const Column& column) {
     if (column.name == "line") return true;
-    return std::any_of(command.options.begin(), command.options.end(), [&](const Option& option) {
-      return !option.field.empty() && option.field == column.name;
+    return std::any_of(given.begin(), given.end(), [&](const Option* option) {
+      return !option->field.empty() && option->field == column.name && option->quantity.unit == column.unit;
     });
   };
   std::vector<Column> outputs;

@@ -13,9 +13,11 @@
 namespace cli {
 
 /// The figure of a command's rows; `swept` in the order the sweep varies
-/// them (the first slowest). Throws UsageError when the swept input is not
-/// in the rows or no output is a number.
-PlotFigure sweep_figure(const std::string& title, const Command& command, const std::vector<const Option*>& swept,
-                        const Results& results);
+/// them (the first slowest), `given` every option given (whose fields are
+/// inputs, no panels; an option's field left to the routine is an output,
+/// as lumpcalc's Z worked out from F and L). Throws UsageError when the
+/// swept input is not in the rows or no output is a number.
+PlotFigure sweep_figure(const std::string& title, const std::vector<const Option*>& given,
+                        const std::vector<const Option*>& swept, const Results& results);
 
 }  // namespace cli

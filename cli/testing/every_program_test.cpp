@@ -174,6 +174,54 @@ TEST(EveryProgram, TheReadmesExampleKeysAreKeysTheProgramsWrite) {
   for (const std::string& key : named) EXPECT_TRUE(written.count(key)) << key << " is named in the README";
 }
 
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(EveryProgram, APlotOfEachProgramsPicture) {
+  const std::string folder = ::testing::TempDir();
+  const std::string svg = folder + "every_program_plot.svg";
+  {
+    std::ofstream(folder + "plot_tx.csv") << "name,frequency\nTX1,450\nTX2,450.5\n";
+    std::ofstream(folder + "plot_rx.csv") << "name,frequency,bandwidth (kHz)\nRX1,449.5,200\nRX2,451,200\n";
+  }
+  struct PlotCase {
+    const char* program;
+    std::vector<std::string> arguments;
+    std::size_t panels;
+    std::string holds;
+  };
+  const PlotCase kCases[] = {
+      {"lumpcalc", {"reactance", "--l", "100n", "--f", "10:100:10"}, 1, ">F (MHz)</text>"},
+      {"lossnet", {"--z1", "50", "--z2", "75", "--loss", "6:20:2"}, 7, ">L (dB)</text>"},  // Lmin, R1..R3, Zin, Zout, loss
+      {"qpoint", {"--vcc", "12", "--vbe", "0.7", "--bb", "100", "--brf", "10:100:10", "--r1", "10k", "--r2", "2k",
+                  "--r3", "100"}, 5, ">Vce (V)</text>"},
+      {"tracecalc", {"microstrip", "--w", "1:3:0.5", "--h", "1.6", "--er", "4.4"}, 3, ">Zo (ohms)</text>"},
+      {"twotone", {"cascade", "--stage", "LNA,18,1.2,5", "--stage", "mixer,-7,10,10"}, 3, ">mixer</text>"},
+      {"carmix", {"site", "--tx", folder + "plot_tx.csv", "--rx", folder + "plot_rx.csv"}, 1, ">RX2</text>"},
+  };
+  for (const PlotCase& c : kCases) {
+    SCOPED_TRACE(c.program);
+    std::remove(svg.c_str());
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--plot", svg});
+    ProgramRun run = run_program(program(c.program), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.out.empty());  // the rows come as well
+    const std::string text = file_text(svg);
+    EXPECT_EQ(occurrences(text, "<g class=\"panel\""), c.panels) << text.substr(0, 300);
+    EXPECT_NE(text.find(c.holds), std::string::npos) << c.holds;
+  }
+  std::remove(svg.c_str());
+}
+
 std::size_t line_count(const std::string& text) {
   std::size_t lines = 0;
   for (char c : text) lines += c == '\n';

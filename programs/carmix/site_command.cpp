@@ -20,6 +20,7 @@
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 #include "programs/carmix/site_analysis.hpp"
+#include "programs/carmix/site_plot.hpp"
 #include "programs/carmix/site_files.hpp"
 
 namespace carmix {
@@ -274,6 +275,24 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
   return 0;
 }
 
+/// --plot: the band and what lands in it, written whole before the rows.
+int write_site_plot(const cli::Invocation& run, const Site& site, const std::string& path, Watch& watch) {
+  if (!path.ends_with(".svg")) throw cli::UsageError("--plot draws SVG: name a FILE.svg, not " + path);
+  cli::PlotFigure figure;
+  try {
+    figure = site_figure(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); });
+    watch.wipe();
+  } catch (const cli::Stopped& stopped) {
+    watch.wipe();
+    run.err << run.program << ": " << cli::stop_report(stopped, watch.share(), "plot's listing") << '\n';
+    return cli::stop_exit_status(stopped);
+  }
+  const std::string reason = cli::write_file_whole(path, cli::svg_text(figure));
+  if (reason.empty()) return 0;
+  run.err << run.program << ": cannot write the plot " << path << ": " << reason << '\n';
+  return 1;
+}
+
 SiteCountMethod count_method(const cli::Case& c) {
   const std::string method = c.has("method") ? c.text("method") : "fastest";
   if (method == "fastest") return SiteCountMethod::fastest;
@@ -290,6 +309,10 @@ int run_site(const cli::Invocation& run) {
   if (c.has("time-limit")) limit = c.real64("time-limit");
   const cli::StopWatch stop(limit);
   Watch watch(run.program);
+  if (c.has("plot")) {
+    const int status = write_site_plot(run, site, c.text("plot"), watch);
+    if (status != 0) return status;
+  }
   if (c.has("list")) return list_products(run, site, c.text("list"), watch);
   check_size(site, c);
   try {
@@ -335,6 +358,7 @@ cli::Program program() {
           .range(2, 5),
       cli::text("list", "the products on this receiver (its name), or on every one (all), one row each"),
       cli::flag("culprits", "only the transmitters ranked by the hits they take part in"),
+      cli::text("plot", "draw the band into FILE.svg: each receiver's passband and the products on it by order"),
       cli::text("method",
                 "how the count goes, for comparison (the counts are the same): fastest (default), ranges "
                 "(sorted ranges for every type) or histogram (a histogram of the transmitters' channels for every "
