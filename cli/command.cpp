@@ -1131,8 +1131,18 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
         for (const Option& option : command.options) {
           if (option.kind == OptionKind::Number && sweep.common.has(option.name)) given.push_back(&option);
         }
+        // The x axis is the input swept over the most values (the last of equals).
+        std::vector<const Option*> swept = sweep.swept;
+        if (!swept.empty()) {
+          std::size_t widest = 0;
+          for (std::size_t s = 0; s < swept.size(); ++s) {
+            if (sweep.sizes[s] >= sweep.sizes[widest]) widest = s;
+          }
+          std::rotate(swept.begin() + static_cast<std::ptrdiff_t>(widest),
+                      swept.begin() + static_cast<std::ptrdiff_t>(widest) + 1, swept.end());
+        }
         const PlotFigure figure =
-            command.figure ? command.figure(results) : sweep_figure(invoked, given, sweep.swept, results);
+            command.figure ? command.figure(results) : sweep_figure(invoked, given, swept, results);
         const std::string reason = write_file_whole(chosen->plot, svg_text(figure));
         if (!reason.empty()) {
           err << invoked << ": cannot write the plot " << chosen->plot << ": " << reason << '\n';

@@ -483,14 +483,19 @@ TEST(RunCommandLine, APlotDrawsEachOutputAgainstTheSweptInput) {
   EXPECT_NE(svg.find(">F (MHz)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">lambda (um)</text>"), std::string::npos);
 
-  // Two swept: the last is the x axis, a line per value of the other.
-  Outcome two = run({"wave", "--f", "1:3:1", "--z", "50,200", "--plot", path});
-  ASSERT_EQ(two.status, 0) << two.err;
-  std::ifstream again(path);
-  const std::string lines((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-  EXPECT_NE(lines.find(">Z (ohms)</text>"), std::string::npos);
-  for (const char* label : {">F 1 MHz</text>", ">F 2 MHz</text>", ">F 3 MHz</text>"})
-    EXPECT_NE(lines.find(label), std::string::npos) << label;
+  // Two swept: the one of the most values is the x axis, a line per value
+  // of the other, whichever comes first.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"wave", "--f", "1,2", "--z", "50:150:50", "--plot", path},
+        std::vector<std::string>{"wave", "--z", "50:150:50", "--f", "1,2", "--plot", path}}) {
+    Outcome two = run(arguments);
+    ASSERT_EQ(two.status, 0) << two.err;
+    std::ifstream again(path);
+    const std::string lines((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find(">Z (ohms)</text>"), std::string::npos);
+    EXPECT_EQ(lines.find(">F (MHz)</text>"), std::string::npos);
+    for (const char* label : {">F 1 MHz</text>", ">F 2 MHz</text>"}) EXPECT_NE(lines.find(label), std::string::npos) << label;
+  }
   std::remove(path.c_str());
 
   struct RefusalCase {

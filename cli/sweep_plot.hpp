@@ -1,7 +1,7 @@
 // A sweep's picture: each numeric output against the swept input, one
 // panel per output with the units on its axes; with several options
-// swept, the last (the fastest) is the x axis and each combination of the
-// others is a line of its own.
+// swept, one is the x axis (the runner takes the one of the most values)
+// and each combination of the others is a line of its own.
 #pragma once
 
 #include <string>
@@ -12,8 +12,8 @@
 
 namespace cli {
 
-/// The figure of a command's rows; `swept` in the order the sweep varies
-/// them (the first slowest), `given` every option given (whose fields are
+/// The figure of a command's rows; the last of `swept` is the x axis and
+/// each combination of the others a line; `given` every option given (whose fields are
 /// inputs, no panels; an option's field left to the routine is an output,
 /// as lumpcalc's Z worked out from F and L). Throws UsageError when the
 /// swept input is not in the rows or no output is a number.
