@@ -561,6 +561,11 @@ Results compute_results(const Command& command, const std::function<bool(Produce
     auto fill = [&](Row& row) {
       if (line > 0) row.set("line", line);
       add_inputs(command, c, row);
+      // Rows stored before the case ends can no longer be restated: each is
+      // asked about with its inputs alone.
+      if (command.compute_rows && command.inputs_in_double && command.inputs_in_double(c, row)) {
+        restate_inputs_in_double(command, c, row);
+      }
     };
     if (!produced.error.empty()) {
       Row& row = results.add_row();
@@ -595,7 +600,8 @@ Results compute_results(const Command& command, const std::function<bool(Produce
       std::string message = command.explain_fault ? command.explain_fault(c, code) : "";
       rows.last().fail(message.empty() ? code : message, code);
     }
-    if (results.size() > before && command.inputs_in_double && command.inputs_in_double(c, results.last_row())) {
+    if (!command.compute_rows && results.size() > before && command.inputs_in_double &&
+        command.inputs_in_double(c, results.last_row())) {
       restate_inputs_in_double(command, c, results.last_row());
     }
     if (!outside.empty() && results.size() > before) add_note(results.last_row(), outside);

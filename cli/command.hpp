@@ -246,7 +246,8 @@ struct Command {
   /// Whether the routine computed this row from the inputs' doubles rather
   /// than their 32-bit floats; the row's inputs then carry the doubles' digits
   /// (an input the routine restated is left as it put it). Unset: floats, as
-  /// the dialogue's routines take them. For compute_rows, the last row.
+  /// the dialogue's routines take them. For compute_rows it is asked of each
+  /// row as it starts, holding the inputs only.
   std::function<bool(const Case&, const Row&)> inputs_in_double;
   /// The picture --plot draws in place of each output against the swept
   /// input, for rows that are no sweep (a chain's stages); unset: the sweep's.

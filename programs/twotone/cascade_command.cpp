@@ -135,6 +135,7 @@ cli::Program program(std::shared_ptr<Chain> chain) {
   command.compute_rows = [chain](const cli::Case& c, cli::CaseRows& rows) {
     compute(*chain, c, rows);
   };
+  command.inputs_in_double = cli::always_in_double;
   command.figure = [chain](const cli::Results&) {
     try {
       return level_diagram(chain->stages);
