@@ -12,9 +12,20 @@ const { serve } = require('../serve.js');
 const { readCase, difference, visible } = require('./transcript_case.js');
 const { runNative } = require('./native_program.js');
 const { execFileSync } = require('child_process');
+const { satisfies } = require('./node_engines.js');
 
+// A Node older than the pinned playwright-core takes would end in its own
+// message; the browser part is skipped instead, naming the reason and the fix
+// (web/tests/node_engines.js fails the set-up where the pin itself is wrong).
 let chromium;
 try {
+  const driver = JSON.parse(fs.readFileSync(path.join(__dirname, '../node_modules/playwright-core/package.json'), 'utf8'));
+  const needs = (driver.engines || {}).node;
+  if (needs && !satisfies(process.versions.node, needs)) {
+    console.log(`SKIPPED: playwright-core ${driver.version} needs Node ${needs}, this is Node ${process.versions.node}: ` +
+                'install a newer nodejs, or pin a playwright-core that takes this Node in web/package-lock.json');
+    process.exit(77);
+  }
   ({ chromium } = require('playwright-core'));
 } catch (e) {
   console.log('SKIPPED: playwright-core is not installed (run npm ci in web/)');
