@@ -307,6 +307,8 @@ async function main() {
   });
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  // The server's content policy must not refuse anything the pages do.
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push('refused by the content policy: ' + m.text()); });
 
   const started = Date.now();
   await page.goto(address + 'index.html');
