@@ -295,6 +295,50 @@ async function linePage(page, address, native, outputFolder) {
   return report;
 }
 
+/// tracecalc's command line in the terminal page: a laminate of the shipped
+/// table, a table wider than 132 columns shown unwrapped at 200 columns (the
+/// choice kept over a reload), the native program's bytes; and each program
+/// keeps its own command line in the field.
+async function terminalWide(page, address, native, outputFolder) {
+  let report = '';
+  const running = () => page.waitForFunction(() => document.getElementById('status').textContent.includes('running') ||
+                                                  document.getElementById('status').textContent.includes('ended'));
+  await page.goto(address + 'index.html?program=tracecalc');
+  await running();
+  await page.selectOption('#columns', '200');
+  const text = 'microstrip --zo 50 --h 0.508 --substrate RO4350B --f 2.4 --deg 90';
+  await page.fill('#arguments', text);
+  await page.click('#command-line button');
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('ended'), null, { timeout: 30000 });
+  const expected = runNative(native, 'tracecalc', text.split(' '), {});
+  const widest = Math.max(...expected.stdout.split('\n').map((l) => l.length));
+  if (widest <= 132) report += `the wide case is only ${widest} columns wide\n`;
+  const shown = await page.evaluate(() => ({ stdout: window.rfkit.stdout(), lines: window.rfkit.lines(), wrapped: window.rfkit.wrapped(),
+                                             columns: window.rfkit.columns(), status: document.getElementById('status').textContent }));
+  if (shown.stdout !== expected.stdout) report += `tracecalc ${text} in the terminal page writes\n${shown.stdout}\nwhere the native one writes\n${expected.stdout}\n`;
+  if (!/exit status 0/.test(shown.status)) report += `tracecalc ${text} in the terminal page: ${shown.status}\n`;
+  const lines = shown.lines.map((l) => l.replace(/\s+$/, ''));
+  if (JSON.stringify(lines) !== JSON.stringify(shownLines(expected.stdout))) report += `the terminal page shows other lines for tracecalc ${text}\n`;
+  if (shown.columns !== 200 || shown.wrapped !== 0) report += `at 200 columns the terminal has ${shown.columns} and wraps ${shown.wrapped} rows of a ${widest}-column table\n`;
+  await page.screenshot({ path: path.join(outputFolder, 'terminal-wide.png') });
+  // Another program's field is its own; coming back gives the text again.
+  await page.click('#programs button:text-is("lossnet")');
+  await running();
+  const other = await page.inputValue('#arguments');
+  if (other !== '') report += `lossnet's command line field shows tracecalc's "${other}"\n`;
+  await page.click('#programs button:text-is("tracecalc")');
+  await running();
+  const back = await page.inputValue('#arguments');
+  if (back !== text) report += `tracecalc's command line field shows "${back}" on coming back, not "${text}"\n`;
+  await page.reload();
+  await running();
+  const kept = await page.evaluate(() => [document.getElementById('columns').value, window.rfkit.columns()]);
+  if (kept[0] !== '200' || kept[1] !== 200) report += `after a reload the terminal has ${kept[1]} columns (choice ${kept[0]}), not the 200 chosen\n`;
+  await page.selectOption('#columns', '80');
+  if (await page.evaluate(() => window.rfkit.columns()) !== 80) report += 'the terminal does not go back to 80 columns\n';
+  return report;
+}
+
 /// The native matchchart run on `load` in a folder of its own.
 const nativeFit = (native, args, load) => runNative(native, 'matchchart', args, { [load.name]: load.bytes });
 
@@ -491,6 +535,10 @@ async function main() {
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('a file given to the terminal page is fitted and loaded by matchchart there');
   }
 
+  if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
+    const report = await terminalWide(page, address, native, outputFolder);
+    if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the terminal page shows a laminate\'s 200-column table unwrapped, and each program keeps its command line');
+  }
   if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
     const report = await linePage(page, address, native, outputFolder);
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the line page gives the command line\'s numbers');
