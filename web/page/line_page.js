@@ -4,7 +4,8 @@
 // what the program takes; a file option is a file picker whose file is put
 // into the program's folder. Each change runs "tracecalc <structure>
 // <options> --json" (the field solve when asked, it takes longer) and shows
-// its rows to six significant digits, as the command line's table does, each
+// its rows to six significant digits (or the reader's choice), as the
+// command line's table does, each
 // column headed with the unit its key carries; the full value is in each
 // cell's tooltip, in what is copied and in the CSV and JSON offered.
 'use strict';
@@ -164,19 +165,35 @@ function showCommand() {
   return args;
 }
 
-/// A number as C's %.6g writes it (what the command line's table shows).
-function sixDigits(v) {
-  if (!Number.isFinite(v)) return String(v);
+/// A number as C's %.<digits>g writes it (%.6g is what the command line's
+/// table shows); digits 0 gives the full value.
+function significant(v, digits) {
+  if (!Number.isFinite(v) || digits === 0) return String(v);
   if (v === 0) return Object.is(v, -0) ? '-0' : '0';
-  const exponential = v.toExponential(5);
+  const exponential = v.toExponential(digits - 1);
   const exponent = Number(exponential.slice(exponential.indexOf('e') + 1));
   const trim = (text) => (text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text);
-  if (exponent < -4 || exponent >= 6) {
+  if (exponent < -4 || exponent >= digits) {
     const [mantissa] = exponential.split('e');
     return `${trim(mantissa)}e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
   }
-  return trim(v.toFixed(5 - exponent));
+  return trim(v.toFixed(digits - 1 - exponent));
 }
+
+// The digits shown: 6 unless the reader chose others (kept by the browser).
+const digitsChoice = document.getElementById('digits');
+const kDigitsKey = 'rfkit-line-digits';
+try { const kept = localStorage.getItem(kDigitsKey); if (kept !== null && Array.from(digitsChoice.options).some((o) => o.value === kept)) digitsChoice.value = kept; } catch (e) { /* not kept */ }
+const digitsNow = () => Number(digitsChoice.value);
+function showDigits() {
+  for (const td of document.querySelectorAll('#line-results td[data-number]')) td.textContent = significant(Number(td.dataset.full), digitsNow());
+  const table = document.getElementById('line-results');
+  if (table) pinColumns(table);
+}
+digitsChoice.addEventListener('change', () => {
+  try { localStorage.setItem(kDigitsKey, digitsChoice.value); } catch (e) { /* not kept */ }
+  showDigits();
+});
 
 // Unit words as keys carry them (Zo_ohm, alpha_dB_per_m, Zo_error_pct).
 const kUnitWords = {
@@ -244,7 +261,8 @@ function drawTable(rows, whole) {
       const full = String(v);
       td.dataset.full = full;
       if (typeof v === 'number' && !whole.has(k)) {
-        td.textContent = sixDigits(v);
+        td.textContent = significant(v, digitsNow());
+        td.dataset.number = 'yes';
         td.title = full;
       } else {
         td.textContent = full;

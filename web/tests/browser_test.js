@@ -281,6 +281,15 @@ async function linePage(page, address, native, outputFolder) {
       if (!fit.firstInView || !fit.headInView) report += `${label}: scrolled, the first column or the heads leave the box (${JSON.stringify(fit)})\n`;
       if (!fit.formInView) report += `${label}: the form is out of view beside the table\n`;
       await page.screenshot({ path: path.join(outputFolder, 'line-wide-scrolled.png') });
+      // Other digits on request: C's printf %.4g of the full values, or the full values.
+      for (const [choice, digits] of [['4', 4], ['0', 0], ['6', 6]]) {
+        await page.selectOption('#digits', choice);
+        const pairs = await page.evaluate(() => Array.from(document.querySelectorAll('#line-results td[data-number]'), (td) => [td.textContent, td.dataset.full]));
+        const fulls = pairs.map(([, f]) => f);
+        const want = digits === 0 ? fulls : execFileSync('printf', [`%.${digits}g\n`].concat(fulls), { env: { LC_ALL: 'C' } }).toString().trim().split('\n');
+        const wrong = pairs.findIndex(([t], i) => t !== want[i]);
+        if (!pairs.length || wrong >= 0) report += `${label}: with ${choice} digits a cell shows ${pairs[wrong] && pairs[wrong][0]}, not ${want[wrong]}\n`;
+      }
       await page.evaluate(() => { const box = document.getElementById('results'); box.scrollLeft = 0; box.scrollTop = 0; });
     }
     if (c.shot) await page.screenshot({ path: path.join(outputFolder, c.shot) });
