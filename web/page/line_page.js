@@ -312,12 +312,26 @@ async function update() {
   downloads.replaceChildren();
   if (!Array.isArray(rows)) return;
   drawTable(rows, wholeKeys(run.stdout));
-  // The CSV is the program's own, with every value whole.
-  const csv = await rfkitCommand('tracecalc', args.concat(['--csv']), files);
-  if (mine !== latest) return;
+  // The CSV is the program's own, with every value whole: the same command
+  // run again with --csv when it is first asked for (a field solve is not
+  // run twice for nothing).
   const stem = 'tracecalc-' + args.slice(0, isSolve() ? 2 : 1).join('-');
-  downloads.replaceChildren(offer(stem + '.json', run.stdout, 'application/json', 'the rows (JSON)'), document.createTextNode(' '),
-                            offer(stem + '.csv', csv.stdout, 'text/csv', 'the rows (CSV)'));
+  const csvLink = offer(stem + '.csv', '', 'text/csv', 'the rows (CSV)');
+  csvLink.removeAttribute('href');
+  csvLink.href = '#';
+  csvLink.addEventListener('click', async (e) => {
+    if (csvLink.dataset.made === 'yes') return;
+    e.preventDefault();
+    if (csvLink.dataset.made === 'running') return;
+    csvLink.dataset.made = 'running';
+    const csv = await rfkitCommand('tracecalc', args.concat(['--csv']), files);
+    const url = URL.createObjectURL(new Blob([csv.stdout], { type: 'text/csv' }));
+    downloadUrls.push(url);
+    csvLink.href = url;
+    csvLink.dataset.made = 'yes';
+    csvLink.click();
+  });
+  downloads.replaceChildren(offer(stem + '.json', run.stdout, 'application/json', 'the rows (JSON)'), document.createTextNode(' '), csvLink);
   document.body.dataset.rows = JSON.stringify(rows);
   document.body.dataset.shownCommand = commandShown.textContent;
 }

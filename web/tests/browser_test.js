@@ -238,7 +238,10 @@ async function linePage(page, address, native, outputFolder) {
       const got = shown.headings[key];
       if (!got || got[0] !== name || got[1] !== unit) report += `${label}: column ${key} is headed ${JSON.stringify(got)}, not ${name} ${unit}\n`;
     }
-    // The downloads are the command line's JSON and CSV, byte for byte.
+    // The downloads are the command line's JSON and CSV, byte for byte (the
+    // CSV is made when first asked for).
+    await page.click('#downloads a[data-file$=".csv"]');
+    await page.waitForFunction(() => document.querySelector('#downloads a[data-file$=".csv"]').dataset.made === 'yes');
     const offered = await page.evaluate(async () => {
       const out = {};
       for (const a of document.querySelectorAll('#downloads a')) out[a.dataset.file.replace(/^.*\./, '')] = await (await fetch(a.href)).text();
