@@ -84,6 +84,9 @@ async function structures() {
 }
 
 const isSolve = () => structureChoice.value.startsWith('solve ');
+/// A field solve runs (the solver's structures, or --verify beside a model):
+/// it waits for Solve rather than running at each keystroke.
+const solves = () => isSolve() || Boolean(optionsForm.querySelector('input[name="verify"]:checked'));
 
 async function showForm(structure) {
   const { stdout } = await rfkitCommand('tracecalc', structure.split(' ').concat(['--help']));
@@ -131,7 +134,7 @@ async function showForm(structure) {
     }
     optionsForm.append(label, input);
   }
-  solveButton.hidden = !isSolve();
+  solveButton.hidden = !solves();
   results.replaceChildren();
   downloads.replaceChildren();
   message.textContent = '';
@@ -155,7 +158,8 @@ function argumentsNow() {
 /// short pause in the typing; the field solve waits for Solve.
 function changed() {
   clearTimeout(pending);
-  if (isSolve()) { showCommand(); return; }
+  solveButton.hidden = !solves();
+  if (solves()) { showCommand(); return; }
   pending = setTimeout(update, 120);
 }
 
@@ -300,7 +304,7 @@ async function update() {
     return;
   }
   const files = Array.from(picked.values());
-  if (isSolve()) message.textContent = 'solving ...';
+  if (solves()) message.textContent = 'solving ...';
   const run = await rfkitCommand('tracecalc', args.concat(['--json']), files);
   if (mine !== latest) return;
   let rows = null;

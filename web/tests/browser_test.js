@@ -165,6 +165,7 @@ async function linePage(page, address, native, outputFolder) {
     { structure: 'solve microstrip', values: { w: '3', h: '1.6', er: '4.4', t: '0.035' }, solve: true, shot: 'line-solve.png',
       headings: { Zo_error_pct: ['Zo_error', '%'], C_pF_per_m: ['C', 'pF/m'], nodes: ['nodes', ''] } },
     { structure: 'solve stripline', values: { w: '1', h: '2', er: '2.2', offset: '0.3' }, solve: true },
+    { structure: 'microstrip', values: { w: '1', h: '0.5', er: '3.5', verify: true }, solve: true },
     { structure: 'microstrip', values: { zo: '50', h: '1', substrate: 'TESTBOARD' }, files: { substrates: { name: 'my boards.csv', text: ownLaminates } } },
     { structure: 'microstrip', values: {}, files: { input: { name: 'cases.csv', text: cases } } },
   ];
@@ -178,7 +179,6 @@ async function linePage(page, address, native, outputFolder) {
     await page.selectOption('#structure', c.structure);
     await page.waitForFunction((s) => document.getElementById('command').textContent.startsWith(`tracecalc ${s} --json`) &&
                                document.querySelector('#options input'), c.structure);
-    if (c.solve && await page.isHidden('#solve')) report += `line page, ${c.structure}: no Solve button\n`;
     const files = {};
     for (const [name, file] of Object.entries(c.files || {})) {
       await page.setInputFiles(`#options input[name="${name}"]`, { name: file.name, mimeType: 'text/csv', buffer: Buffer.from(file.text) });
@@ -192,6 +192,7 @@ async function linePage(page, address, native, outputFolder) {
       if (value === true) await page.check(`#options input[name="${name}"]`);
       else await page.fill(`#options input[name="${name}"]`, value);
     }
+    if (c.solve && await page.isHidden('#solve')) report += `line page, ${c.structure}: no Solve button\n`;
     if (c.solve) await page.click('#solve');
     // The page runs its options in the form's order; the native run takes the same command.
     try {
