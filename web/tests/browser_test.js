@@ -32,7 +32,9 @@ try {
   process.exit(77);
 }
 
-const kBrowser = process.env.RFKIT_CHROMIUM || '/usr/bin/chromium';
+// Debian's chromium, or Ubuntu's name for it.
+const kBrowser = process.env.RFKIT_CHROMIUM ||
+  ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p)) || '/usr/bin/chromium';
 const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
 
