@@ -108,6 +108,7 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
 
 LineGeometry geometry_of(const std::string& command, const Inputs& c) {
   LineGeometry g;
+  if (!c.has("er", "er")) throw cli::UsageError("needs --er, the relative permittivity of the dielectric");
   g.er = c("er", "er");
   g.t = c.has("t") ? c("t") : 0.0;
   if (command == "microstrip") {
@@ -144,8 +145,11 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
 solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
   solver::SolveLimits limits;
   limits.accuracy = accuracy;
-  limits.deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(time_limit));
+  // A limit beyond the clock's range (about 292 years) is no limit at all.
+  const std::chrono::duration<double> limit(time_limit);
+  const auto now = std::chrono::steady_clock::now();
+  if (limit < std::chrono::duration<double>(std::chrono::steady_clock::time_point::max() - now))
+    limits.deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
   limits.interrupted = [] { return cli::stop_reason() == cli::StopReason::Signal; };
   int signal = 0;
   try {

@@ -152,6 +152,10 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
        "tracecalc solve microstrip: --w 0 is out of range: it must be above 0 mm"},
       {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--accuracy", "0"},
        "tracecalc solve microstrip: --accuracy 0 is out of range: it must be from 0.001 to 10"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6"},
+       "tracecalc solve microstrip: needs --er, the relative permittivity of the dielectric"},
+      {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3"},
+       "tracecalc solve coplanar: needs --er, the relative permittivity of the dielectric"},
   };
   for (const UsageCase& c : kUsage) {
     SCOPED_TRACE(cli::testing::command_line_text(c.arguments));
@@ -181,6 +185,25 @@ TEST(TracecalcSolve, ASolveOutOfTimeFailsItsRowWithTheReason) {
   EXPECT_FALSE(row.contains("Zo_ohm"));
   EXPECT_NE(row.at("error").get<std::string>().find("the field solve ran out of time"), std::string::npos)
       << row.dump();
+}
+
+TEST(TracecalcSolve, ABatchRowWithoutErFailsThatRowOnly) {
+  const auto run = tracecalc({"solve", "microstrip", "--input", "-", "--accuracy", "1", "--json"},
+                             "w,h,er\n3,1.6,4.4\n3,1.6,\n1,0.5,2.2\n");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  EXPECT_TRUE(rows.at(0).contains("Zo_ohm")) << rows.at(0).dump();
+  EXPECT_NE(rows.at(1).at("error").get<std::string>().find("needs --er"), std::string::npos) << rows.at(1).dump();
+  EXPECT_TRUE(rows.at(2).contains("Zo_ohm")) << rows.at(2).dump();
+}
+
+TEST(TracecalcSolve, ATimeLimitBeyondTheClocksRangeIsNoLimit) {
+  const auto run = tracecalc({"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--accuracy", "1",
+                              "--time-limit", "1e10", "--json"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_TRUE(row.contains("Zo_ohm")) << row.dump();
 }
 
 }  // namespace

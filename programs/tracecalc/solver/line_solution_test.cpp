@@ -180,5 +180,23 @@ TEST(LineSolution, FailsWithTheReasonInsteadOfANumber) {
   EXPECT_THROW(solve_line(bad), std::invalid_argument);
 }
 
+TEST(LineSolution, ADeadlineEndsTheSolveNearItAndNeverWithAFigure) {
+  // Asked for far more accuracy than half a second allows, the solve must not
+  // begin a grid it cannot finish in time (a fine grid here takes seconds).
+  const LineGeometry g = line_geometry(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  SolveLimits limits;
+  limits.accuracy = 1e-6;
+  const auto start = std::chrono::steady_clock::now();
+  limits.deadline = start + std::chrono::milliseconds(500);
+  try {
+    solve_line(g, limits);
+    FAIL() << "no figure may come after the deadline";
+  } catch (const SolveFailure& e) {
+    EXPECT_NE(std::string(e.what()).find("ran out of time"), std::string::npos) << e.what();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 1.5);
+}
+
 }  // namespace
 }  // namespace tracecalc::solver
