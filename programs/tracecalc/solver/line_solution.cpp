@@ -24,6 +24,12 @@ constexpr double kDensityStep = 1.5;
 constexpr double kFirstGridNodes = 2000.0;  // at an accuracy of 0.1 %
 constexpr int kMaxGrids = 14;
 constexpr double kFactorizationGrowth = 1.5;  // time ∝ nodes^1.5
+// The true error of an extrapolated impedance was at most 0.135 of the
+// finest grid's distance from its extrapolation over lines known exactly
+// (stripline, coupled stripline, coplanar lines on a half-space, thick
+// edges, asked for 1 % to 0.01 %); the estimate takes at least 0.25 of it,
+// which bounds the true error on the tests' exact lines.
+constexpr double kFinestGridShare = 0.25;
 
 struct Extrapolation {
   double value = 0.0;
@@ -122,7 +128,12 @@ ModeSolution solve_mode_unguarded(const LineGeometry& g, Mode mode, const SolveL
     const bool settled = eC[m - 1].settled && eCa[m - 1].settled;
     // A sequence not yet settled is only as good as its last step.
     const double step = std::abs(C[n - 1] - C[n - 2]) / C[n - 1] + std::abs(Ca[n - 1] - Ca[n - 2]) / Ca[n - 1];
-    const double Zo_error = settled ? 0.5 * (error_C + error_Ca) : step;
+    // Two extrapolations can agree by chance; the finest grid's own distance
+    // from its extrapolation bounds the error too, at a share of it measured
+    // on lines known exactly.
+    const double finest = std::abs(C[n - 1] - eC[m - 1].value) / eC[m - 1].value +
+                          std::abs(Ca[n - 1] - eCa[m - 1].value) / eCa[m - 1].value;
+    const double Zo_error = settled ? std::max(0.5 * (error_C + error_Ca), 0.5 * kFinestGridShare * finest) : step;
     best_error = std::min(best_error, Zo_error);
     const double Cm = eC[m - 1].value * factor, Cam = eCa[m - 1].value * factor;
     s.C = Cm;
@@ -130,7 +141,7 @@ ModeSolution solve_mode_unguarded(const LineGeometry& g, Mode mode, const SolveL
     s.Zo = 1.0 / (kLightSpeed * std::sqrt(Cm * Cam));
     s.L = 1.0 / (kLightSpeed * kLightSpeed * Cam);
     s.Zo_error = Zo_error;
-    s.eff_error = settled ? error_C + error_Ca : step;
+    s.eff_error = settled ? std::max(error_C + error_Ca, kFinestGridShare * finest) : step;
     if (Zo_error <= limits.accuracy) return s;
   }
   throw SolveFailure("the field solve does not converge (it stopped " + reached(best_error) + " after " +

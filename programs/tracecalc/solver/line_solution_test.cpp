@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "programs/tracecalc/solver/testing/exact_lines_for_tests.hpp"
 #include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
@@ -196,6 +197,40 @@ TEST(LineSolution, ADeadlineEndsTheSolveNearItAndNeverWithAFigure) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 1.5);
+}
+
+TEST(LineSolution, TheErrorEstimateBoundsTheTrueErrorOfExactLines) {
+  // The lines where two extrapolations once agreed by chance (estimates up to
+  // 160 times below the truth), and the narrow gaps, wide strips and thick
+  // edges where the grid's error falls slowest, at every accuracy asked.
+  const ExactCase kCases[] = {
+      {"stripline W/b 0.05", line_geometry(Structure::Stripline, 0.05, 0.0, 1.0, 2.2), cohn_stripline(0.05, 1.0, 2.2), 0, 2.2},
+      {"stripline W/b 8", line_geometry(Structure::Stripline, 8.0, 0.0, 1.0, 2.2), cohn_stripline(8.0, 1.0, 2.2), 0, 2.2},
+      {"coupled stripline, S/b 0.5", line_geometry(Structure::CoupledStripline, 1.0, 0.5, 1.0, 3.0),
+       cohn_even(1.0, 0.5, 1.0, 3.0), cohn_odd(1.0, 0.5, 1.0, 3.0), 3.0},
+      {"coupled stripline, S/b 2", line_geometry(Structure::CoupledStripline, 0.2, 2.0, 1.0, 3.0),
+       cohn_even(0.2, 2.0, 1.0, 3.0), cohn_odd(0.2, 2.0, 1.0, 3.0), 3.0},
+      {"cpw S/W 0.3", line_geometry(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
+      {"cpw S/W 10", line_geometry(Structure::Cpw, 1.0, 10.0, kInfinity, 4.4), half_space_cpw(1.0, 10.0, 4.4), 0, 2.7},
+      {"coplanar strips S/W 0.01", line_geometry(Structure::CoplanarStrips, 1.0, 0.01, kInfinity, 4.4),
+       half_space_strips(1.0, 0.01, 4.4), 0, 2.7},
+      {"coplanar strips S/W 2", line_geometry(Structure::CoplanarStrips, 1.0, 2.0, kInfinity, 4.4),
+       half_space_strips(1.0, 2.0, 4.4), 0, 2.7},
+      {"wide thick stripline", line_geometry(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
+       wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
+  };
+  for (const ExactCase& c : kCases) {
+    for (double accuracy : {1e-2, 3e-3, 1e-3}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(accuracy));
+      SolveLimits limits;
+      limits.accuracy = accuracy;
+      const LineSolution s = solve_line(c.g, limits);
+      EXPECT_LE(std::abs(s.line.Zo / c.Zo - 1.0), s.line.Zo_error) << s.line.Zo << " against " << c.Zo;
+      if (c.odd_Zo > 0.0) {
+        EXPECT_LE(std::abs(s.odd.Zo / c.odd_Zo - 1.0), s.odd.Zo_error) << s.odd.Zo << " against " << c.odd_Zo;
+      }
+    }
+  }
 }
 
 }  // namespace
