@@ -41,7 +41,8 @@ void add_rows(cli::Results& results, const std::string& design, const AmplifierD
     row.set("F", p.F, "MHz");
     set_finite(row, "GT", p.GT_dB, "dB");
     if (p.NF_dB) set_finite(row, "NF", *p.NF_dB, "dB");
-    set_finite(row, "input_loss", p.input_loss_dB, "dB");
+    // A lossless network's loss is 0 to rounding; it is shown as 0.
+    set_finite(row, "input_loss", std::abs(p.input_loss_dB) < 1e-9 ? 0.0 : p.input_loss_dB, "dB");
     set_finite(row, "VSWR_in", p.input_vswr);
     set_finite(row, "VSWR_out", p.output_vswr);
     if (p.K) set_finite(row, "K", *p.K);

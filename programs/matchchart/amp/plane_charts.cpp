@@ -71,6 +71,7 @@ class Plane {
     if (!(portable_math::abs(G) <= 1)) return;
     Pixel p = g_.at_reflection(G);
     d_.markers.push_back({p, shape, colour, 7 * scale_});
+    if (label.empty()) return;
     d_.texts.push_back({{p.x + 10 * scale_, p.y + 16 * scale_}, label, 14 * scale_, TextAnchor::Start, colour});
   }
 
@@ -170,22 +171,24 @@ ChartDrawing amplifier_charts(const std::vector<DeviceAnalysis>& analyses, doubl
   }
   for (std::size_t i = 0; i < analyses.size(); ++i) {
     const DeviceAnalysis& a = analyses[i];
-    const std::string F = at(a.F);
+    // Only the ends of the band are named, so that close frequencies do not bury their labels.
+    const bool named = i == 0 || i + 1 == analyses.size();
+    const std::string F = named ? at(a.F) : "";
     if (a.stability.source.circle) s.circle(*a.stability.source.circle, kStabilityColour, false, 2.4, F);
     if (a.stability.load.circle) l.circle(*a.stability.load.circle, kStabilityColour, false, 2.4, F);
     for (const ValueCircle& c : a.noise_circles)
-      if (c.circle) s.circle(*c.circle, kNoiseColour, true, 1.8, "NF " + number(c.dB) + " dB, " + F);
+      if (c.circle) s.circle(*c.circle, kNoiseColour, true, 1.8, named ? "NF " + number(c.dB) + " dB, " + F : "");
     for (const ValueCircle& c : a.available_circles)
-      if (c.circle) s.circle(*c.circle, kGainColour, true, 1.8, "GA " + number(c.dB) + " dB, " + F);
+      if (c.circle) s.circle(*c.circle, kGainColour, true, 1.8, named ? "GA " + number(c.dB) + " dB, " + F : "");
     for (const ValueCircle& c : a.operating_circles)
-      if (c.circle) l.circle(*c.circle, kGainColour, true, 1.8, "GP " + number(c.dB) + " dB, " + F);
+      if (c.circle) l.circle(*c.circle, kGainColour, true, 1.8, named ? "GP " + number(c.dB) + " dB, " + F : "");
     if (a.match) {
-      s.point(a.match->GammaS, MarkerShape::Diamond, kMatchColour, "GS* " + F);
-      l.point(a.match->GammaL, MarkerShape::Diamond, kMatchColour, "GL* " + F);
+      s.point(a.match->GammaS, MarkerShape::Diamond, kMatchColour, named ? "GS* " + F : "");
+      l.point(a.match->GammaL, MarkerShape::Diamond, kMatchColour, named ? "GL* " + F : "");
     }
-    if (a.noise) s.point(a.noise->Gamma_opt, MarkerShape::Triangle, kNoiseColour, "Gopt " + F);
-    if (i < chosen.GammaS.size()) s.point(chosen.GammaS[i], MarkerShape::Square, kChosenColour, "GS " + F);
-    if (i < chosen.GammaL.size()) l.point(chosen.GammaL[i], MarkerShape::Square, kChosenColour, "GL " + F);
+    if (a.noise) s.point(a.noise->Gamma_opt, MarkerShape::Triangle, kNoiseColour, named ? "Gopt " + F : "");
+    if (i < chosen.GammaS.size()) s.point(chosen.GammaS[i], MarkerShape::Square, kChosenColour, named ? "GS " + F : "");
+    if (i < chosen.GammaL.size()) l.point(chosen.GammaL[i], MarkerShape::Square, kChosenColour, named ? "GL " + F : "");
   }
   std::vector<std::pair<const char*, std::string>> source_legend{
       {kStabilityColour, "source stability circles; hatched: unstable"},
