@@ -20,8 +20,11 @@ namespace {
 
 constexpr std::size_t kMostSections = 4;
 constexpr double kPenalty = 1000;
-/// A dB of gain short of --min-gain counts as this many dB of noise figure.
-constexpr double kNoisePerGainShortfall = 10;
+/// A dB of gain short of --min-gain counts as this many dB of noise figure;
+/// the search aims a little above the floor, so that the trade of the two
+/// at the minimax's balance leaves the gain at or above the floor itself.
+constexpr double kNoisePerGainShortfall = 100;
+constexpr double kFloorAim = 0.01;  ///< dB
 constexpr double kAtBound = 1e-4;
 constexpr unsigned kMostCombinations = 4096;
 
@@ -79,7 +82,7 @@ std::optional<double> goal_term(const AmplifierPoint& p, const FitPart& fit) {
     case Goal::Gain: return -p.GT_dB;
     case Goal::Noise:
       if (!p.NF_dB || !std::isfinite(*p.NF_dB)) return std::nullopt;
-      return *p.NF_dB + kNoisePerGainShortfall * std::max(0.0, floor - p.GT_dB);
+      return *p.NF_dB + kNoisePerGainShortfall * std::max(0.0, floor + kFloorAim - p.GT_dB);
     case Goal::Flat: return std::max(floor - p.GT_dB, p.GT_dB - (floor + fit.ripple_dB));
   }
   return std::nullopt;

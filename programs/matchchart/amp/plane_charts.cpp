@@ -141,12 +141,14 @@ std::vector<std::vector<Complex>> unstable_hatching(const StabilityCircle& s, do
   for (double t = -root2 + spacing / 2; t < root2; t += spacing) {
     const double half = std::sqrt(std::max(0.0, 1 - t * t / 2));
     const Complex foot(t / 2, -t / 2), along(1 / root2, 1 / root2);
+    // Each run is straight: its two ends are kept.
     std::vector<Complex> run;
-    const int steps = 200;
+    const int steps = 400;
     for (int k = 0; k <= steps; ++k) {
       Complex G = foot + along * (-half + 2 * half * k / steps);
       if (unstable(G) && portable_math::abs(G) <= 1) {
-        run.push_back(G);
+        if (run.size() == 2) run.back() = G;
+        else run.push_back(G);
       } else if (!run.empty()) {
         if (run.size() > 1) runs.push_back(std::move(run));
         run.clear();
