@@ -86,13 +86,21 @@ Stability stability_of(const TwoPortMatrix& S) {
     double K = (1 - norm(S.p11) - norm(S.p22) + norm(s.Delta)) / (2 * transfer);
     if (std::isfinite(K)) s.K = K;
   }
-  s.mu = (1 - norm(S.p11)) / (abs(S.p22 - s.Delta * conj(S.p11)) + transfer);
-  s.mu_prime = (1 - norm(S.p22)) / (abs(S.p11 - s.Delta * conj(S.p22)) + transfer);
-  if (!std::isfinite(s.mu)) s.mu = 0;
-  if (!std::isfinite(s.mu_prime)) s.mu_prime = 0;
-  s.unconditional = s.mu > 1;
-  s.source = plane_circle(S.p11, S.p22, s.Delta, transfer);
-  s.load = plane_circle(S.p22, S.p11, s.Delta, transfer);
+  s.unilateral = transfer == 0;
+  s.mu = checked((1 - norm(S.p11)) / (abs(S.p22 - s.Delta * conj(S.p11)) + transfer));
+  s.mu_prime = checked((1 - norm(S.p22)) / (abs(S.p11 - s.Delta * conj(S.p22)) + transfer));
+  // Unbounded mu: nothing depends on the termination, and the port's own
+  // reflection decides (|S11| < 1 for the load plane).
+  const bool load_plane = s.mu ? *s.mu > 1 : abs(S.p11) < 1;
+  const bool source_plane = s.mu_prime ? *s.mu_prime > 1 : abs(S.p22) < 1;
+  s.unconditional = load_plane && source_plane;
+  if (!s.unilateral) {
+    s.source = plane_circle(S.p11, S.p22, s.Delta, transfer);
+    s.load = plane_circle(S.p22, S.p11, s.Delta, transfer);
+  } else {
+    s.source.centre_stable = abs(S.p22) < 1;
+    s.load.centre_stable = abs(S.p11) < 1;
+  }
   return s;
 }
 

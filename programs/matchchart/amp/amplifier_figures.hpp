@@ -26,7 +26,7 @@ struct Circle {
 
 /// A stability circle: where |Gamma_in| (or |Gamma_out|) is 1, and on which
 /// side of it the device is stable. `circle` is none where the boundary is a
-/// straight line (|S22| = |Delta| for the load plane).
+/// straight line (|S22| = |Delta| for the load plane) and for a unilateral device.
 struct StabilityCircle {
   std::optional<Circle> circle;
   bool stable_inside = false;
@@ -37,9 +37,14 @@ struct StabilityCircle {
 struct Stability {
   Complex Delta;                 ///< S11 S22 - S12 S21
   std::optional<double> K;       ///< Rollett's factor; none for a unilateral device
-  double mu = 0;                 ///< Edwards-Sinsky, load plane
-  double mu_prime = 0;           ///< Edwards-Sinsky, source plane
+  /// Edwards-Sinsky, load and source plane; none where unbounded (S12 S21 = 0
+  /// with S22 = Delta S11*, a termination on which nothing depends).
+  std::optional<double> mu;
+  std::optional<double> mu_prime;
   bool unconditional = false;    ///< mu > 1
+  /// S12 S21 = 0: the reflection at each port does not depend on the other
+  /// port's termination, and there are no stability circles.
+  bool unilateral = false;
   StabilityCircle source;        ///< in the Gamma_S plane
   StabilityCircle load;          ///< in the Gamma_L plane
 };

@@ -103,6 +103,29 @@ TEST(AmplifierFigures, UnilateralMeritWorkedByHand) {
   EXPECT_NEAR(*u->high, 1.495384, 1e-6);
 }
 
+TEST(AmplifierFigures, UnilateralDeviceWorkedByHand) {
+  // S11 = 0.5, S21 = 2, S12 = 0, S22 = 0: no K and no stability circles;
+  // mu = 0.75 / 0 is unbounded, mu' = 1 / |0.5| = 2: unconditionally stable.
+  // GTU,max = |S21|^2 / ((1 - 0.25)(1 - 0)) = 16/3 (7.2700 dB), reached by
+  // GammaS = S11* = 0.5 and GammaL = S22* = 0 (B1 = 1.25, C1 = 0.5:
+  // (1.25 - sqrt(1.5625 - 1)) / 1 = 0.5).
+  const TwoPortMatrix S{{0.5, 0}, {0, 0}, {2, 0}, {0, 0}};
+  Stability s = stability_of(S);
+  EXPECT_TRUE(s.unilateral);
+  EXPECT_FALSE(s.K);
+  EXPECT_FALSE(s.mu);
+  EXPECT_DOUBLE_EQ(*s.mu_prime, 2);
+  EXPECT_TRUE(s.unconditional);
+  EXPECT_FALSE(s.source.circle || s.load.circle);
+  EXPECT_FALSE(greatest_gain(S, s));
+  EXPECT_DOUBLE_EQ(*unilateral_gain_max(S), 16.0 / 3);
+  std::optional<ConjugateMatch> m = conjugate_match(S, s);
+  ASSERT_TRUE(m);
+  EXPECT_NEAR(m->GammaS.real(), 0.5, 1e-15);
+  EXPECT_NEAR(portable_math::abs(m->GammaL), 0, 1e-15);
+  EXPECT_NEAR(m->GT, 16.0 / 3, 1e-14);
+}
+
 /// Random two-ports of every kind: passive-looking ones, potentially unstable
 /// ones, some with |S11| or |S22| above 1.
 TwoPortMatrix random_two_port(std::mt19937_64& random) {
@@ -157,7 +180,7 @@ TEST(AmplifierFigures, StabilityAgreesWithTheBilinearMapOverRandomTwoPorts) {
     const double nearest = nearest_boundary_point(S);
     // mu is the distance from the chart's centre to the boundary where the centre is stable.
     if (portable_math::abs(S.p11) < 1) {
-      EXPECT_NEAR(s.mu, nearest, 1e-9 * std::max(1.0, nearest));
+      EXPECT_NEAR(*s.mu, nearest, 1e-9 * std::max(1.0, nearest));
     }
     // The stable side, checked point by point with |Gamma_in| itself.
     int checked = 0;
@@ -173,7 +196,7 @@ TEST(AmplifierFigures, StabilityAgreesWithTheBilinearMapOverRandomTwoPorts) {
     // when no load in the unit disc is unstable.
     const bool rollett = s.K && *s.K > 1 && portable_math::abs(s.Delta) < 1;
     EXPECT_EQ(s.unconditional, rollett);
-    EXPECT_EQ(s.mu > 1, s.mu_prime > 1);
+    EXPECT_EQ(*s.mu > 1, *s.mu_prime > 1);
   }
 }
 

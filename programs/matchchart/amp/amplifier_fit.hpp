@@ -31,7 +31,7 @@ struct AmplifierPoint {
   double input_loss_dB = 0;      ///< the input network's own loss, 1/GA in dB
   double input_vswr = 0, output_vswr = 0;  ///< infinite where |S11| or |S22| >= 1
   std::optional<double> K;       ///< of the whole amplifier
-  double mu = 0;
+  std::optional<double> mu;
   double source_margin = 0;      ///< 1 - |Gamma_out| of the device with GammaS
   double load_margin = 0;        ///< 1 - |Gamma_in| of the device with GammaL
 };

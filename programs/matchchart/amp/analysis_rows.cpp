@@ -50,8 +50,8 @@ void analysis_row(cli::Row& row, double F, const std::optional<DeviceAnalysis>& 
   const Stability& s = a.stability;
   if (s.K) row.set("K", *s.K);
   row.set("Delta", portable_math::abs(s.Delta));
-  row.set("mu", s.mu);
-  row.set("mu_prime", s.mu_prime);
+  if (s.mu) row.set("mu", *s.mu);
+  if (s.mu_prime) row.set("mu_prime", *s.mu_prime);
   row.set("stable", std::string(s.unconditional ? "yes" : "no"));
   if (a.greatest) {
     row.set("Gmax", decibels(a.greatest->value), "dB");

@@ -30,8 +30,12 @@ std::optional<DeviceAnalysis> analyse_device(const touchstone::NetworkFile& file
   a.match = conjugate_match(a.S, a.stability);
   a.merit = unilateral_merit(a.S);
   if (!a.stability.unconditional) a.notes.push_back("potentially unstable: no simultaneous conjugate match");
-  if (!a.stability.source.circle) a.notes.push_back("the source stability boundary is a straight line");
-  if (!a.stability.load.circle) a.notes.push_back("the load stability boundary is a straight line");
+  if (a.stability.unilateral) {
+    a.notes.push_back("S12 S21 = 0: neither port's reflection depends on the other's termination");
+  } else {
+    if (!a.stability.source.circle) a.notes.push_back("the source stability boundary is a straight line");
+    if (!a.stability.load.circle) a.notes.push_back("the load stability boundary is a straight line");
+  }
   a.noise = touchstone::noise_parameters_at(file, F, Z0);
   if (!a.noise && !circles.nf_dB.empty()) a.notes.push_back(touchstone::noise_range_note(file, F));
   if (a.noise) {

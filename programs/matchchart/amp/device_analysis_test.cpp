@@ -23,8 +23,8 @@ void expect_close(double a, double b, const char* what) { EXPECT_NEAR(a, b, 1e-9
 void expect_same(const DeviceAnalysis& a, const DeviceAnalysis& b) {
   expect_close(*a.stability.K, *b.stability.K, "K");
   expect_close(portable_math::abs(a.stability.Delta), portable_math::abs(b.stability.Delta), "Delta");
-  expect_close(a.stability.mu, b.stability.mu, "mu");
-  expect_close(a.stability.mu_prime, b.stability.mu_prime, "mu'");
+  expect_close(*a.stability.mu, *b.stability.mu, "mu");
+  expect_close(*a.stability.mu_prime, *b.stability.mu_prime, "mu'");
   expect_close(a.greatest->value, b.greatest->value, "Gmax");
   expect_close(a.stability.source.circle->radius, b.stability.source.circle->radius, "rS");
   expect_close(a.stability.load.circle->centre.real(), b.stability.load.circle->centre.real(), "CL");

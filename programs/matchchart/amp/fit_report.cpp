@@ -46,7 +46,7 @@ void add_rows(cli::Results& results, const std::string& design, const AmplifierD
     set_finite(row, "VSWR_in", p.input_vswr);
     set_finite(row, "VSWR_out", p.output_vswr);
     if (p.K) set_finite(row, "K", *p.K);
-    set_finite(row, "mu", p.mu);
+    if (p.mu) set_finite(row, "mu", *p.mu);
     set_polar(row, "GS", p.GammaS);
     set_polar(row, "GL", p.GammaL);
     set_finite(row, "margin_S", p.source_margin);
