@@ -156,6 +156,60 @@ void check_bounds(const FitPart& fit) {
     if (!(b->high > b->low)) throw cli::UsageError("a bound's minimum must lie below its maximum (--c-min, --l-min, --r-min, --n-min)");
 }
 
+/// The fitted networks with each L, C and R one of its standard neighbours,
+/// the combination with the best worst term (every combination up to
+/// kMostCombinations, else each the nearest).
+std::optional<AmplifierDesign> standard_design(const Network& input, const Network& output,
+                                               const std::vector<Coordinate>& coordinates,
+                                               const std::vector<DeviceAnalysis>& device, double Z0, const FitPart& fit,
+                                               std::vector<std::string>& notes) {
+  struct Part {
+    bool output;
+    std::size_t section;
+    SectionParameter parameter;
+    Neighbours neighbours;
+  };
+  std::vector<Part> parts;
+  for (const Coordinate& c : coordinates)
+    if (is_standard_part(c.parameter))
+      parts.push_back({c.output, c.section, c.parameter,
+                       standard_neighbours(*fit.series, parameter_value((c.output ? output : input)[c.section].values, c.parameter))});
+  const bool every = parts.size() < 31 && (1u << parts.size()) <= kMostCombinations;
+  const unsigned combinations = every ? 1u << parts.size() : 1u;
+  std::optional<AmplifierDesign> best;
+  double best_term = std::numeric_limits<double>::infinity();
+  for (unsigned mask = 0; mask < combinations; ++mask) {
+    Network i = input, o = output;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      const Neighbours& n = parts[p].neighbours;
+      float value = every ? (((mask >> p) & 1u) ? n.above : n.below) : n.nearest;
+      parameter_value((parts[p].output ? o : i)[parts[p].section].values, parts[p].parameter) = value;
+    }
+    AmplifierDesign d = evaluate_design(i, o, device, Z0, fit);
+    double term = worst_term(d, fit);
+    if (!best || term < best_term) {
+      best_term = term;
+      best = std::move(d);
+    }
+  }
+  if (!every) notes.push_back("standard values: each the nearest (too many parts to try every neighbour)");
+  return best;
+}
+
+/// The stability margin the built design keeps, and whether it misses its goal.
+void note_verdict(AmplifierFitOutcome& outcome) {
+  const AmplifierDesign& built = outcome.built();
+  double margin = std::numeric_limits<double>::infinity();
+  for (const AmplifierPoint& p : built.points) margin = std::min({margin, p.source_margin, p.load_margin});
+  const std::string shown = touchstone::message_number(std::round(margin * 1e4) / 1e4);
+  if (!built.stable) {
+    outcome.notes.push_back("the device is unstable where a termination lands (stability margin " + shown + ")");
+  } else {
+    outcome.notes.push_back("stability margin of the terminations: " + shown + " (least 1 - |Gamma_in|, 1 - |Gamma_out|)");
+  }
+  if (!built.met && built.stable) outcome.notes.push_back("the goal is not met");
+}
+
 }  // namespace
 
 TwoPortMatrix network_chain(const Network& network, double F, PartQ q) { return from_chain(network_matrix(network, F, q)); }
@@ -237,50 +291,8 @@ AmplifierFitOutcome fit_amplifier(const std::vector<DeviceAnalysis>& device, dou
   outcome.fitted = evaluate_design(input, output, device, Z0, fit);
   note_bounds(outcome.fitted, coordinates, outcome.notes);
 
-  if (fit.series) {
-    struct Part {
-      bool output;
-      std::size_t section;
-      SectionParameter parameter;
-      Neighbours neighbours;
-    };
-    std::vector<Part> parts;
-    for (const Coordinate& c : coordinates)
-      if (is_standard_part(c.parameter))
-        parts.push_back({c.output, c.section, c.parameter,
-                         standard_neighbours(*fit.series, parameter_value((c.output ? output : input)[c.section].values, c.parameter))});
-    const bool every = (1u << std::min<std::size_t>(parts.size(), 31)) <= kMostCombinations;
-    const unsigned combinations = every ? 1u << parts.size() : 1u;
-    double best_term = std::numeric_limits<double>::infinity();
-    for (unsigned mask = 0; mask < combinations; ++mask) {
-      Network i = input, o = output;
-      for (std::size_t p = 0; p < parts.size(); ++p) {
-        const Neighbours& n = parts[p].neighbours;
-        float value = every ? (((mask >> p) & 1u) ? n.above : n.below) : n.nearest;
-        parameter_value((parts[p].output ? o : i)[parts[p].section].values, parts[p].parameter) = value;
-      }
-      AmplifierDesign d = evaluate_design(i, o, device, Z0, fit);
-      double term = worst_term(d, fit);
-      if (!outcome.standard || term < best_term) {
-        best_term = term;
-        outcome.standard = std::move(d);
-      }
-    }
-    if (!every) outcome.notes.push_back("standard values: each the nearest (too many parts to try every neighbour)");
-  }
-
-  const AmplifierDesign& built = outcome.built();
-  double margin = std::numeric_limits<double>::infinity();
-  for (const AmplifierPoint& p : built.points) margin = std::min({margin, p.source_margin, p.load_margin});
-  if (!built.stable) {
-    outcome.notes.push_back("the device is unstable where a termination lands (stability margin " +
-                            touchstone::message_number(std::round(margin * 1e4) / 1e4) + ")");
-  } else {
-    outcome.notes.push_back("stability margin of the terminations: " +
-                            touchstone::message_number(std::round(margin * 1e4) / 1e4) +
-                            " (least 1 - |Gamma_in|, 1 - |Gamma_out|)");
-  }
-  if (!built.met && built.stable) outcome.notes.push_back("the goal is not met");
+  if (fit.series) outcome.standard = standard_design(input, output, coordinates, device, Z0, fit, outcome.notes);
+  note_verdict(outcome);
   return outcome;
 }
 
