@@ -1,6 +1,7 @@
 // The charts' geometry against the device itself: every hatched segment of
 // a stability circle's unstable side is unstable by |Gamma_in| (or
-// |Gamma_out|) worked at its ends and middle, and each visible arc of a circle lies on the circle and within the chart.
+// |Gamma_out|) worked at its ends and middle, and each visible arc of a
+// circle lies on the circle and within the chart.
 #include "programs/matchchart/amp/plane_charts.hpp"
 
 #include <gtest/gtest.h>
