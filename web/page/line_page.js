@@ -29,7 +29,7 @@ function optionsOf(help) {
   const out = [];
   for (const line of help.split('\n')) {
     const m = /^\s+--([a-z][a-z0-9-]*)( [A-Z][A-Z_:]*)?(?:\s+Excludes:\s+\S+)?\s+(.*)$/.exec(line);
-    if (!m || ['help', 'csv', 'json', 'version'].includes(m[1])) continue;
+    if (!m || ['help', 'csv', 'json', 'version', 'plot'].includes(m[1])) continue;
     const value = m[2] ? m[2].trim() : '';
     out.push({ name: m[1], takesValue: Boolean(value), text: m[3],
                file: value === 'FILE' || /\bfile\b/i.test(m[3]) });
@@ -52,17 +52,16 @@ function subcommandsOf(help) {
   return names;
 }
 
-/// The laminates a help text lists after "Laminates for --substrate": [{ name, text }].
-function laminatesOf(help) {
-  const at = help.indexOf('Laminates for --substrate');
-  if (at < 0) return [];
-  const out = [];
-  for (const line of help.slice(at).split('\n').slice(1)) {
-    const m = /^\s+([A-Za-z0-9._-]+) \((.*)$/.exec(line);
-    if (!m) break;
-    out.push({ name: m[1], text: line.trim() });
-  }
-  return out;
+/// The laminates `tracecalc substrates --json` lists: [{ name, text }].
+async function laminateList() {
+  const { stdout } = await rfkitCommand('tracecalc', ['substrates', '--json']);
+  let rows;
+  try { rows = JSON.parse(stdout); } catch (e) { return []; }
+  if (!Array.isArray(rows)) return [];
+  return rows.map((l) => ({
+    name: l.substrate,
+    text: `${l.substrate} (${l.description}): er ${l.er}, tand ${l.tand} at ${l.f_GHz} GHz; ${l.heights_mm} mm`,
+  }));
 }
 
 /// The unit in an option's help text: "(mm; above 0)" gives "mm".
@@ -92,7 +91,7 @@ async function showForm(structure) {
   const { stdout } = await rfkitCommand('tracecalc', structure.split(' ').concat(['--help']));
   optionsForm.replaceChildren();
   picked = new Map();
-  const laminates = laminatesOf(stdout);
+  const laminates = optionsOf(stdout).some((o) => o.name === 'substrate') ? await laminateList() : [];
   for (const option of optionsOf(stdout)) {
     const label = document.createElement('label');
     const unit = unitOf(option.text);
