@@ -64,10 +64,20 @@ std::optional<MeantRange> meant_range(Dimension dimension) {
   return std::nullopt;
 }
 
+/// 10^exponent, exactly as the literal, for the exponents of the units.
+double power_of_ten(int exponent) {
+  static constexpr double kPowers[] = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                                       1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1,     1e1,
+                                       1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,
+                                       1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18};
+  if (exponent >= -18 && exponent <= 18) return kPowers[exponent + 18];
+  return std::pow(10.0, exponent);
+}
+
 bool inside_meant(const MeantRange& range, const Quantity& quantity, double value) {
   if (value == 0) return true;
   // Compared in the option's unit, with a margin for the decimal shift.
-  const double scale = std::pow(10.0, -quantity.exponent);
+  const double scale = power_of_ten(-quantity.exponent);
   const double magnitude = std::fabs(value);
   return magnitude >= range.low * scale * (1 - 1e-12) && magnitude <= range.high * scale * (1 + 1e-12);
 }

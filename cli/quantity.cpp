@@ -330,7 +330,33 @@ Quantity millimetres() { return {Dimension::Length, -3, "mm", false}; }
 Quantity percent() { return {Dimension::Percent, 0, "%", false}; }
 }  // namespace quantity
 
+/// A bare decimal without sign '+', exponent or unit ("1.6", "-40"): the
+/// text is its own decimal in the routine's unit.
+bool plain_decimal(std::string_view text) {
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) digit = true;
+    else if (text[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digit;
+}
+
 ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
+  if (plain_decimal(text) && !quantity.integer) {
+    Value value;
+    auto single = number_text::parse(text.data(), text.data() + text.size(), value.single);
+    auto precise = number_text::parse(text.data(), text.data() + text.size(), value.precise);
+    // A figure that rounds to 0 in 32 bits, or beyond them, takes the long way to its refusal.
+    if (single.error == std::errc() && precise.error == std::errc() && std::isfinite(value.single) &&
+        (value.single != 0 || value.precise == 0)) {
+      ParsedValue result;
+      result.value = value;
+      result.decimal = std::string(text);
+      return result;
+    }
+  }
   std::optional<NumberText> number = scan_number(text);
   if (!number) {
     if (text.empty()) return failed("is empty: give a number, such as 50 or 100n");
@@ -345,20 +371,6 @@ ParsedValue parse_value(std::string_view text, const Quantity& quantity) {
     suffix_text.remove_prefix(1);
   }
   const Dimension dimension = quantity.dimension;
-  // A bare decimal without exponent (a batch file's usual field) is its
-  // own decimal in the routine's unit: read as it stands.
-  if (suffix_text.empty() && number->exponent.empty() && text.front() != '+' && !quantity.integer) {
-    Value value;
-    auto single = number_text::parse(text.data(), text.data() + text.size(), value.single);
-    auto precise = number_text::parse(text.data(), text.data() + text.size(), value.precise);
-    if (single.error == std::errc() && precise.error == std::errc() && std::isfinite(value.single) &&
-        (value.single != 0 || number->all_zero)) {
-      ParsedValue result;
-      result.value = value;
-      result.decimal = std::string(text);
-      return result;
-    }
-  }
   const std::string n(number_text);
   if (suffix_text == "m" && !spaced && dimension == Dimension::Length) {
     return failed(quoted(text) + " would be " + n + " metres; write " + n +
