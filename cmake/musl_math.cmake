@@ -1,0 +1,48 @@
+# One set of double-precision elementary functions for the whole build:
+# musl_math/ compiles them, and this file makes every executable take them.
+#
+# Each executable links musl_math and names each function as undefined from
+# the start of its link, so the linker takes the function from musl_math,
+# whatever the order of the libraries, before the system's C library is
+# searched. Natively the executable then exports them, and shared libraries
+# (NLopt) bind their own calls to them too. The compiler is told not to treat
+# the functions as built-ins anywhere, so that no call is folded at compile time
+# (GCC folds with MPFR, clang with the machine's own libm) or rewritten (pow(x,
+# 2) into x*x, sin and cos into sincos) differently by the two compilers.
+#
+# Only functions whose results IEEE 754 does not fix are here: sqrt, fma,
+# fmod, floor, round, nextafter, ldexp and the like are exact in every C
+# library and stay the system's.
+
+set(RFKIT_MUSL_FUNCTIONS
+  acos acosh asin asinh atan atan2 atanh cbrt cos cosh erf erfc exp exp2 expm1
+  hypot log log10 log1p log2 pow sin sincos sinh tan tanh cabs carg)
+
+set(RFKIT_MUSL_NO_BUILTINS)
+foreach(name IN LISTS RFKIT_MUSL_FUNCTIONS)
+  list(APPEND RFKIT_MUSL_NO_BUILTINS -fno-builtin-${name})
+endforeach()
+
+# rfkit_use_musl_math(): call once in the top folder, after musl_math/ is
+# added and before the folders with executables are.
+macro(rfkit_use_musl_math)
+  add_compile_options(${RFKIT_MUSL_NO_BUILTINS})
+  link_libraries(musl_math)
+  foreach(name IN LISTS RFKIT_MUSL_FUNCTIONS)
+    add_link_options(LINKER:--undefined=${name})
+  endforeach()
+endmacro()
+
+# MPFR, for the tests that measure the math libraries' accuracy (the test set
+# of setup/packages); rfkit_mpfr is missing where it is not installed.
+if(BUILD_TESTING)
+  find_library(RFKIT_MPFR_LIBRARY mpfr)
+  find_library(RFKIT_GMP_LIBRARY gmp)
+  find_path(RFKIT_MPFR_INCLUDE mpfr.h)
+  if(RFKIT_MPFR_LIBRARY AND RFKIT_GMP_LIBRARY AND RFKIT_MPFR_INCLUDE)
+    add_library(rfkit_mpfr INTERFACE IMPORTED)
+    set_target_properties(rfkit_mpfr PROPERTIES
+      INTERFACE_LINK_LIBRARIES "${RFKIT_MPFR_LIBRARY};${RFKIT_GMP_LIBRARY}"
+      INTERFACE_INCLUDE_DIRECTORIES ${RFKIT_MPFR_INCLUDE})
+  endif()
+endif()
