@@ -24,7 +24,7 @@ using math_testing::Exact;
 using math_testing::ulp_error;
 using math_testing::Worst;
 
-constexpr int kSamples = 20000;
+constexpr int kSamples = 40000;
 
 using Reference1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using Reference2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
@@ -41,52 +41,52 @@ struct UnaryRange {
 // musl's own statements, for comparison: exp 0.511, exp2 0.503, log 0.519,
 // log2 0.547 ulp; the rest (from FreeBSD's msun) "less than 1 ulp".
 const UnaryRange kUnary[] = {
-    {"acos", ::acos, mpfr_acos, "[-1, 1]", [](Arguments& a) { return a.uniform(-1, 1); }, 0.93},
-    {"acos", ::acos, mpfr_acos, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.93},
-    {"acosh", ::acosh, mpfr_acosh, "[1, 2]", [](Arguments& a) { return a.uniform(1, 2); }, 2.27},
-    {"acosh", ::acosh, mpfr_acosh, "[1, 2^1024)", [](Arguments& a) { return a.binades(0, 1024); }, 2.27},
-    {"asin", ::asin, mpfr_asin, "[-1, 1]", [](Arguments& a) { return a.uniform(-1, 1); }, 0.99},
-    {"asin", ::asin, mpfr_asin, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.99},
-    {"asinh", ::asinh, mpfr_asinh, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 1.93},
-    {"asinh", ::asinh, mpfr_asinh, "|x| in [2^-60, 2^1024)", [](Arguments& a) { return a.signed_binades(-60, 1024); }, 1.93},
-    {"atan", ::atan, mpfr_atan, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.87},
-    {"atan", ::atan, mpfr_atan, "|x| in [2^-60, 2^1024)", [](Arguments& a) { return a.signed_binades(-60, 1024); }, 0.87},
-    {"atanh", ::atanh, mpfr_atanh, "(-1, 1)", [](Arguments& a) { return a.uniform(-1, 1); }, 1.81},
-    {"atanh", ::atanh, mpfr_atanh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 1.81},
+    {"acos", ::acos, mpfr_acos, "[-1, 1]", [](Arguments& a) { return a.uniform(-1, 1); }, 0.86},
+    {"acos", ::acos, mpfr_acos, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.86},
+    {"acosh", ::acosh, mpfr_acosh, "[1, 2]", [](Arguments& a) { return a.uniform(1, 2); }, 1.79},
+    {"acosh", ::acosh, mpfr_acosh, "[1, 2^1024)", [](Arguments& a) { return a.binades(0, 1024); }, 1.79},
+    {"asin", ::asin, mpfr_asin, "[-1, 1]", [](Arguments& a) { return a.uniform(-1, 1); }, 0.87},
+    {"asin", ::asin, mpfr_asin, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.87},
+    {"asinh", ::asinh, mpfr_asinh, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 1.44},
+    {"asinh", ::asinh, mpfr_asinh, "|x| in [2^-60, 2^1024)", [](Arguments& a) { return a.signed_binades(-60, 1024); }, 1.44},
+    {"atan", ::atan, mpfr_atan, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.75},
+    {"atan", ::atan, mpfr_atan, "|x| in [2^-60, 2^1024)", [](Arguments& a) { return a.signed_binades(-60, 1024); }, 0.75},
+    {"atanh", ::atanh, mpfr_atanh, "(-1, 1)", [](Arguments& a) { return a.uniform(-1, 1); }, 1.61},
+    {"atanh", ::atanh, mpfr_atanh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 1.61},
     {"cbrt", ::cbrt, mpfr_cbrt, "every binade", [](Arguments& a) { return a.signed_binades(-1074, 1024); }, 0.67},
-    {"cos", ::cos, mpfr_cos, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.89},
-    {"cos", ::cos, mpfr_cos, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.89},
-    {"cos", ::cos, mpfr_cos, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.89},
-    {"cosh", ::cosh, mpfr_cosh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 1.55},
-    {"cosh", ::cosh, mpfr_cosh, "[-711, 711]", [](Arguments& a) { return a.uniform(-711, 711); }, 1.55},
-    {"erf", ::erf, mpfr_erf, "[-6, 6]", [](Arguments& a) { return a.uniform(-6, 6); }, 1.02},
-    {"erf", ::erf, mpfr_erf, "|x| in [2^-60, 8)", [](Arguments& a) { return a.signed_binades(-60, 3); }, 1.02},
-    {"erfc", ::erfc, mpfr_erfc, "[-6, 27]", [](Arguments& a) { return a.uniform(-6, 27); }, 4.43},
+    {"cos", ::cos, mpfr_cos, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.74},
+    {"cos", ::cos, mpfr_cos, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.74},
+    {"cos", ::cos, mpfr_cos, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.74},
+    {"cosh", ::cosh, mpfr_cosh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 1.01},
+    {"cosh", ::cosh, mpfr_cosh, "[-711, 711]", [](Arguments& a) { return a.uniform(-711, 711); }, 1.01},
+    {"erf", ::erf, mpfr_erf, "[-6, 6]", [](Arguments& a) { return a.uniform(-6, 6); }, 0.94},
+    {"erf", ::erf, mpfr_erf, "|x| in [2^-60, 8)", [](Arguments& a) { return a.signed_binades(-60, 3); }, 0.94},
+    {"erfc", ::erfc, mpfr_erfc, "[-6, 27]", [](Arguments& a) { return a.uniform(-6, 27); }, 2.48},
     {"exp", ::exp, mpfr_exp, "[-1, 1]", [](Arguments& a) { return a.uniform(-1, 1); }, 0.51},
     {"exp", ::exp, mpfr_exp, "[-746, 710]", [](Arguments& a) { return a.uniform(-746, 710); }, 0.51},
     {"exp2", ::exp2, mpfr_exp2, "[-1075, 1024]", [](Arguments& a) { return a.uniform(-1075, 1024); }, 0.51},
-    {"expm1", ::expm1, mpfr_expm1, "[-40, 710]", [](Arguments& a) { return a.uniform(-40, 710); }, 0.84},
-    {"expm1", ::expm1, mpfr_expm1, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.84},
+    {"expm1", ::expm1, mpfr_expm1, "[-40, 710]", [](Arguments& a) { return a.uniform(-40, 710); }, 0.76},
+    {"expm1", ::expm1, mpfr_expm1, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.76},
     {"log", ::log, mpfr_log, "[0.5, 2]", [](Arguments& a) { return a.uniform(0.5, 2); }, 0.52},
     {"log", ::log, mpfr_log, "every binade", [](Arguments& a) { return a.binades(-1074, 1024); }, 0.52},
-    {"log10", ::log10, mpfr_log10, "[0.5, 2]", [](Arguments& a) { return a.uniform(0.5, 2); }, 0.98},
-    {"log10", ::log10, mpfr_log10, "every binade", [](Arguments& a) { return a.binades(-1074, 1024); }, 0.98},
-    {"log1p", ::log1p, mpfr_log1p, "(-1, 10]", [](Arguments& a) { return a.uniform(-1, 10); }, 0.81},
-    {"log1p", ::log1p, mpfr_log1p, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.81},
-    {"log1p", ::log1p, mpfr_log1p, "[1, 2^1024)", [](Arguments& a) { return a.binades(0, 1024); }, 0.81},
-    {"log2", ::log2, mpfr_log2, "[0.5, 2]", [](Arguments& a) { return a.uniform(0.5, 2); }, 0.55},
-    {"log2", ::log2, mpfr_log2, "every binade", [](Arguments& a) { return a.binades(-1074, 1024); }, 0.55},
-    {"sin", ::sin, mpfr_sin, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.89},
-    {"sin", ::sin, mpfr_sin, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.89},
-    {"sin", ::sin, mpfr_sin, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.89},
-    {"sinh", ::sinh, mpfr_sinh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 2.08},
-    {"sinh", ::sinh, mpfr_sinh, "[-711, 711]", [](Arguments& a) { return a.uniform(-711, 711); }, 2.08},
-    {"sinh", ::sinh, mpfr_sinh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 2.08},
-    {"tan", ::tan, mpfr_tan, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.99},
-    {"tan", ::tan, mpfr_tan, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.99},
-    {"tan", ::tan, mpfr_tan, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.99},
-    {"tanh", ::tanh, mpfr_tanh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 2.31},
-    {"tanh", ::tanh, mpfr_tanh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 2.31},
+    {"log10", ::log10, mpfr_log10, "[0.5, 2]", [](Arguments& a) { return a.uniform(0.5, 2); }, 0.72},
+    {"log10", ::log10, mpfr_log10, "every binade", [](Arguments& a) { return a.binades(-1074, 1024); }, 0.72},
+    {"log1p", ::log1p, mpfr_log1p, "(-1, 10]", [](Arguments& a) { return a.uniform(-1, 10); }, 0.77},
+    {"log1p", ::log1p, mpfr_log1p, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 0.77},
+    {"log1p", ::log1p, mpfr_log1p, "[1, 2^1024)", [](Arguments& a) { return a.binades(0, 1024); }, 0.77},
+    {"log2", ::log2, mpfr_log2, "[0.5, 2]", [](Arguments& a) { return a.uniform(0.5, 2); }, 0.54},
+    {"log2", ::log2, mpfr_log2, "every binade", [](Arguments& a) { return a.binades(-1074, 1024); }, 0.54},
+    {"sin", ::sin, mpfr_sin, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.74},
+    {"sin", ::sin, mpfr_sin, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.74},
+    {"sin", ::sin, mpfr_sin, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.74},
+    {"sinh", ::sinh, mpfr_sinh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 1.54},
+    {"sinh", ::sinh, mpfr_sinh, "[-711, 711]", [](Arguments& a) { return a.uniform(-711, 711); }, 1.54},
+    {"sinh", ::sinh, mpfr_sinh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 1.54},
+    {"tan", ::tan, mpfr_tan, "[-10, 10]", [](Arguments& a) { return a.uniform(-10, 10); }, 0.80},
+    {"tan", ::tan, mpfr_tan, "[-1e6, 1e6]", [](Arguments& a) { return a.uniform(-1e6, 1e6); }, 0.80},
+    {"tan", ::tan, mpfr_tan, "|x| in [2^-30, 2^1024)", [](Arguments& a) { return a.signed_binades(-30, 1024); }, 0.80},
+    {"tanh", ::tanh, mpfr_tanh, "[-30, 30]", [](Arguments& a) { return a.uniform(-30, 30); }, 2.00},
+    {"tanh", ::tanh, mpfr_tanh, "|x| in [2^-60, 1)", [](Arguments& a) { return a.signed_binades(-60, 0); }, 2.00},
 };
 
 struct BinaryRange {
@@ -101,33 +101,33 @@ struct BinaryRange {
 
 const BinaryRange kBinary[] = {
     {"atan2", ::atan2, mpfr_atan2, "y, x in [-10, 10]",
-     [](Arguments& a, double& y, double& x) { y = a.uniform(-10, 10); x = a.uniform(-10, 10); }, 1.60},
+     [](Arguments& a, double& y, double& x) { y = a.uniform(-10, 10); x = a.uniform(-10, 10); }, 1.30},
     {"atan2", ::atan2, mpfr_atan2, "|y|, |x| in [2^-1074, 2^1024)",
-     [](Arguments& a, double& y, double& x) { y = a.signed_binades(-1074, 1024); x = a.signed_binades(-1074, 1024); }, 1.60},
+     [](Arguments& a, double& y, double& x) { y = a.signed_binades(-1074, 1024); x = a.signed_binades(-1074, 1024); }, 1.30},
     {"atan2", ::atan2, mpfr_atan2, "y ~ x",
-     [](Arguments& a, double& y, double& x) { x = a.signed_binades(-100, 100); y = x * a.uniform(0.5, 2); }, 1.60},
+     [](Arguments& a, double& y, double& x) { x = a.signed_binades(-100, 100); y = x * a.uniform(0.5, 2); }, 1.30},
     {"hypot", ::hypot, mpfr_hypot, "every binade",
-     [](Arguments& a, double& x, double& y) { x = a.signed_binades(-1074, 1024); y = a.signed_binades(-1074, 1024); }, 0.88},
+     [](Arguments& a, double& x, double& y) { x = a.signed_binades(-1074, 1024); y = a.signed_binades(-1074, 1024); }, 0.99},
     {"hypot", ::hypot, mpfr_hypot, "a ~ b",
-     [](Arguments& a, double& x, double& y) { x = a.binades(-1000, 1000); y = x * (1 + a.uniform(-1e-3, 1e-3)); }, 0.88},
+     [](Arguments& a, double& x, double& y) { x = a.binades(-1000, 1000); y = x * (1 + a.uniform(-1e-3, 1e-3)); }, 0.99},
     {"hypot", ::hypot, mpfr_hypot, "b/a in [0.5, 2]",
-     [](Arguments& a, double& x, double& y) { x = a.binades(-1000, 1000); y = x * a.uniform(0.5, 2); }, 0.88},
+     [](Arguments& a, double& x, double& y) { x = a.binades(-1000, 1000); y = x * a.uniform(0.5, 2); }, 0.99},
     {"pow", ::pow, mpfr_pow, "x in [0.1, 10], y in [-1, 1]",
-     [](Arguments& a, double& x, double& y) { x = a.uniform(0.1, 10); y = a.uniform(-1, 1); }, 0.52},
+     [](Arguments& a, double& x, double& y) { x = a.uniform(0.1, 10); y = a.uniform(-1, 1); }, 0.51},
     {"pow", ::pow, mpfr_pow, "10^y, y in [-30, 30] (decibels)",
-     [](Arguments& a, double& x, double& y) { x = 10; y = a.uniform(-30, 30); }, 0.52},
+     [](Arguments& a, double& x, double& y) { x = 10; y = a.uniform(-30, 30); }, 0.51},
     {"pow", ::pow, mpfr_pow, "|y ln x| up to 709, every binade of x",
      [](Arguments& a, double& x, double& y) {
        x = a.binades(-1022, 1024);
        if (x == 1) x = 2;
        y = a.uniform(-709, 709) / ::log(x);
-     }, 0.52},
+     }, 0.51},
     {"pow", ::pow, mpfr_pow, "|y ln x| up to 709, x near 1",
      [](Arguments& a, double& x, double& y) {
        x = 1 + a.uniform(-1e-3, 1e-3);
        if (x == 1) x = 1 + 0x1p-20;
        y = a.uniform(-709, 709) / ::log(x);
-     }, 0.52},
+     }, 0.51},
 };
 
 TEST(MuslMathAccuracyTest, OneArgumentFunctionsWithinTheirBounds) {

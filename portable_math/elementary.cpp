@@ -411,9 +411,15 @@ double atan2(double y, double x) {
   bool steep = ay > ax;
   double small = steep ? ax : ay;
   double large = steep ? ay : ax;
+  // Tiny parts are scaled up by a power of two (t keeps its bits), so that
+  // the product below and its rounding error stay clear of the subnormals.
+  if (large < 0x1p-400) {
+    small *= 0x1p600;
+    large *= 0x1p600;
+  }
   double t = small / large;
   double t_lo = 0;
-  if (large < 0x1p995 && t > 0x1p-900) {
+  if (large < 0x1p995 && t > 0x1p-900 && small > 0x1p-960) {
     Parts p = two_product(t, large);
     t_lo = ((small - p.hi) - p.lo) / large;
   }
