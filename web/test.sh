@@ -8,6 +8,7 @@ web=$(cd "$(dirname "$0")" && pwd)
 repository=$(dirname "$web")
 node "$web/tests/node_transcripts.js" "$build/site" "$repository"
 node "$web/tests/fit_identity.js" "$build/site" "$repository"
+node "$web/tests/wide_identity.js" "$build/site" "$repository"
 status=0
 node "$web/tests/browser_test.js" "$build/site" "$repository" "$build/screenshots" || status=$?
 if [ "$status" -eq 77 ]; then exit 0; fi
