@@ -232,6 +232,8 @@ function tracecalc(g) {
     () => ['cpw', '--zo', zo(), g.pick(['--s', '--w']), w(), '--h', h(), '--er', er(), ...(g.chance(0.5) ? ['--grounded'] : [])],
     () => ['coplanar', '--wa', w(), '--wb', w(), '--s', w(), '--er', er()],
     () => ['coplanar', '--zo', zo(), '--wa', w(), '--er', er()],
+    () => [g.pick(['microstrip', 'stripline', 'cpw']), '--w', w(), ...(g.chance(0.5) ? ['--s', w()] : []), '--h', h(),
+           '--substrate', g.pick(['FR4', 'RO4350B', 'RO3003', 'RT5880', 'ALUMINA996']), '--f', f()],
   ];
   const solves = [
     () => ['solve', 'microstrip', '--w', g.pick(['1', '3', '0.5']), '--h', '1.6', '--er', '4.4', '--accuracy', '2',
