@@ -1,14 +1,15 @@
 # One set of double-precision elementary functions for the whole build:
 # musl_math/ compiles them, and this file makes every executable take them.
 #
-# Each executable links musl_math and names each function as undefined from
-# the start of its link, so the linker takes the function from musl_math,
-# whatever the order of the libraries, before the system's C library is
-# searched. Natively the executable then exports them, and shared libraries
-# (NLopt) bind their own calls to them too. The compiler is told not to treat
-# the functions as built-ins anywhere, so that no call is folded at compile time
-# (GCC folds with MPFR, clang with the machine's own libm) or rewritten (pow(x,
-# 2) into x*x, sin and cos into sincos) differently by the two compilers.
+# musl_math is a set of object files, linked into every executable itself,
+# so the executable defines each function and the linker never takes the
+# system C library's (nor the interceptor a sanitizer runtime, linked ahead of
+# everything, holds of sincos). Natively the executable exports those that
+# shared libraries call, and they (NLopt, cairo) bind their calls to them
+# too. The compiler is told not to treat the functions as built-ins anywhere,
+# so that no call is folded at compile time (GCC folds with MPFR, clang with
+# the machine's own libm) or rewritten (pow(x, 2) into x*x, sin and cos into
+# sincos) differently by the two compilers.
 #
 # Only functions whose results IEEE 754 does not fix are here: sqrt, fma,
 # fmod, floor, round, nextafter, ldexp and the like are exact in every C
@@ -23,15 +24,27 @@ foreach(name IN LISTS RFKIT_MUSL_FUNCTIONS)
   list(APPEND RFKIT_MUSL_NO_BUILTINS -fno-builtin-${name})
 endforeach()
 
-# rfkit_use_musl_math(): call once in the top folder, after musl_math/ is
-# added and before the folders with executables are.
+# rfkit_use_musl_math(): call once in the top folder, before any folder with
+# targets is added.
 macro(rfkit_use_musl_math)
   add_compile_options(${RFKIT_MUSL_NO_BUILTINS})
-  link_libraries(musl_math)
-  foreach(name IN LISTS RFKIT_MUSL_FUNCTIONS)
-    add_link_options(LINKER:--undefined=${name})
-  endforeach()
 endmacro()
+
+# rfkit_link_musl_math(<folder>): links musl_math into every executable of
+# <folder> and the folders below it; call it once at the end of the top folder.
+function(rfkit_link_musl_math folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL EXECUTABLE)
+      target_link_libraries(${target} PRIVATE musl_math)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(below IN LISTS folders)
+    rfkit_link_musl_math(${below})
+  endforeach()
+endfunction()
 
 # MPFR, for the tests that measure the math libraries' accuracy (the test set
 # of setup/packages); rfkit_mpfr is missing where it is not installed.

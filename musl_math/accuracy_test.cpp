@@ -16,7 +16,6 @@
 #include <string>
 
 #include "portable_math/testing/ulp_error.hpp"
-#include "sanitized_build.hpp"
 
 namespace {
 
@@ -181,9 +180,7 @@ TEST(MuslMathAccuracyTest, CombinedFormsGiveTheFunctionsOwnBits) {
     const double x = i % 2 ? arguments.uniform(-1e3, 1e3) : arguments.signed_binades(-30, 1024);
     double s = 0, c = 0;
     sincos(x, &s, &c);
-    if (!kSanitizedBuild) {
-      ASSERT_TRUE(same_bits(s, ::sin(x)) && same_bits(c, ::cos(x))) << std::hexfloat << x;
-    }
+    ASSERT_TRUE(same_bits(s, ::sin(x)) && same_bits(c, ::cos(x))) << std::hexfloat << x;
     const double re = arguments.signed_binades(-1074, 1024);
     const double im = arguments.signed_binades(-1074, 1024);
     const std::complex<double> z(re, im);

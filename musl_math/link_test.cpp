@@ -2,15 +2,13 @@
 // functions from musl_math, not from the system's C library: this test
 // program, linked like every other, finds them in its own image, and the
 // dynamic linker's global scope, through which shared libraries such as
-// NLopt bind their calls, finds those very copies (but sincos under
-// AddressSanitizer: see sanitized_build.hpp).
+// NLopt bind their calls, finds those very copies, even where a sanitizer's
+// runtime, linked ahead of everything, holds an interceptor of one of them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "sanitized_build.hpp"
 
 namespace {
 
@@ -38,7 +36,6 @@ TEST(MuslMathLinkTest, FunctionsComeFromTheExecutableItself) {
   };
   for (const Function& f : kFunctions) {
     SCOPED_TRACE(f.name);
-    if (kSanitizedBuild && std::string(f.name) == "sincos") continue;
     EXPECT_EQ(image_of(f.address), self);
     EXPECT_EQ(dlsym(RTLD_DEFAULT, f.name), f.address);
   }
