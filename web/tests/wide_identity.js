@@ -96,8 +96,28 @@ async function main() {
     ++failed;
     console.log('FAIL musl_math digests\n' + firstDifference('the digests', nativeDigest.stdout, webDigest.stdout));
   }
-  const known = readKnown();
+  // The table must reach every program and every subcommand its help names.
+  const programs = fs.readFileSync(path.join(repository, 'programs/programs.txt'), 'latin1')
+    .split('\n').filter((l) => /^[a-z]/.test(l));
   const table = wideTable();
+  for (const program of programs) {
+    const help = spawnSync(path.join(bin, program), ['--help'], { encoding: 'latin1' }).stdout || '';
+    const listed = (help.split(/\nSubcommands:\n/)[1] || '').split('\n\n')[0].split('\n')
+      .map((l) => /^ {2}([a-z][a-z-]*) /.exec(l)).filter(Boolean).map((m) => m[1]);
+    const named = [...help.matchAll(new RegExp(`${program} ([a-z][a-z-]*) --help`, 'g'))].map((m) => m[1]);
+    const lines = table.filter((c) => c.program === program);
+    if (!lines.length) {
+      ++failed;
+      console.log(`FAIL the table has no line of ${program}`);
+    }
+    for (const subcommand of new Set([...listed, ...named])) {
+      if (!lines.some((c) => c.args[0] === subcommand)) {
+        ++failed;
+        console.log(`FAIL the table has no line of ${program} ${subcommand}`);
+      }
+    }
+  }
+  const known = readKnown();
   const workers = Math.max(1, Math.min(Number(process.env.RFKIT_TEST_JOBS || process.env.JOBS) || os.cpus().length, 6));
   const shares = await Promise.all(Array.from({ length: workers }, (_, k) => new Promise((resolve, reject) => {
     const child = fork(__filename, ['--share', site, bin, String(k), String(workers)], { stdio: 'inherit' });
@@ -126,8 +146,7 @@ async function main() {
     ++failed;
     console.log(`FAIL only ${ran} of the table's ${table.length} lines ran`);
   }
-  const programs = new Set(table.map((c) => c.program));
-  console.log(`wide identity, ${table.length} command lines of ${programs.size} programs, web against native: ` +
+  console.log(`wide identity, ${table.length} command lines of ${new Set(table.map((c) => c.program)).size} programs, web against native: ` +
               `${ran - differing.length} passed, ${failed} failed, ${knownCount} known differences`);
   process.exit(failed ? 1 : 0);
 }
