@@ -87,13 +87,24 @@ const Range kRanges[] = {
     {"tan", "[-1e6, 1e6]", uniform(-1e6, 1e6), kTan, one(mpfr_tan), 1.01},
     {"tan", "|x| in [2^-30, 2^1024)", signed_binades(-30, 1024), kTan, one(mpfr_tan), 1.01},
     {"pow", "ratio^t, ratio in [1, 1e7], t in [0, 1]",
-     [](Arguments& a, double& x, double& y) { x = a.uniform(1, 1e7); y = a.uniform(0, 1); }, kPow, two(mpfr_pow), 0.79},
+     [](Arguments& a, double& x, double& y) { x = a.uniform(1, 1e7); y = a.uniform(0, 1); }, kPow, two(mpfr_pow), 0.80},
     {"pow", "10^(dB/20), dB in [-300, 300]",
-     [](Arguments& a, double& x, double& y) { x = 10; y = a.uniform(-300, 300) / 20; }, kPow, two(mpfr_pow), 0.82},
-    {"pow", "|y ln x| in [0, 1]", pow_product(0, 1), kPow, two(mpfr_pow), 0.77},
-    {"pow", "|y ln x| in [1, 35]", pow_product(1, 35), kPow, two(mpfr_pow), 1.10},
-    {"pow", "|y ln x| in [35, 300]", pow_product(35, 300), kPow, two(mpfr_pow), 7.69},
-    {"pow", "|y ln x| in [300, 709]", pow_product(300, 709), kPow, two(mpfr_pow), 57.51},
+     [](Arguments& a, double& x, double& y) { x = 10; y = a.uniform(-300, 300) / 20; }, kPow, two(mpfr_pow), 0.80},
+    {"pow", "|y ln x| in [0, 1]", pow_product(0, 1), kPow, two(mpfr_pow), 0.80},
+    {"pow", "|y ln x| in [1, 35]", pow_product(1, 35), kPow, two(mpfr_pow), 0.80},
+    {"pow", "|y ln x| in [35, 300]", pow_product(35, 300), kPow, two(mpfr_pow), 0.80},
+    {"pow", "|y ln x| in [300, 709]", pow_product(300, 709), kPow, two(mpfr_pow), 0.80},
+    {"pow", "x near 1, |y ln x| up to 709",
+     [](Arguments& a, double& x, double& y) {
+       x = 1 + a.uniform(-1e-3, 1e-3);
+       if (x == 1) x = 1 + 0x1p-20;
+       y = a.uniform(-709, 709) / std::log(x);
+     }, kPow, two(mpfr_pow), 0.80},
+    {"pow", "subnormal x, |y ln x| up to 709",
+     [](Arguments& a, double& x, double& y) {
+       x = a.binades(-1074, -1022);
+       y = a.uniform(-709, 709) / std::log(x);
+     }, kPow, two(mpfr_pow), 0.80},
     {"atan2", "y, x in [-10, 10]",
      [](Arguments& a, double& y, double& x) { y = a.uniform(-10, 10); x = a.uniform(-10, 10); }, kAtan2,
      two(mpfr_atan2), 1.01},

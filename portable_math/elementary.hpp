@@ -19,10 +19,9 @@ double log(double x);
 double log10(double x);
 
 /// x^y for x > 0 (NaN for x < 0 or NaN inputs, 0 or +inf at x = 0 by the
-/// sign of y; x^0 = 1^y = 1). The logarithm is carried in two parts, whose
-/// error the exponent multiplies: 0.82 ulp for the fit's ratio^t (|y ln x|
-/// up to 16) and 10^(dB/20), 0.77 ulp for |y ln x| up to 1, 1.10 up to 35,
-/// 7.69 up to 300 and 57.51 up to 709.
+/// sign of y; x^0 = 1^y = 1). The logarithm is carried in two parts to
+/// about 2^-65 of itself, as the exponent multiplies its error: 0.80 ulp
+/// for every |y ln x| up to 709.
 double pow(double x, double y);
 
 /// sin, cos and tan: 0.75, 0.78 and 1.01 ulp over the whole double range
