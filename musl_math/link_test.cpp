@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -40,5 +41,16 @@ TEST(MuslMathLinkTest, FunctionsComeFromTheExecutableItself) {
     EXPECT_EQ(dlsym(RTLD_DEFAULT, f.name), f.address);
   }
 }
+
+#ifdef RFKIT_NLOPT_SORT
+// The native build's qsort_r is NLopt's own sort (nlopt_sort/), the one the
+// WebAssembly build's NLopt uses.
+TEST(MuslMathLinkTest, NloptSortsWithItsOwnQuicksort) {
+  const std::string self = image_of(reinterpret_cast<void*>(&image_of));
+  void* const address = reinterpret_cast<void*>(&::qsort_r);
+  EXPECT_EQ(image_of(address), self);
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "qsort_r"), address);
+}
+#endif
 
 }  // namespace

@@ -5,6 +5,8 @@
 // lines are in error (bad numbers, out of range, missing or clashing options,
 // unknown subcommands). Also the small files some lines read.
 'use strict';
+const fs = require('fs');
+const path = require('path');
 
 /// mulberry32: a small seeded generator, the same sequence on every machine.
 function generator(seed) {
@@ -42,6 +44,8 @@ const kFiles = {
   'stages.csv': 'name,gain,nf,iip3,p1db\nfilter,-1.5,1.5,,\nLNA,18,1.2,5,-5\nmixer,-7,8,10,0\nIF,25,4,15,5\n',
   'laminates.csv': 'name,er,tand,f_GHz,description,heights_mm\nMYLAM,3.2,0.004,5,my laminate,0.5 1\n',
   'cases.csv': 'f,l\n100,50\n435,12\n2400,3.3\n',
+  // The example transistor, with its noise data.
+  'fet.s2p': fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'fet.s2p'), 'latin1'),
 };
 
 function lumpcalc(g) {
@@ -279,6 +283,17 @@ function matchchart(g) {
            ...(g.chance(0.3) ? ['--zl', g.pick(['50', '75']), '--v', g.pick(['0.66', '0.8', '1'])] : []),
            ...(g.chance(0.3) ? ['--write-s1p', 'out.s1p', '--touchstone-format', g.pick(['RI', 'MA'])] : []),
            ...(g.chance(0.2) ? ['--plot', 'chart.svg', '--grid', g.pick(['z', 'y', 'zy'])] : []), ...g.pick(kFormats)],
+    () => ['amp', '--s2p', 'fet.s2p', '--at', g.pick(['2400', '2400,2450,2500', '1000:6000:1000', g.decimal(1000, 6000)]),
+           ...(g.chance(0.4) ? ['--nf', g.pick(['1', '0.8,1.5'])] : []),
+           ...(g.chance(0.3) ? ['--ga', g.pick(['10', '8,12']), '--gp', g.pick(['9', '10,11'])] : []),
+           ...(g.chance(0.3) ? ['--z0', g.pick(['50', '75'])] : []),
+           ...(g.chance(0.2) ? ['--plot', 'planes.svg'] : []), ...g.pick(kFormats)],
+    () => ['amp', '--s2p', 'fet.s2p', '--at', g.pick(['2400,2500', '2000:3000:500', '5000']),
+           '--input-network', network(), '--output-network', network(),
+           ...g.pick([['--goal', 'gain'], ['--goal', 'noise', '--min-gain', '8'], ['--goal', 'flat', '--min-gain', '8'], []]),
+           ...(g.chance(0.3) ? ['--series', g.pick(['E24', 'E96'])] : []),
+           ...(g.chance(0.3) ? ['--write-s2p', 'amp.s2p', '--touchstone-format', g.pick(['RI', 'MA'])] : []),
+           ...g.pick(kFormats)],
   ];
   const errors = [
     () => ['fit', '--point', '435:25,15', '--network', 'bogus'],
@@ -287,7 +302,12 @@ function matchchart(g) {
     () => ['fit', '--load', 'missing.s1p', '--network', 'series-L'],
     () => ['fit', '--network', 'series-L'],
     () => ['fit', '--point', '435:25,15', '--network', 'series-L', '--series', 'E7'],
-    () => ['--points', '3'], () => ['--bogus'], () => ['--help'], () => ['fit', '--help'], () => ['--version'],
+    () => ['amp', '--s2p', 'missing.s2p', '--at', '2400'],
+    () => ['amp', '--s2p', 'fet.s2p', '--at', '9000'],
+    () => ['amp', '--s2p', 'ma.s1p', '--at', '435'],
+    () => ['amp', '--s2p', 'fet.s2p', '--at', '2400', '--goal', 'bogus'],
+    () => ['--points', '3'], () => ['--bogus'], () => ['--help'], () => ['fit', '--help'], () => ['amp', '--help'],
+    () => ['--version'],
   ];
   return { shapes, errors };
 }
@@ -297,7 +317,7 @@ function wideTable() {
   const g = generator(20270103);
   const plan = [
     ['lumpcalc', lumpcalc, 200], ['qpoint', qpoint, 90], ['lossnet', lossnet, 150], ['twotone', twotone, 140],
-    ['carmix', carmix, 120], ['tracecalc', tracecalc, 300], ['matchchart', matchchart, 60],
+    ['carmix', carmix, 120], ['tracecalc', tracecalc, 300], ['matchchart', matchchart, 90],
   ];
   const table = [];
   for (const [program, make, count] of plan) {
