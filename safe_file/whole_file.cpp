@@ -52,7 +52,7 @@ std::string refusal(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
   if (S_ISLNK(info.st_mode)) return "";
-  if (S_ISDIR(info.st_mode)) return "it is a folder; it is left alone";
+  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
   if (!S_ISREG(info.st_mode)) return "it is not a regular file (a pipe, a device or a socket); it is left alone";
   // Write-protected for its owner, or for this user: the superuser may
   // write anything, yet a file its owner protected is still left alone.

@@ -57,7 +57,7 @@ TEST_F(WholeFileTest, RefusesWhatIsNotARegularWritableFileAndLeavesItAlone) {
   const Case kCases[] = {
       {fifo.string(), "it is not a regular file (a pipe, a device or a socket); it is left alone"},
       {"/dev/null", "it is not a regular file (a pipe, a device or a socket); it is left alone"},
-      {folder.string(), "it is a folder; it is left alone"},
+      {folder.string(), "Is a directory"},
       {protected_file.string(), "it is write-protected; it is left alone"},
   };
   for (const Case& c : kCases) {

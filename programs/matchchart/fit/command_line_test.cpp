@@ -18,6 +18,7 @@
 #include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
+#include "programs/matchchart/record_check.hpp"
 #include "tests/temporary_folder.hpp"
 
 namespace {
@@ -181,8 +182,8 @@ TEST(MatchchartCommandLine, PlotFilesAreReplacedWholeAndNeverThroughASymlink) {
 // --design types the record's last design in: the frames are those of the
 // same design typed by hand; a record that cannot be read starts nothing.
 TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
-  const std::string record = write_file(
-      "design.log",
+  // One entry, closed by its check line, as a run that wrote it in one piece.
+  const std::string design =
       "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS\n"
       "LOAD FROM FILE antenna.s1p, TYPED AS: 435 25.5,15; 470 30,-5.25\n"
       "LOAD\n"
@@ -191,7 +192,8 @@ TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
       "      470.000          30.000          -5.250\n"
       "SECTION 1 KEPT: SERIES INDUCTOR, L = .05 UH\n"
       "SECTION 2 KEPT: SHUNT CAPACITOR, C = 7.5 PF\n"
-      "END OF DESIGN, 2 SECTIONS KEPT\n");
+      "END OF DESIGN, 2 SECTIONS KEPT\n";
+  const std::string record = write_file("design.log", design + matchchart::check_line(design, "1", 1));
   auto replayed = matchchart({"--design", record}, "1\n14\nN\n");
   auto by_hand = matchchart({}, "1\n50\n2\n435\n25.5,15\n470\n30,-5.25\nY\nN\n2\n.05\n1\n6\n7.5\n1\n14\nN\n");
   EXPECT_EQ(replayed.status, 0) << replayed.err;
