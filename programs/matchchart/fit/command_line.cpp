@@ -18,6 +18,7 @@
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/touchstone_out.hpp"
 #include "programs/matchchart/fit/units.hpp"
+#include "safe_file/whole_file.hpp"
 
 namespace matchchart {
 namespace {
@@ -93,6 +94,20 @@ int run_fit(const cli::Invocation& run) {
   } catch (const TouchstoneError& e) {
     run.err << run.program << ": " << e.what() << "\n";
     return 1;
+  }
+  // The files it will write, before the fit: one that names the load's
+  // file is a usage error; one that cannot be replaced is told now.
+  for (const std::string* name : {&request.plot, &request.write_s2p, &request.write_s1p}) {
+    if (name->empty()) continue;
+    if (!request.load_name.empty() && safe_file::same_file(request.load_name, *name))
+      throw cli::UsageError(*name + " is the load's own file (--load " + request.load_name +
+                            "); name another file to write");
+    const std::string refused = safe_file::refusal(*name);
+    if (!refused.empty()) {
+      run.err << run.program << ": " << *name
+              << (name == &request.plot ? ": the chart cannot be written (" + refused + ")" : ": " + refused) << "\n";
+      return 1;
+    }
   }
   FitOutcome outcome;
   try {
