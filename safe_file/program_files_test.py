@@ -198,6 +198,9 @@ COMMAND_LINES = [
     ["twotone", "--gain", "20", "--products-down", "60", "--tone-level", "-50:50:1"],
     ["twotone", "cascade", "--stage", "filter,-1.5", "--stage", "LNA,18,1.2,5"],
     ["matchchart", "fit", "--point", "435:25,15", "--network", "series-L,shunt-C"],
+    # Short outputs, under a limit of no bytes at all.
+    ["carmix", "site", "--tx", "tx.csv", "--rx", "rx.csv", "--order", "3,5"],
+    ["tracecalc", "solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4"],
 ]
 
 
@@ -205,15 +208,20 @@ def file_size():
     """Under ulimit -f every program's output that passes the limit is its
     write error (its message, exit 1), never a silent death by SIGXFSZ."""
     with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "tx.csv"), "w") as f:
+            f.write("name,frequency\nA,450\nB,451\nC,452.5\nD,453.1\nE,455\n")
+        with open(os.path.join(folder, "rx.csv"), "w") as f:
+            f.write("name,frequency,bandwidth\nR1,449.9,0.2\nR2,454,0.2\n")
         out = os.path.join(folder, "out")
         for words in COMMAND_LINES:
+            blocks = 0 if words[1] in ("site", "solve") else 1
             with open(out, "wb") as f:
                 done = subprocess.run([program(words[0]), *words[1:]], cwd=folder, env=ENV, stdout=f,
-                                      stderr=subprocess.PIPE, preexec_fn=limited(1), timeout=120)
+                                      stderr=subprocess.PIPE, preexec_fn=limited(blocks), timeout=120)
             name = " ".join(words[:2])
-            check(done.returncode == 1, f"{name} under ulimit -f 1: status {done.returncode}")
+            check(done.returncode == 1, f"{name} under ulimit -f {blocks}: status {done.returncode}")
             check("cannot write the output: File too large" in done.stderr.decode(),
-                  f"{name} under ulimit -f 1: {done.stderr!r}")
+                  f"{name} under ulimit -f {blocks}: {done.stderr!r}")
         for name in ["carmix", "lossnet", "lumpcalc", "qpoint", "tracecalc", "twotone", "matchchart"]:
             # Answers that keep each dialogue writing past the limit.
             typed = b"75\n50\n8,60,1\n" if name == "lossnet" else b"1\n2\n3\n4\n5\n" * 20

@@ -145,6 +145,15 @@ void WholeFile::commit() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno), errno);
   unregister_temporary(temporary_);
   temporary_.clear();
+  // A swap between the check and the rename put something else at the
+  // target's name. A link or anything but a regular file has its name taken
+  // away again (a name, not what it leads to); a regular file may be
+  // another run's, renamed in place just after this one, and stays.
+  struct stat placed {};
+  if (::lstat(target_.c_str(), &placed) == 0 && (placed.st_ino != own.st_ino || placed.st_dev != own.st_dev)) {
+    if (!S_ISREG(placed.st_mode)) ::unlink(target_.c_str());
+    fail("another file took its name as it was put in place; this one is not written");
+  }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) throw WriteError(target_, std::strerror(errno), errno);

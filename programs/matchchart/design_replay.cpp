@@ -135,7 +135,7 @@ class RecordReader {
     fail_at(line, what);
   }
   [[noreturn]] void fail_at(std::size_t line, const std::string& what) const {
-    throw DesignRecordError(name_ + ":" + std::to_string(line) + ": " + what);
+    throw DesignRecordError(name_, static_cast<std::int64_t>(line), what);
   }
 
   /// One entry of the file: its lines (without leading blank lines) and
@@ -202,7 +202,7 @@ class RecordReader {
       }
     }
   }
-  [[noreturn]] void fail_file(const std::string& what) const { throw DesignRecordError(name_ + ": " + what); }
+  [[noreturn]] void fail_file(const std::string& what) const { throw DesignRecordError(name_, 0, what); }
 
   void answer(const char* prompt, std::string text) { replay_.answers.push_back({prompt, std::move(text)}); }
 
@@ -311,14 +311,14 @@ DesignReplay replay_design(std::string_view text, const std::string& name) { ret
 
 DesignReplay read_design_record(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DesignRecordError(path + ": cannot be opened for reading");
+  if (!in) throw DesignRecordError(path, 0, "cannot be opened for reading");
   std::string text;
   char block[65536];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestRecord) throw DesignRecordError(path + ": larger than 64 MiB; not a design record");
+    if (text.size() > kLargestRecord) throw DesignRecordError(path, 0, "larger than 64 MiB; not a design record");
   }
-  if (in.bad()) throw DesignRecordError(path + ": cannot be read");
+  if (in.bad()) throw DesignRecordError(path, 0, "cannot be read");
   return replay_design(text, path);
 }
 
