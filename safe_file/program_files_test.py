@@ -5,9 +5,10 @@ two matchchart runs writing one design record at once, then --design; a
 pipe, a device and a write-protected file where matchchart fit writes, and
 an output naming the load it reads; a file-size limit (ulimit -f) on every
 program's dialogue and command line; kills during matchchart's screen dumps
-and the next run's removal of what they left.
+and the next run's removal of what they left; every program's answer to a
+file it cannot read.
 
-usage: program_files_test.py <bin folder> racer|concurrent_design|fit_targets|file_size|dump_kills
+usage: program_files_test.py <bin folder> racer|concurrent_design|fit_targets|file_size|dump_kills|bad_files
 """
 import os
 import random
@@ -304,6 +305,75 @@ def dump_kills():
               f"temporaries left after the next run: {os.listdir(folder)}")
 
 
+def bad_files():
+    """A file named on the command line that is missing, unreadable or
+    malformed: status 2 and FILE:LINE: what is wrong (FILE: alone where no
+    line is at fault), the same for every program; a failing row of a
+    batch file fails its row only, status 1, with its line."""
+    hint = "\nRun '{}' for the options and an example.\n"
+    with tempfile.TemporaryDirectory() as folder:
+        files = {
+            "bad_tx.csv": "name,frequency\nA,abc\n",
+            "rx.csv": "name,frequency,bandwidth\nR1,449.9,0.2\n",
+            "chain.csv": "filter,-1\nLNA,x,1\n",
+            "bad.s1p": "# MHz S RI R 50\n430 0.1\n",
+            "bad.log": "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS\nLOAD\n",
+            "subs.csv": "name,er\nX,abc\n",
+            "quoted.csv": "z1,z2,loss\n\"75,50\n",
+            "rows.csv": "z1,z2,loss\n75,50,10\n75,50,abc\n",
+        }
+        for name, text in files.items():
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        cases = [
+            (["carmix", "site", "--tx", "none.csv", "--rx", "rx.csv", "--order", "3"],
+             "carmix site: none.csv: cannot be opened for reading", "carmix site --help"),
+            (["carmix", "site", "--tx", "bad_tx.csv", "--rx", "rx.csv", "--order", "3"],
+             "carmix site: bad_tx.csv:2: the frequency 'abc' is not a number with Hz, kHz, MHz or GHz",
+             "carmix site --help"),
+            (["twotone", "cascade", "--stages", "chain.csv"],
+             "twotone cascade: chain.csv:2: the gain 'x' is not a number", "twotone cascade --help"),
+            (["twotone", "cascade", "--stages", "none.csv"],
+             "twotone cascade: none.csv: cannot be read (No such file or directory)", "twotone cascade --help"),
+            (["matchchart", "fit", "--load", "none.s1p", "--points", "2", "--network", "series-L"],
+             "matchchart fit: none.s1p: cannot be opened for reading", "matchchart fit --help"),
+            (["matchchart", "fit", "--load", "bad.s1p", "--points", "2", "--network", "series-L"],
+             "matchchart fit: bad.s1p:2: a point of 2 values; a one-port point is a frequency and two values",
+             "matchchart fit --help"),
+            (["matchchart", "--load", "bad.s1p", "--points", "2"],
+             "matchchart: bad.s1p:2: a point of 2 values; a one-port point is a frequency and two values",
+             "matchchart --help"),
+            (["matchchart", "--design", "none.log"], "matchchart: none.log: cannot be opened for reading",
+             "matchchart --help"),
+            (["matchchart", "--design", "bad.log"],
+             "matchchart: bad.log:1: the design has no check lines: it was not written whole by this version of "
+             "matchchart, so it cannot be typed in", "matchchart --help"),
+            (["tracecalc", "microstrip", "--w", "3", "--h", "1.6", "--substrate", "X", "--substrates", "subs.csv"],
+             "tracecalc microstrip: subs.csv:1: the header must be name,er,tand,f_GHz,heights_mm,description",
+             "tracecalc microstrip --help"),
+            (["tracecalc", "microstrip", "--w", "3", "--h", "1.6", "--substrate", "X", "--substrates", "none.csv"],
+             "tracecalc microstrip: none.csv: cannot be opened", "tracecalc microstrip --help"),
+            (["lossnet", "--input", "none.csv"], "lossnet: none.csv: cannot be read: No such file or directory",
+             "lossnet --help"),
+            (["lossnet", "--input", "quoted.csv"], "lossnet: quoted.csv:2: a quoted field is not closed",
+             "lossnet --help"),
+        ]
+        for words, message, help_command in cases:
+            done = subprocess.run([program(words[0]), *words[1:]], cwd=folder, env=ENV, input=b"1\n",
+                                  capture_output=True, timeout=60)
+            name = " ".join(words)
+            check(done.returncode == 2, f"{name}: status {done.returncode}")
+            check(done.stdout == b"", f"{name}: something was written: {done.stdout[:80]!r}")
+            check(done.stderr.decode() == message + hint.format(help_command), f"{name}: {done.stderr!r}")
+        rows = subprocess.run([program("lossnet"), "--input", "rows.csv", "--csv"], cwd=folder, env=ENV,
+                              capture_output=True, timeout=60)
+        check(rows.returncode == 1, f"a failing row: status {rows.returncode}")
+        lines = rows.stdout.decode().splitlines()
+        check(len(lines) == 3 and "line 3: --loss 'abc' is not a number" in lines[2],
+              f"a failing row fails its row alone, with its line: {rows.stdout!r}")
+
+
 {"racer": racer, "concurrent_design": concurrent_design, "fit_targets": fit_targets, "file_size": file_size,
- "dump_kills": dump_kills}[sys.argv[2]]()
+ "dump_kills": dump_kills,
+ "bad_files": bad_files}[sys.argv[2]]()
 sys.exit(1 if failures else 0)
