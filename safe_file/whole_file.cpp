@@ -72,7 +72,7 @@ WholeFile::WholeFile(std::string target, std::string_view program) : target_(std
   if (!refused.empty()) throw WriteError(target_, refused);
   mode_t mode = new_file_mode();
   struct stat previous {};
-  if (::lstat(target_.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) mode = previous.st_mode & 07777;
+  if (::lstat(target_.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) mode = previous.st_mode & 0777;
 
   std::string pattern = temporary_prefix(target_, program) + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -145,14 +145,16 @@ void WholeFile::commit() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno), errno);
   unregister_temporary(temporary_);
   temporary_.clear();
-  // A swap between the check and the rename put something else at the
-  // target's name. A link or anything but a regular file has its name taken
-  // away again (a name, not what it leads to); a regular file may be
-  // another run's, renamed in place just after this one, and stays.
+  // A swap between the check and the rename put a link (or anything but a
+  // regular file) at the target's name: its name is taken away again (a
+  // name, not what it leads to), and the write fails. A regular file that
+  // is not this one is another run's, renamed in place just after this
+  // one: the last rename wins, whole.
   struct stat placed {};
-  if (::lstat(target_.c_str(), &placed) == 0 && (placed.st_ino != own.st_ino || placed.st_dev != own.st_dev)) {
-    if (!S_ISREG(placed.st_mode)) ::unlink(target_.c_str());
-    fail("another file took its name as it was put in place; this one is not written");
+  if (::lstat(target_.c_str(), &placed) == 0 && !S_ISREG(placed.st_mode) &&
+      (placed.st_ino != own.st_ino || placed.st_dev != own.st_dev)) {
+    ::unlink(target_.c_str());
+    fail("its temporary file was replaced while it was written; nothing is put in its place");
   }
   const int fd = fd_;
   fd_ = -1;
