@@ -98,12 +98,18 @@ def concurrent_design():
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         b = subprocess.Popen([program("matchchart")], cwd=folder, env=ENV, stdin=subprocess.PIPE,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        order = [(a, a_steps[0]), (b, b_steps[0]), (a, a_steps[1]), (b, b_steps[1]), (a, a_steps[2]),
-                 (b, b_steps[2]), (b, b_steps[3])]
-        for process, step in order:
+        # Each step is sent once the one before is in the record.
+        order = [(a, a_steps[0], "Z0 = 50 OHMS"), (b, b_steps[0], "Z0 = 75 OHMS"),
+                 (a, a_steps[1], "SECTION 1 KEPT: SERIES RESISTOR"), (b, b_steps[1], "SECTION 1 KEPT: SHUNT"),
+                 (a, a_steps[2], "END OF DESIGN, 1 SECTION"), (b, b_steps[2], "SECTION 2 KEPT"),
+                 (b, b_steps[3], "END OF DESIGN, 2 SECTIONS")]
+        log = os.path.join(folder, "MATCHCHART.LOG")
+        for process, step, written in order:
             process.stdin.write(step)
             process.stdin.flush()
-            time.sleep(0.3)
+            deadline = time.time() + 60
+            while time.time() < deadline and not (os.path.exists(log) and written in read(log).decode("latin-1")):
+                time.sleep(0.02)
         for process in (a, b):
             process.stdin.close()
             check(process.wait(timeout=60) == 0, "a run writing the record failed")

@@ -167,14 +167,27 @@ bool WholeFile::commit_if_free() {
   // A rename that fails when any file has the name, so nothing is
   // replaced; where the file system has no such rename, a hard link and
   // then the temporary's name removed.
-  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+  bool renamed = false;
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+    renamed = true;
+  } else {
     if (errno == EEXIST) return false;
     if (errno != EINVAL && errno != ENOSYS) fail(std::strerror(errno), errno);
-    if (::link(temporary_.c_str(), target_.c_str()) != 0) {
-      if (errno == EEXIST) return false;
-      fail(std::strerror(errno), errno);
-    }
+  }
+#endif
+  if (!renamed && ::link(temporary_.c_str(), target_.c_str()) == 0) {
+    renamed = true;
     ::unlink(temporary_.c_str());
+  } else if (!renamed) {
+    if (errno == EEXIST) return false;
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) fail(std::strerror(errno), errno);
+    // A file system without hard links (a web page's, some shared ones):
+    // the name is looked at, then taken, which only a run at that very
+    // moment could race.
+    struct stat there {};
+    if (::lstat(target_.c_str(), &there) == 0) return false;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno), errno);
   }
   unregister_temporary(temporary_);
   temporary_.clear();
