@@ -184,6 +184,19 @@ def fit_targets():
                   f"{option} {name} over the load: {done.stderr!r}")
             check(read(load) == measured, f"{option} {name}: the measured load was overwritten")
         check(read(protected_s1p) == b"! the user's file", "the protected Touchstone file was replaced")
+
+        # A temporary chart of a run that was killed is removed by the next
+        # run writing into that folder, which says so.
+        left = os.path.join(folder, "chart.svg.matchchart-Ab3xYz")
+        with open(left, "wb") as f:
+            f.write(b"<svg")
+        os.utime(left, (time.time() - 60, time.time() - 60))
+        done = fit(folder, "--plot", "chart.svg")
+        check(done.returncode == 0, f"--plot chart.svg: status {done.returncode}: {done.stderr!r}")
+        check(done.stderr.decode() == "matchchart: removed chart.svg.matchchart-Ab3xYz, a temporary file left by a "
+              "run that ended\n", f"--plot chart.svg told {done.stderr!r}")
+        check(not os.path.exists(left), "the killed run's temporary chart stays")
+        os.unlink(os.path.join(folder, "chart.svg"))
         check(sorted(os.listdir(folder)) == sorted(["x.svg", "kept.svg", "kept.s1p", "antenna.s1p", "link.s1p"] +
                                                    (["x.s1p"] if device else [])),
               f"files left: {sorted(os.listdir(folder))}")
