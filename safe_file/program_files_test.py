@@ -23,6 +23,11 @@ import time
 
 BIN = os.path.abspath(sys.argv[1])
 ENV = dict(os.environ, LANG="C", LC_ALL="C", TERM="dumb")
+# A two-port device file (version 1, S in MA) for matchchart amp.
+DEVICE = (b"# GHz S MA R 50\n"
+          b"2.0 0.80 -60 3.5 120 0.05 40 0.60 -30\n"
+          b"2.4 0.75 -75 3.2 110 0.06 35 0.55 -38\n"
+          b"2.8 0.70 -90 2.9 100 0.07 30 0.50 -45\n")
 failures = []
 
 
@@ -184,6 +189,19 @@ def fit_targets():
                   f"{option} {name} over the load: {done.stderr!r}")
             check(read(load) == measured, f"{option} {name}: the measured load was overwritten")
         check(read(protected_s1p) == b"! the user's file", "the protected Touchstone file was replaced")
+
+        # matchchart amp the same over its device's file.
+        device = os.path.join(folder, "fet.s2p")
+        with open(device, "wb") as f:
+            f.write(DEVICE)
+        done = subprocess.run([program("matchchart"), "amp", "--s2p", "fet.s2p", "--at", "2400", "--input-network",
+                               "shunt-C,series-L", "--output-network", "shunt-C,series-L", "--write-s2p", "./fet.s2p"],
+                              cwd=folder, env=ENV, capture_output=True, timeout=120)
+        check(done.returncode == 2, f"amp --write-s2p over the device: status {done.returncode}")
+        check(done.stderr.decode().startswith("matchchart amp: ./fet.s2p is the device's own file (--s2p fet.s2p); "
+                                              "name another file to write\n"), f"amp over the device: {done.stderr!r}")
+        check(read(device) == DEVICE, "amp overwrote its device's file")
+        os.unlink(device)
 
         # A temporary chart of a run that was killed is removed by the next
         # run writing into that folder, which says so.
@@ -362,6 +380,8 @@ def bad_files():
             (["matchchart", "--load", "bad.s1p", "--points", "2"],
              "matchchart: bad.s1p:2: a point of 2 values; a one-port point is a frequency and two values",
              "matchchart --help"),
+            (["matchchart", "amp", "--s2p", "none.s2p", "--at", "100"],
+             "matchchart amp: none.s2p: cannot be opened for reading", "matchchart amp --help"),
             (["matchchart", "--design", "none.log"], "matchchart: none.log: cannot be opened for reading",
              "matchchart --help"),
             (["matchchart", "--design", "bad.log"],
