@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "cli/csv_input.hpp"
+#include "cli/file_fault.hpp"
 #include "cli/sweep.hpp"
 #include "cli/sweep_plot.hpp"
 
@@ -431,6 +432,7 @@ struct Produced {
   Case c;
   std::int64_t line = 0;  ///< the batch file's line, 0 on a command line
   std::string error;      ///< the row cannot be a case: it fails with this
+  std::string what;       ///< the same without its "line N: "
 };
 
 /// The batch file: its columns' options and its records, one case a row.
@@ -440,8 +442,8 @@ class BatchInput {
       : command_(command), name_(name), input_(in) {
     std::vector<std::string> header;
     if (!input_.next(header)) {
-      if (!input_.error().empty()) throw UsageError(where() + input_.error());
-      throw UsageError("--input " + name_ + " is empty: its first line names the columns");
+      if (!input_.error().empty()) throw fault(input_.error());
+      throw FileFault(name_, 0, "is empty: its first line names the columns");
     }
     for (const std::string& column : header) {
       auto found = std::find_if(command.options.begin(), command.options.end(),
@@ -449,10 +451,10 @@ class BatchInput {
       if (found == command.options.end()) {
         std::string names;
         for (const Option& option : command.options) names += (names.empty() ? "" : ", ") + option.name;
-        throw UsageError(where() + "column '" + column + "' is no option here; the columns are named as the options: " + names);
+        throw fault("column '" + column + "' is no option here; the columns are named as the options: " + names);
       }
       if (std::find(columns_.begin(), columns_.end(), &*found) != columns_.end()) {
-        throw UsageError(where() + "column '" + column + "' comes twice");
+        throw fault("column '" + column + "' comes twice");
       }
       columns_.push_back(&*found);
     }
@@ -465,16 +467,16 @@ class BatchInput {
     std::vector<std::string> fields;
     do {
       if (!input_.next(fields)) {
-        if (!input_.error().empty()) throw UsageError(where() + input_.error());
+        if (!input_.error().empty()) throw fault(input_.error());
         return false;
       }
       // A blank line is no case; a loop, as a file may hold millions of them.
     } while (fields.size() == 1 && fields.front().empty());
     if (fields.size() == columns_.size() && fast_row(common, fields, produced)) return true;
-    produced = Produced{common, input_.line(), ""};
+    produced = Produced{common, input_.line(), "", ""};
     if (fields.size() != columns_.size()) {
-      produced.error = "line " + std::to_string(input_.line()) + ": " + std::to_string(fields.size()) +
-                       " fields, where the header names " + std::to_string(columns_.size());
+      produced.what = std::to_string(fields.size()) + " fields, where the header names " + std::to_string(columns_.size());
+      produced.error = "line " + std::to_string(input_.line()) + ": " + produced.what;
       return true;
     }
     try {
@@ -493,12 +495,15 @@ class BatchInput {
       // A command whose compute checks the same is checked once, there.
       if (command_.check && !(command_.compute_checks && !command_.run)) command_.check(produced.c);
     } catch (const UsageError& error) {
-      produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
+      produced.what = error.what();
+      produced.error = "line " + std::to_string(input_.line()) + ": " + produced.what;
     }
     return true;
   }
 
-  std::string where() const { return name_ + ":" + std::to_string(std::max<std::int64_t>(input_.line(), 1)) + ": "; }
+  /// The file's fault at the line read last.
+  FileFault fault(const std::string& what) const { return FileFault(name_, std::max<std::int64_t>(input_.line(), 1), what); }
+  const std::string& name() const { return name_; }
 
  private:
   /// A row whose fields are all numbers, each given: its values are picked
@@ -519,7 +524,7 @@ class BatchInput {
       for (const Option* option : columns_) template_.give(option->name, placeholder);
       for (const Option* option : columns_) keys_.push_back(template_.key(option->name));
     }
-    produced = Produced{template_, input_.line(), ""};
+    produced = Produced{template_, input_.line(), "", ""};
     try {
       for (std::size_t f = 0; f < fields.size(); ++f) {
         produced.c.pick_at(keys_[f], parse_number(*columns_[f], fields[f]));
@@ -528,7 +533,8 @@ class BatchInput {
       // A command whose compute checks the same is checked once, there.
       if (command_.check && !(command_.compute_checks && !command_.run)) command_.check(produced.c);
     } catch (const UsageError& error) {
-      produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
+      produced.what = error.what();
+      produced.error = "line " + std::to_string(input_.line()) + ": " + produced.what;
     }
     return true;
   }
@@ -580,6 +586,8 @@ Results compute_results(const Command& command, const std::function<bool(Produce
     try {
       if (command.compute_rows) command.compute_rows(c, rows);
       else command.compute(c, rows.add());
+    } catch (const FileFault&) {
+      throw;  // a file the command line names: a usage error, not the row's
     } catch (const UsageError& error) {
       // A batch row that cannot be a case fails, naming its line.
       if (line == 0) throw;
@@ -1071,11 +1079,11 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       if (chosen->input != "-") {
         std::error_code ignored;
         if (std::filesystem::is_directory(chosen->input, ignored)) {
-          throw UsageError("--input " + chosen->input + " is a folder: name a CSV file, or - for standard input");
+          throw FileFault(chosen->input, 0, "is a folder: name a CSV file, or - for standard input");
         }
         file = std::make_unique<std::ifstream>(chosen->input, std::ios::binary);
         if (!*file) {
-          throw UsageError("--input " + chosen->input + " cannot be read: " + std::strerror(errno));
+          throw FileFault(chosen->input, 0, std::string("cannot be read: ") + std::strerror(errno));
         }
         in = file.get();
       }
@@ -1104,7 +1112,7 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       if (command.check) command.check(first);
       next = [&](Produced& produced) {
         if (index == sweep.count) return false;
-        produced = Produced{sweep.at(index++), 0, ""};
+        produced = Produced{sweep.at(index++), 0, "", ""};
         return true;
       };
     }
@@ -1113,10 +1121,11 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       std::vector<Case> cases;
       Produced produced;
       while (next(produced)) {
-        if (!produced.error.empty()) throw UsageError(chosen->input + ": " + produced.error);
+        // A command of one document has no row to fail: the row's fault is the file's.
+        if (!produced.error.empty()) throw FileFault(chosen->input, produced.line, produced.what);
         cases.push_back(std::move(produced.c));
       }
-      if (cases.empty()) throw UsageError("--input " + chosen->input + " has no rows");
+      if (cases.empty()) throw FileFault(chosen->input, 0, "has no rows");
       // Its output is its own: a value outside its meant range is said here.
       std::vector<std::string> said;
       for (const Case& c : cases) {
@@ -1160,6 +1169,9 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     return finish_output(out, err, invoked, status);
   } catch (const UsageError& error) {
     err << invoked << ": " << error.what() << '\n' << help_hint(invoked);
+    return 2;
+  } catch (const FileFault& fault) {
+    err << invoked << ": " << fault.what() << '\n' << help_hint(invoked);
     return 2;
   } catch (const std::bad_alloc&) {
     // Nothing has gone to standard output: rows are written whole or not at all.

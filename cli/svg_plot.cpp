@@ -4,16 +4,12 @@
 #include "cli/svg_plot.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "safe_file/whole_file.hpp"
+
 
 namespace cli {
 
@@ -221,36 +217,12 @@ std::string svg_text(const PlotFigure& figure) {
 }
 
 std::string write_file_whole(const std::string& path, const std::string& text) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return std::strerror(errno);
-  // As an ordinary file would be made: the user's umask, not mkstemp's 0600.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const char* next = text.data();
-  std::size_t left = text.size();
-  int error = 0;
-  while (left > 0) {
-    const ssize_t written = ::write(fd, next, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error = written < 0 ? errno : EIO;
-      break;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
+  try {
+    safe_file::write_whole_file(path, text, "plot");
+    return "";
+  } catch (const safe_file::WriteError& error) {
+    return error.reason();
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    std::remove(temporary.c_str());
-    return std::strerror(error);
-  }
-  return "";
 }
 
 }  // namespace cli

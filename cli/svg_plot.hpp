@@ -73,8 +73,8 @@ inline constexpr double kPanelBottom = 50;
 /// The figure as an SVG document.
 std::string svg_text(const PlotFigure& figure);
 
-/// Writes a file whole or not at all (a temporary beside it, then renamed);
-/// "" on success, else the reason.
+/// Writes a file whole or not at all through the suite's one safe writer
+/// (safe_file::write_whole_file); "" on success, else the reason.
 std::string write_file_whole(const std::string& path, const std::string& text);
 
 }  // namespace cli

@@ -78,10 +78,10 @@ class SiteFile {
  public:
   explicit SiteFile(std::string path)
       : path_(std::move(path)), in_(path_, std::ios::binary), table_(in_, site_format()) {
-    if (!in_) throw SiteFileError(path_ + ": cannot be opened for reading");
+    if (!in_) throw SiteFileError(path_, 0, "cannot be opened for reading");
     if (!table_.next(heads_)) {
       check_read();
-      throw SiteFileError(path_ + ": the file is empty; it needs a header row and a row per entry");
+      throw SiteFileError(path_, 0, "the file is empty; it needs a header row and a row per entry");
     }
     header_line_ = table_.line();
     // The first entry is read now, to tell a file of only a header; a fault
@@ -92,7 +92,7 @@ class SiteFile {
   }
 
   [[noreturn]] void fail(std::int64_t line, const std::string& message) const {
-    throw SiteFileError(path_ + ":" + std::to_string(line) + ": " + message);
+    throw SiteFileError(path_, line, message);
   }
 
   /// The column whose header is one of `names` (any case, a unit after it).
@@ -158,7 +158,7 @@ class SiteFile {
     int shift = column.shift;
     if (length < text.size() && !value_unit_shift(trimmed(std::string_view(text).substr(length)), shift))
       fail(line(), "the " + std::string(what) + " '" + fields[static_cast<std::size_t>(column.index)] +
-                       "' is not a number with Hz, kHz, MHz or GHz (or k, M or G alone)");
+                       "' is not a number with Hz, kHz, MHz or GHz");
     const ExactReading reading = read_exact_megahertz(std::string_view(text).substr(0, length), shift);
     if (!reading.frequency) fail(line(), "the " + std::string(what) + " " + reading.error);
     return reading.frequency->millihertz;
@@ -175,7 +175,7 @@ class SiteFile {
   void check_read() const {
     switch (table_.fault()) {
       case cli::CsvFault::none: return;
-      case cli::CsvFault::unreadable: throw SiteFileError(path_ + ": could not be read");
+      case cli::CsvFault::unreadable: throw SiteFileError(path_, 0, "could not be read");
       case cli::CsvFault::too_long:
         fail(line(), "the line is longer than " + std::to_string(kLongestLine) + " characters; is this a CSV file?");
       case cli::CsvFault::nul_byte: fail(line(), "a NUL byte; this is not a text file");

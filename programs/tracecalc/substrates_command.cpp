@@ -1,6 +1,6 @@
 // The laminate tables as rows: the fields of each laminate with the table
 // it comes from, read and checked whole, so a broken file of one's own is
-// refused here as where it is used.
+// refused here as where it is used (a file fault: FILE:LINE: what).
 #include "programs/tracecalc/substrates_command.hpp"
 
 #include <filesystem>
@@ -17,14 +17,6 @@ namespace {
 std::string shipped_relative_path() {
   const std::filesystem::path path = shipped_substrates_path();
   return path.lexically_relative(path.parent_path().parent_path().parent_path().parent_path()).string();
-}
-
-std::vector<Substrate> read_table(const std::filesystem::path& path, const std::string& what) {
-  try {
-    return read_substrates_file(path);
-  } catch (const SubstrateFileError& e) {
-    throw cli::UsageError(what + e.what());
-  }
 }
 
 void add_rows(cli::Results& results, const std::vector<Substrate>& table, const std::string& source) {
@@ -61,12 +53,12 @@ cli::Command substrates_command() {
     const cli::Case& c = run.cases.front();
     if (c.has("substrates")) {
       const std::string& path = c.text("substrates");
-      add_rows(results, read_table(path, "--substrates "), path);
+      add_rows(results, read_substrates_file(path), path);
     }
     const std::filesystem::path shipped = shipped_substrates_path();
     std::error_code ignored;
     if (std::filesystem::exists(shipped, ignored)) {
-      add_rows(results, read_table(shipped, "the shipped substrate table "), shipped_relative_path());
+      add_rows(results, read_substrates_file(shipped), shipped_relative_path());
     } else if (!c.has("substrates")) {
       throw cli::UsageError("the shipped substrate table " + shipped_relative_path() +
                             " is missing under the install prefix; give a table with --substrates FILE");

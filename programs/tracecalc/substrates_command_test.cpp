@@ -55,16 +55,15 @@ TEST_F(TracecalcSubstratesCommand, ListsTheShippedLaminatesAfterOnesOwn) {
 TEST_F(TracecalcSubstratesCommand, ATableGivenIsCheckedEvenWithoutALaminateNamed) {
   const std::string broken = (folder_ / "broken.csv").string();
   std::ofstream(broken) << "name,er,tand,f_GHz,heights_mm,description\nX,0.5,0,1,1,x\n";
-  const std::string message = "substrate table " + broken + ":2: er '0.5' must be a number of 1 or more";
+  const std::string message = broken + ":2: er '0.5' must be a number of 1 or more";
   cli::testing::expect_usage_error_first_line(
       PROGRAM_PATH, {"microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--substrates", broken},
       "tracecalc microstrip: " + message + "\n");
   cli::testing::expect_usage_error_first_line(PROGRAM_PATH, {"substrates", "--substrates", broken},
-                                              "tracecalc substrates: --substrates " + broken + ":2: er '0.5' must "
-                                              "be a number of 1 or more\n");
+                                              "tracecalc substrates: " + message + "\n");
   cli::testing::expect_usage_error_first_line(
       PROGRAM_PATH, {"microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--substrates", "/nonexistent.csv"},
-      "tracecalc microstrip: substrate table /nonexistent.csv: cannot be opened\n");
+      "tracecalc microstrip: /nonexistent.csv: cannot be opened\n");
 }
 
 TEST_F(TracecalcSubstratesCommand, ANameTheTablesLackIsRefusedWithTheNamesTheyHold) {
