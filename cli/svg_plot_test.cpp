@@ -10,19 +10,37 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace cli {
 namespace {
 
+/// Every element that starts with `start` ("<polyline class=\"series\""), as its text up to '>'.
+std::vector<std::string> elements(const std::string& svg, const std::string& start) {
+  std::vector<std::string> found;
+  for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    found.push_back(svg.substr(at, svg.find('>', at) - at));
+  }
+  return found;
+}
+
+/// An attribute's value in an element's text.
+std::string attribute(const std::string& element, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return element.substr(from, element.find('"', from) - from);
+}
+
+double number(const std::string& element, const std::string& name) { return std::stod(attribute(element, name)); }
+
 /// The points of every polyline, in order.
 std::vector<std::vector<std::pair<double, double>>> polylines(const std::string& svg) {
   std::vector<std::vector<std::pair<double, double>>> lines;
-  const std::regex polyline("<polyline class=\"series\" points=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline); it != std::sregex_iterator(); ++it) {
+  for (const std::string& element : elements(svg, "<polyline class=\"series\"")) {
     std::vector<std::pair<double, double>> points;
-    std::istringstream in((*it)[1].str());
+    std::istringstream in(attribute(element, "points"));
     std::string pair;
     while (in >> pair) {
       const std::size_t comma = pair.find(',');
@@ -137,15 +155,13 @@ TEST(SvgPlot, SpansStemsAndNamedTicksShareTheScales) {
   // edge, 2 of 5 units wide; stems from the y axis' 0 up.
   const double title = 30, left = kPlotLeft, right = kPlotWidth - kPlotRight;
   const double width = right - left;
-  const std::regex span("<rect class=\"span\" x=\"([0-9.]+)\" y=\"[0-9.]+\" width=\"([0-9.]+)\"");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m, span));
-  EXPECT_NEAR(std::stod(m[1]), left, 0.01);
-  EXPECT_NEAR(std::stod(m[2]), 0.4 * width, 0.01);
-  const std::regex stem("<line class=\"stem\" x1=\"([0-9.]+)\" y1=\"([0-9.]+)\" x2=\"[0-9.]+\" y2=\"([0-9.]+)\"");
+  const std::vector<std::string> spans = elements(svg, "<rect class=\"span\"");
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_NEAR(number(spans[0], "x"), left, 0.01);
+  EXPECT_NEAR(number(spans[0], "width"), 0.4 * width, 0.01);
   std::vector<std::array<double, 3>> stems;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stem); it != std::sregex_iterator(); ++it)
-    stems.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+  for (const std::string& element : elements(svg, "<line class=\"stem\""))
+    stems.push_back({number(element, "x1"), number(element, "y1"), number(element, "y2")});
   ASSERT_EQ(stems.size(), 2u);
   const double top = title + kPanelTop, bottom = title + kPanelHeight - kPanelBottom;
   EXPECT_NEAR(stems[0][0], left, 0.01);
