@@ -51,7 +51,7 @@ std::vector<cli::Option> common_options() {
 
 std::vector<cli::Option> pair_options() {
   return {length("w", "W", "strip width (a single line)"),
-          length("wa", "Wa", "width of strip a of a pair (equal to --wb: the solver takes symmetric pairs)"),
+          length("wa", "Wa", "width of strip a of a pair (the lower strip of a broadside pair)"),
           length("wb", "Wb", "width of strip b of a pair"), length("s", "S", "gap between the strips of a pair")};
 }
 
@@ -158,9 +158,9 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
     return;
   }
   if (!c.has("wa") || !c.has("wb") || !c.has("s")) throw cli::UsageError("a pair needs all of --wa, --wb and --s");
-  if (c("wa") != c("wb")) throw cli::UsageError("--wa and --wb differ: the solver takes pairs of equal strips");
   g.structure = pair;
   g.W = c("wa");
+  if (c("wb") != g.W) g.Wb = c("wb");
   g.S = c("s");
 }
 
@@ -179,6 +179,14 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
   } else if (command == "stripline") {
     read_widths(c, g, Structure::Stripline, Structure::CoupledStripline);
     if (c.has("offset")) g.offset = c("offset");
+    if (c.has("broadside")) {
+      if (g.structure != Structure::CoupledStripline)
+        throw cli::UsageError("--broadside is a pair: give --wa --wb and --s, the strips' vertical spacing");
+      g.broadside = true;
+      if (c.has("shift")) g.shift = c("shift");
+    } else if (c.has("shift")) {
+      throw cli::UsageError("--shift moves the upper strip of a --broadside pair");
+    }
   } else if (command == "cpw") {
     g.structure = Structure::Cpw;
     g.W = c("w", "W");
@@ -201,7 +209,9 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
 /// Runs a solve under Ctrl-C and the row's time limit. Ctrl-C ends the
 /// whole run as the signal would (nothing written); the time limit fails
 /// only the row.
-solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
+template <class Solution>
+Solution solve_with(const LineGeometry& g, double accuracy, double time_limit,
+                    Solution (*method)(const LineGeometry&, const solver::SolveLimits&)) {
   solver::SolveLimits limits;
   limits.accuracy = accuracy;
   // A limit beyond the clock's range (about 292 years) is no limit at all.
@@ -214,7 +224,7 @@ solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_l
   try {
     cli::StopWatch watch;
     try {
-      return solver::solve_line(g, limits);
+      return method(g, limits);
     } catch (const solver::SolveFailure&) {
       if (cli::stop_reason() == cli::StopReason::Signal) signal = cli::stop_signal();
       if (signal == 0) throw;
@@ -226,6 +236,41 @@ solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_l
   }
   std::raise(signal);  // the watch has given the signal its own handling back
   throw cli::RowError("interrupted");
+}
+
+solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
+  return solve_with(g, accuracy, time_limit, &solver::solve_line);
+}
+
+/// A pair of unequal strips, or a broadside one: the c- and pi-modes, each
+/// line's impedance in them, and the matrices; a symmetric pair's modes as
+/// its even and odd ones besides.
+void set_coupled(Row& row, const solver::CoupledSolution& s, bool symmetric) {
+  if (symmetric) {
+    row.set("Zoe", s.Zc_a, "ohms");
+    row.set("efe", s.eff_c);
+    row.set("Zoe_error", s.Zc_error * 100.0, "%");
+    row.set("Zoo", s.Zpi_a, "ohms");
+    row.set("efo", s.eff_pi);
+    row.set("Zoo_error", s.Zpi_error * 100.0, "%");
+  }
+  row.set("Zc1", s.Zc_a, "ohms");
+  row.set("Zc2", s.Zc_b, "ohms");
+  row.set("eff_c", s.eff_c);
+  row.set("Rc", s.Rc);
+  row.set("Zpi1", s.Zpi_a, "ohms");
+  row.set("Zpi2", s.Zpi_b, "ohms");
+  row.set("eff_pi", s.eff_pi);
+  row.set("Rpi", s.Rpi);
+  row.set("C11", s.C[0][0] * 1e12, "pF/m");
+  row.set("C12", s.C[0][1] * 1e12, "pF/m");
+  row.set("C22", s.C[1][1] * 1e12, "pF/m");
+  row.set("L11", s.L[0][0] * 1e9, "nH/m");
+  row.set("L12", s.L[0][1] * 1e9, "nH/m");
+  row.set("L22", s.L[1][1] * 1e9, "nH/m");
+  row.set("Zc_error", s.Zc_error * 100.0, "%");
+  row.set("Zpi_error", s.Zpi_error * 100.0, "%");
+  row.set("nodes", std::int64_t(s.nodes));
 }
 
 void set_mode(Row& row, const solver::ModeSolution& m, const char* Zo, const char* eff, const char* C, const char* L,
@@ -243,9 +288,16 @@ double time_limit_of(const Case& c) { return c.has("time-limit") ? c.real64("tim
 std::function<void(const Case&, Row&)> compute_for(std::string command) {
   return [command](const Case& c, Row& row) {
     const LineGeometry g = geometry_of(command, Inputs(c, nullptr));
-    const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
     for (const char* stack : {"layers", "mask"})
       if (c.has(stack)) row.set(stack, c.text(stack));
+    if (solver::needs_whole_section(g)) {
+      if (g.broadside) row.set("layout", std::string("broadside"));
+      set_coupled(row, solve_with(g, accuracy_of(c), time_limit_of(c), &solver::solve_coupled),
+                  solver::is_symmetric_pair(g));
+      row.set("model", std::string("field-solver"));
+      return;
+    }
+    const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
     if (solver::is_pair(g.structure)) {
       set_mode(row, s.line, "Zoe", "efe", "Ce", "Le", "Zoe_error");
       set_mode(row, s.odd, "Zoo", "efo", "Co", "Lo", "Zoo_error");
@@ -305,6 +357,10 @@ cli::Program build_solve_program() {
                                           "of --h and --er)"));
   stripline.push_back(cli::number("offset", "offset", cli::quantity::millimetres(),
                                   "the strip's centre this far above the midplane (negative: below)"));
+  stripline.push_back(cli::flag("broadside", "a pair on two layers: strip a under strip b, --s apart vertically "
+                                             "(their facing surfaces), centred on the midplane (or --offset)"));
+  stripline.push_back(cli::number("shift", "shift", cli::quantity::millimetres(),
+                                  "a broadside pair: strip b's centre this far right of strip a's"));
 
   std::vector<cli::Option> cpw = {
       length("w", "W", "centre strip width").needed(), length("s", "S", "gap on each side of the centre strip").needed(),
@@ -319,15 +375,19 @@ cli::Program build_solve_program() {
 
   program.commands = {
       structure_command("microstrip",
-                        "Microstrip: a strip W on a substrate H over a ground plane, or a pair of strips W with "
-                        "gap S (even and odd modes); --cover shields it, --above buries it.",
+                        "Microstrip: a strip W on a substrate H over a ground plane, or a pair of strips Wa, Wb "
+                        "with gap S (even and odd modes; c- and pi-modes where unequal); --cover shields it, "
+                        "--above buries it.",
                         {"tracecalc solve microstrip --w 3.06 --h 1.6 --er 4.4 --t 0.035",
                          "tracecalc solve microstrip --wa 1 --wb 1 --s 0.3 --h 1.6 --er 4.4 --t 35um"},
                         microstrip),
       structure_command("stripline",
-                        "Stripline: a strip W between ground planes H apart, or a pair of strips W with gap S; "
-                        "--offset moves it off the midplane.",
-                        {"tracecalc solve stripline --w 1 --h 2 --er 2.2 --t 0.035 --offset 0.3"}, stripline),
+                        "Stripline: a strip W between ground planes H apart, or a pair of strips Wa, Wb with gap "
+                        "S (c- and pi-modes; even and odd where alike), side by side or --broadside; --offset "
+                        "moves it off the midplane.",
+                        {"tracecalc solve stripline --w 1 --h 2 --er 2.2 --t 0.035 --offset 0.3",
+                         "tracecalc solve stripline --wa 0.5 --wb 0.5 --s 0.2 --h 1.2 --er 3.66 --broadside"},
+                        stripline),
       structure_command("cpw",
                         "Coplanar waveguide: a centre strip W between gaps S and grounds on a substrate H; "
                         "--grounded backs it with a ground plane, --ground-width bounds the grounds.",
@@ -366,6 +426,9 @@ int run_solve_command(int argc, char** argv) {
 
 void add_solved_figures(const std::string& command, const Case& c, Row& row) {
   const LineGeometry g = geometry_of(command, Inputs(c, &row));
+  if (solver::needs_whole_section(g))
+    throw cli::UsageError("--verify checks pairs of equal strips; solve an unequal pair with 'tracecalc solve " +
+                          command + "'");
   const solver::LineSolution s = solve(g, 1e-3, kDefaultTimeLimit);
   if (solver::is_pair(g.structure)) {
     row.set("Zoe_solved", s.line.Zo, "ohms");

@@ -141,8 +141,11 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
       {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--offset", "1"},
        "tracecalc solve stripline: the strip (--t 0, --offset 1) does not fit between the ground planes --h 2 "
        "apart: it needs t/2 + |offset| < H/2"},
-      {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "0.5", "--h", "2", "--er", "2.2"},
-       "tracecalc solve stripline: --wa and --wb differ: the solver takes pairs of equal strips"},
+      {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "1", "--h", "2", "--er", "2.2", "--t", "0.5", "--broadside"},
+       "tracecalc solve stripline: the broadside strips (--s 1, --t 0.5, --offset 0) do not fit between the ground "
+       "planes --h 2 apart: they need S/2 + t + |offset| < H/2"},
+      {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--shift", "0.5"},
+       "tracecalc solve stripline: --shift moves the upper strip of a --broadside pair"},
       {{"solve", "cpw", "--w", "1", "--s", "1e-7", "--h", "1.6", "--er", "4.4"},
        "tracecalc solve cpw: --s 1e-07 is narrower than the mesh can resolve beside a feature of 1.6 (at least a "
        "millionth of it)"},
@@ -245,6 +248,40 @@ TEST(TracecalcSolve, AStackIsSolvedAsItsLayers) {
   const double Zo = Json::parse(plain.out).at(0).at("Zo_ohm").get<double>();
   EXPECT_NEAR(Json::parse(air.out).at(0).at("Zo_ohm").get<double>() / Zo, 1.0, 2e-3);
   EXPECT_LT(Json::parse(mask.out).at(0).at("Zo_ohm").get<double>(), Zo * (1.0 - 4e-3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcSolve, UnequalAndBroadsidePairsGiveTheirModes) {
+  // Unequal strips in one dielectric: both modes at eff = er, and the
+  // modes' orthogonality, Zc1/Zc2 = Zpi1/Zpi2 = -1/(Rc*Rpi).
+  const auto unequal = tracecalc({"solve", "stripline", "--wa", "0.4", "--wb", "1.2", "--s", "0.2", "--h", "1.6",
+                                  "--er", "3.66", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(unequal.status, 0) << unequal.err;
+  const Json u = Json::parse(unequal.out).at(0);
+  EXPECT_NEAR(u.at("eff_c").get<double>(), 3.66, 1e-9);
+  EXPECT_NEAR(u.at("eff_pi").get<double>(), 3.66, 1e-9);
+  EXPECT_FALSE(u.contains("Zoe_ohm"));
+  const auto microstrip = tracecalc({"solve", "microstrip", "--wa", "0.5", "--wb", "1.5", "--s", "0.2", "--h", "0.8",
+                                     "--er", "4.4", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(microstrip.status, 0) << microstrip.err;
+  const Json m = Json::parse(microstrip.out).at(0);
+  const double ratio = -1.0 / (m.at("Rc").get<double>() * m.at("Rpi").get<double>());
+  EXPECT_NEAR(m.at("Zc1_ohm").get<double>() / m.at("Zc2_ohm").get<double>() / ratio, 1.0, 1e-9);
+  EXPECT_NEAR(m.at("Zpi1_ohm").get<double>() / m.at("Zpi2_ohm").get<double>() / ratio, 1.0, 1e-9);
+  EXPECT_GT(m.at("eff_c").get<double>(), m.at("eff_pi").get<double>());
+  // Equal broadside strips centred between the planes: even and odd modes.
+  const auto broadside = tracecalc({"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.2", "--h", "1.2",
+                                    "--er", "3.66", "--broadside", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(broadside.status, 0) << broadside.err;
+  const Json b = Json::parse(broadside.out).at(0);
+  EXPECT_EQ(b.at("layout"), "broadside");
+  EXPECT_EQ(b.at("Rc").get<double>(), 1.0);
+  EXPECT_EQ(b.at("Rpi").get<double>(), -1.0);
+  EXPECT_EQ(b.at("Zoe_ohm").get<double>(), b.at("Zc1_ohm").get<double>());
+  EXPECT_GT(b.at("Zoe_ohm").get<double>(), 2.0 * b.at("Zoo_ohm").get<double>());  // strips a fifth of H apart
 }
 
 }  // namespace

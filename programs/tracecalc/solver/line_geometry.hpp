@@ -1,7 +1,8 @@
 // The lines the solver knows, as geometries a user gives (widths, gaps,
 // heights, thickness, permittivity), and the half cross-section each makes
-// for a mode: a single line, or the even or odd mode of a symmetric pair.
-// Lengths in any one unit.
+// for a mode: a single line, or the even or odd mode of a symmetric pair;
+// and the whole cross-section of a pair with both strips, for pairs of
+// unequal strips and broadside pairs. Lengths in any one unit.
 #pragma once
 
 #include <string>
@@ -30,7 +31,13 @@ struct Layer {
 
 struct LineGeometry {
   Structure structure = Structure::Microstrip;
-  double W = 0.0;       ///< strip width (each strip of a pair)
+  double W = 0.0;       ///< strip width (each strip of a pair, or strip a of an unequal one)
+  double Wb = 0.0;      ///< a pair: the width of strip b (0: W, the strips alike)
+  /// A stripline pair on two layers: strip a under strip b, S apart
+  /// vertically (facing surfaces), the pair centred at `offset` above the
+  /// midplane, strip b's centre `shift` to the right of strip a's.
+  bool broadside = false;
+  double shift = 0.0;
   double S = 0.0;       ///< gap: between the strips of a pair, or each CPW gap
   double H = 0.0;       ///< substrate height, or ground-plane spacing of stripline;
                         ///< infinity: a dielectric half-space (CPW without ground, coplanar strips)
@@ -62,6 +69,20 @@ bool is_pair(Structure structure);
 /// The half cross-section of the geometry for a mode (Single for single
 /// lines and coplanar strips, Even or Odd for the pairs).
 CrossSection cross_section(const LineGeometry& g, Mode mode);
+
+/// True for a pair that needs its whole cross-section (unequal strips, or
+/// strips one above the other).
+bool needs_whole_section(const LineGeometry& g);
+
+/// True for a pair whose strips map onto each other by a symmetry of the
+/// cross-section (equal strips side by side; equal broadside strips centred
+/// between the ground planes in a mirror-symmetric stack), so that its
+/// modes are the even and odd ones.
+bool is_symmetric_pair(const LineGeometry& g);
+
+/// The whole cross-section of a pair: strip a the conductor of terminal 1,
+/// strip b that of terminal 2.
+CrossSection whole_cross_section(const LineGeometry& g);
 
 /// Per-unit-length capacitance of the whole line (or of one strip of a pair)
 /// per unit of the half cross-section's capacitance.
