@@ -285,3 +285,59 @@ TEST(TracecalcSolve, UnequalAndBroadsidePairsGiveTheirModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TracecalcSolve, TheClosedFormLossAgreesWithTheSolvedOne) {
+  // Hammerstad-Jensen with Wheeler's rule and the filling factor against
+  // the rule on the solved line and each dielectric's energy share, at
+  // 1 GHz: within 2 % (measured: alpha_c 0.65-1.6 % above, alpha_d
+  // 0.7-1.5 % above, the filling factor's linearity and the closed form's
+  // dispersion both counted).
+  const std::vector<std::string> kLines[] = {{"--w", "3", "--h", "1.6", "--t", "35um", "--er", "4.4"},
+                                             {"--w", "0.3", "--h", "0.2", "--t", "18um", "--er", "3.66"},
+                                             {"--w", "1", "--h", "0.508", "--t", "35um", "--er", "2.2"},
+                                             {"--w", "0.6", "--h", "0.254", "--t", "17um", "--er", "10.2"}};
+  for (const std::vector<std::string>& line : kLines) {
+    SCOPED_TRACE(cli::testing::command_line_text(line));
+    std::vector<std::string> closed{"microstrip"}, solved{"solve", "microstrip"};
+    for (std::vector<std::string>* run : {&closed, &solved}) {
+      run->insert(run->end(), line.begin(), line.end());
+      for (const char* extra : {"--tand", "0.002", "--f", "1", "--rough", "0.5um", "--json"}) run->push_back(extra);
+    }
+    const auto a = tracecalc(closed), b = tracecalc(solved);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const Json form = Json::parse(a.out).at(0), solve = Json::parse(b.out).at(0);
+    for (const char* figure : {"alpha_c_dB_per_m", "alpha_d_dB_per_m", "delta_um"}) {
+      SCOPED_TRACE(figure);
+      EXPECT_NEAR(form.at(figure).get<double>() / solve.at(figure).get<double>(), 1.0, 2e-2);
+    }
+    EXPECT_LE(solve.at("alpha_c_error_pct").get<double>(), 0.5);
+  }
+}
+
+TEST(TracecalcSolve, LossOptionsNeedAFrequencyAndThickness) {
+  cli::testing::expect_usage_error(PROGRAM_PATH, {"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--tand", "0.02"},
+                                   "tracecalc solve microstrip: the loss options need --f, the frequency\n");
+  cli::testing::expect_usage_error(
+      PROGRAM_PATH, {"solve", "microstrip", "--w", "1", "--layers", "0.8:4.4:0.02", "--tand", "0.02", "--f", "1"},
+      "tracecalc solve microstrip: --layers give each layer's loss tangent as HEIGHT:ER:TAND: leave out --tand\n");
+  // Without --t no conductor loss; the layers' own tangents give alpha_d.
+  const auto run = tracecalc({"solve", "stripline", "--w", "1", "--layers", "1:2.2:0.002,1:2.2:0", "--f", "1",
+                              "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_FALSE(row.contains("alpha_c_dB_per_m"));
+  EXPECT_NEAR(row.at("tand_eff").get<double>(), 0.001, 1e-9);
+  // alpha_d = pi·f·sqrt(er)·tand/c in one medium.
+  EXPECT_NEAR(row.at("alpha_d_dB_per_m").get<double>(),
+              kPi * 1e9 * std::sqrt(2.2) * 0.001 / 299792458.0 * 20.0 / std::log(10.0), 1e-9);
+  // A skin as deep as the strip is thick is refused for the row.
+  const auto thin = tracecalc({"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--t", "2um", "--f",
+                               "0.1", "--accuracy", "0.3", "--json"});
+  EXPECT_EQ(thin.status, 1);
+  EXPECT_NE(thin.out.find("incremental-inductance rule holds only"), std::string::npos) << thin.out;
+}
+
+}  // namespace

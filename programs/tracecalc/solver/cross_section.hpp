@@ -25,6 +25,7 @@ struct Conductor {
 struct Dielectric {
   Block block;
   double er;
+  double tand = 0.0;  ///< loss tangent
 };
 
 enum class Wall { Magnetic, Electric };

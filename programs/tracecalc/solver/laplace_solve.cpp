@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "programs/tracecalc/solver/graded_grid.hpp"
@@ -76,6 +77,8 @@ struct Discrete {
   std::ptrdiff_t count = 0;
   bool homogeneous = false;
   double er = 1.0;  ///< the one permittivity of a homogeneous section
+  Grid grid;
+  std::vector<double> cell_er, cell_tand;
 };
 
 /// The excitations: with `terminals`, line 1 at 1 then line 2 at 1 (the
@@ -110,14 +113,17 @@ Discrete discretize(const CrossSection& s, double density, bool terminals) {
   }
 
   // Cell permittivities (the last block containing the centre wins).
-  std::vector<double> cell_er((nx - 1) * (ny - 1), 1.0);
+  std::vector<double> cell_er((nx - 1) * (ny - 1), 1.0), cell_tand((nx - 1) * (ny - 1), 0.0);
   for (const Dielectric& block : s.dielectrics) {
     for (std::size_t j = 0; j + 1 < ny; ++j) {
       const double yc = 0.5 * (g.y[j] + g.y[j + 1]);
       if (yc < block.block.y0 || yc > block.block.y1) continue;
       for (std::size_t i = 0; i + 1 < nx; ++i) {
         const double xc = 0.5 * (g.x[i] + g.x[i + 1]);
-        if (xc >= block.block.x0 && xc <= block.block.x1) cell_er[j * (nx - 1) + i] = block.er;
+        if (xc >= block.block.x0 && xc <= block.block.x1) {
+          cell_er[j * (nx - 1) + i] = block.er;
+          cell_tand[j * (nx - 1) + i] = block.tand;
+        }
       }
     }
   }
@@ -159,7 +165,71 @@ Discrete discretize(const CrossSection& s, double density, bool terminals) {
   for (std::size_t n = 0; n < nx * ny; ++n)
     if (std::isnan(d.fixed[0][n])) d.unknown[n] = d.count++;
   if (d.count == 0) throw std::runtime_error("the cross-section has no free node to solve for");
+  d.grid = g;
+  d.cell_er = std::move(cell_er);
+  d.cell_tand = std::move(cell_tand);
   return d;
+}
+
+/// Each grid line's motion as the conductors recede: +1 or −1 along its
+/// axis, 0 for a line on no conductor face; false where a line is the face
+/// of two conductors receding opposite ways (or both faces of one).
+bool recession_of(const CrossSection& s, const Grid& g, std::vector<int>& mx, std::vector<int>& my) {
+  const double tol = 1e-9 * std::max(s.x_far - s.x_left, s.y_top - s.y_bottom);
+  mx.assign(g.x.size(), 0);
+  my.assign(g.y.size(), 0);
+  bool sound = true;
+  auto mark = [&](std::vector<int>& m, const std::vector<double>& lines, double at, int way) {
+    const std::size_t k = std::lower_bound(lines.begin(), lines.end(), at - tol) - lines.begin();
+    if (k >= lines.size() || std::abs(lines[k] - at) > tol) return;
+    if (m[k] != 0 && m[k] != way) sound = false;
+    m[k] = way;
+  };
+  for (const Conductor& c : s.conductors) {
+    if (c.block.x0 > s.x_left + tol) mark(mx, g.x, c.block.x0, +1);
+    if (c.block.x1 < s.x_far - tol) mark(mx, g.x, c.block.x1, -1);
+    if (c.block.y0 > s.y_bottom + tol) mark(my, g.y, c.block.y0, +1);
+    if (c.block.y1 < s.y_top - tol) mark(my, g.y, c.block.y1, -1);
+  }
+  if (s.ground_bottom) my.front() = -1;
+  if (s.ground_top) my.back() = +1;
+  return sound;
+}
+
+/// Σ over cells of ε-weighted energies: the energy, the energy weighted by
+/// each cell's loss tangent, and (in air) the energy's derivative as the
+/// lines of `mx`, `my` move by one unit each. A cell of sides dx, dy holds
+/// dy/(2dx)·(Δφ² of its two horizontal edges) + dx/(2dy)·(Δφ² of its two
+/// vertical ones), so d/d(dx) = −dy/(2dx²)·Σh + 1/(2dy)·Σv.
+struct CellSums {
+  double energy = 0.0, lossy = 0.0, recession = 0.0;
+};
+CellSums cell_sums(const Discrete& d, const std::vector<double>& phi, bool with_dielectric, const std::vector<int>* mx,
+                   const std::vector<int>* my) {
+  const std::vector<double>&x = d.grid.x, &y = d.grid.y;
+  const std::size_t nx = x.size(), ny = y.size();
+  CellSums sums;
+  for (std::size_t j = 0; j + 1 < ny; ++j) {
+    for (std::size_t i = 0; i + 1 < nx; ++i) {
+      const double dx = x[i + 1] - x[i], dy = y[j + 1] - y[j];
+      const double p00 = phi[j * nx + i], p10 = phi[j * nx + i + 1], p01 = phi[(j + 1) * nx + i],
+                   p11 = phi[(j + 1) * nx + i + 1];
+      const double h = (p00 - p10) * (p00 - p10) + (p01 - p11) * (p01 - p11);
+      const double v = (p00 - p01) * (p00 - p01) + (p10 - p11) * (p10 - p11);
+      const std::size_t cell = j * (nx - 1) + i;
+      const double er = with_dielectric ? d.cell_er[cell] : 1.0;
+      const double e = er * (dy / (2.0 * dx) * h + dx / (2.0 * dy) * v);
+      sums.energy += e;
+      sums.lossy += e * d.cell_tand[cell];
+      if (mx && my) {
+        // The cell's sides change as its bounding lines move.
+        const double ddx = double((*mx)[i + 1] - (*mx)[i]), ddy = double((*my)[j + 1] - (*my)[j]);
+        if (ddx != 0.0) sums.recession += ddx * er * (-dy / (2.0 * dx * dx) * h + v / (2.0 * dy));
+        if (ddy != 0.0) sums.recession += ddy * er * (h / (2.0 * dx) - dx / (2.0 * dy * dy) * v);
+      }
+    }
+  }
+  return sums;
 }
 
 using Factorization = Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>>;
@@ -168,7 +238,7 @@ using Factorization = Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>>;
 /// dielectrics or in air, on one factorization (`analyse`: its pattern is
 /// new).
 std::vector<std::vector<double>> energies(const Discrete& d, bool with_dielectric, Factorization& solver,
-                                          bool analyse) {
+                                          bool analyse, std::vector<double>* potential = nullptr) {
   const std::size_t excitations = d.fixed.size();
   std::vector<Eigen::Triplet<double>> triplets;
   triplets.reserve(3 * d.edges.size());
@@ -210,6 +280,10 @@ std::vector<std::vector<double>> energies(const Discrete& d, bool with_dielectri
   }
   for (std::size_t x = 0; x < excitations; ++x)
     for (std::size_t y = 0; y < x; ++y) E[x][y] = E[y][x];
+  if (potential) {
+    potential->resize(d.nodes);
+    for (std::size_t n = 0; n < d.nodes; ++n) (*potential)[n] = d.unknown[n] >= 0 ? phi[0][d.unknown[n]] : d.fixed[0][n];
+  }
   return E;
 }
 
@@ -228,10 +302,23 @@ HalfCapacitance solve_half_capacitance(const CrossSection& s, double density, co
   result.unknowns = std::size_t(d.count);
   if (stopped()) return result;
   Factorization solver;
-  result.air = energies(d, false, solver, true)[0][0];
+  std::vector<double> phi;
+  result.air = energies(d, false, solver, true, &phi)[0][0];
+  std::vector<int> mx, my;
+  const bool recedes = recession_of(s, d.grid, mx, my);
+  const CellSums air = cell_sums(d, phi, false, &mx, &my);
+  result.air_recession = recedes ? air.recession : std::nan("");
   if (stopped()) return result;
   // One permittivity everywhere (stripline) scales the air solution exactly.
-  result.dielectric = d.homogeneous ? d.er * result.air : energies(d, true, solver, false)[0][0];
+  if (d.homogeneous) {
+    result.dielectric = d.er * result.air;
+    const CellSums shares = cell_sums(d, phi, true, nullptr, nullptr);
+    result.loss_tangent = shares.lossy / shares.energy;
+    return result;
+  }
+  result.dielectric = energies(d, true, solver, false, &phi)[0][0];
+  const CellSums dielectric = cell_sums(d, phi, true, nullptr, nullptr);
+  result.loss_tangent = dielectric.lossy / dielectric.energy;
   return result;
 }
 

@@ -22,6 +22,16 @@ struct HalfCapacitance {
   double air;          ///< the same with every dielectric replaced by air
   std::size_t nodes;   ///< grid nodes
   std::size_t unknowns;
+  /// The share Σ tanδ·W / Σ W of the electric energy W in each dielectric,
+  /// weighted by its loss tangent: the line's effective loss tangent.
+  double loss_tangent;
+  /// dC_air/dr, in units of eps0 per unit length, as every conductor
+  /// surface recedes by r (ground planes outwards): the derivative of the
+  /// discrete field energy with respect to the grid lines on the conductor
+  /// faces, exact for the discrete problem since the energy is stationary
+  /// in the potential. NaN where a face cannot recede alone (a strip of no
+  /// thickness, whose two faces are one grid line).
+  double air_recession;
 };
 
 /// The grid of a cross-section at a density (see graded_grid): its node count

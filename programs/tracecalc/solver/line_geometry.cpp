@@ -32,7 +32,7 @@ std::string text(double v) {
 void add_stack(CrossSection& s, const LineGeometry& g) {
   double y = 0.0;
   for (const Layer& layer : dielectric_stack(g)) {
-    s.dielectrics.push_back({{s.x_left, s.x_far, y, y + layer.height}, layer.er});
+    s.dielectrics.push_back({{s.x_left, s.x_far, y, y + layer.height}, layer.er, layer.tand});
     y += layer.height;
   }
 }
@@ -42,10 +42,10 @@ void add_stack(CrossSection& s, const LineGeometry& g) {
 /// the mask wins where it lies.
 void add_mask(CrossSection& s, const LineGeometry& g, double face) {
   if (!(g.mask > 0.0)) return;
-  s.dielectrics.push_back({{s.x_left, s.x_far, face, face + g.mask}, g.mask_er});
+  s.dielectrics.push_back({{s.x_left, s.x_far, face, face + g.mask}, g.mask_er, g.mask_tand});
   for (const Conductor& c : s.conductors) {
     const double x0 = std::max(s.x_left, c.block.x0 - g.mask), x1 = std::min(s.x_far, c.block.x1 + g.mask);
-    s.dielectrics.push_back({{x0, x1, face, c.block.y1 + g.mask}, g.mask_er});
+    s.dielectrics.push_back({{x0, x1, face, c.block.y1 + g.mask}, g.mask_er, g.mask_tand});
   }
 }
 
@@ -105,7 +105,7 @@ CrossSection whole_cross_section(const LineGeometry& g) {
   add_stack(s, g);
   if (g.above > 0.0) {
     const double er = g.above_er > 0.0 ? g.above_er : dielectric_stack(g).back().er;
-    s.dielectrics.push_back({{s.x_left, s.x_far, g.H, g.H + g.above}, er});
+    s.dielectrics.push_back({{s.x_left, s.x_far, g.H, g.H + g.above}, er, dielectric_stack(g).back().tand});
   }
   s.conductors.push_back({{-g.S / 2.0 - g.W, -g.S / 2.0, g.H, g.H + g.t}, 1.0, 1});
   s.conductors.push_back({{g.S / 2.0, g.S / 2.0 + Wb, g.H, g.H + g.t}, 1.0, 2});
@@ -115,7 +115,7 @@ CrossSection whole_cross_section(const LineGeometry& g) {
 
 std::vector<Layer> dielectric_stack(const LineGeometry& g) {
   if (!g.layers.empty()) return g.layers;
-  return {{g.H, g.er}};
+  return {{g.H, g.er, g.tand}};
 }
 
 bool is_pair(Structure s) { return s == Structure::CoupledMicrostrip || s == Structure::CoupledStripline; }
@@ -160,7 +160,7 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       add_stack(s, g);
       if (g.above > 0.0) {
         const double er = g.above_er > 0.0 ? g.above_er : dielectric_stack(g).back().er;
-        s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, er});
+        s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, er, dielectric_stack(g).back().tand});
       }
       s.conductors.push_back({{x0, x1, g.H, g.H + g.t}, 1.0});
       add_mask(s, g, g.H);
@@ -176,7 +176,7 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
         s.x_far = kFarFactor * size;
         s.y_top = kFarFactor * size;
         s.y_bottom = -kFarFactor * size;
-        s.dielectrics.push_back({{0.0, s.x_far, s.y_bottom, 0.0}, g.er});
+        s.dielectrics.push_back({{0.0, s.x_far, s.y_bottom, 0.0}, g.er, g.tand});
         s.conductors.push_back({{x0, x1, 0.0, g.t}, 1.0});
         if (cpw) s.conductors.push_back({{ground_start, g.ground_width > 0.0 ? outer : s.x_far, 0.0, g.t}, 0.0});
         add_mask(s, g, 0.0);
@@ -219,6 +219,8 @@ std::string geometry_fault(const LineGeometry& g) {
     return "--h " + text(g.H) + " must be a positive height";
   if (!std::isfinite(g.t) || g.t < 0.0) return "--t " + text(g.t) + " must not be negative";
   if (!std::isfinite(g.er) || g.er < 1.0) return "--er " + text(g.er) + " must be at least 1";
+  if (!std::isfinite(g.tand) || g.tand < 0.0) return "--tand " + text(g.tand) + " must not be negative";
+  if (!std::isfinite(g.mask_tand) || g.mask_tand < 0.0) return "--mask's tand " + text(g.mask_tand) + " must not be negative";
   const bool stripline = g.structure == Structure::Stripline || g.structure == Structure::CoupledStripline;
   if (stripline && g.broadside) {
     if (!std::isfinite(g.offset)) return "--offset must be a finite length";
@@ -253,6 +255,8 @@ std::string geometry_fault(const LineGeometry& g) {
     for (const Layer& layer : g.layers) {
       if (!positive(layer.height)) return "--layers: a layer's height " + text(layer.height) + " must be positive";
       if (!std::isfinite(layer.er) || layer.er < 1.0) return "--layers: a layer's er " + text(layer.er) + " must be at least 1";
+      if (!std::isfinite(layer.tand) || layer.tand < 0.0)
+        return "--layers: a layer's tand " + text(layer.tand) + " must not be negative";
       sum += layer.height;
     }
     if (std::abs(sum - g.H) > 1e-9 * g.H) return "--layers add up to " + text(sum) + ", not to the height " + text(g.H);

@@ -27,6 +27,7 @@ enum class Mode { Single, Even, Odd };
 struct Layer {
   double height;
   double er;
+  double tand = 0.0;  ///< loss tangent
 };
 
 struct LineGeometry {
@@ -43,6 +44,7 @@ struct LineGeometry {
                         ///< infinity: a dielectric half-space (CPW without ground, coplanar strips)
   double t = 0.0;       ///< strip thickness (0: a thin strip)
   double er = 1.0;
+  double tand = 0.0;          ///< loss tangent of the one dielectric (layers carry their own)
   double offset = 0.0;        ///< stripline: strip centre above the midplane
   double cover = 0.0;         ///< microstrip: shield this far above the substrate (0: none)
   double above = 0.0;         ///< microstrip: dielectric this thick over the substrate (0: none)
@@ -58,9 +60,10 @@ struct LineGeometry {
   /// on it, sides and top, as it is printed (0: none); microstrip and CPW.
   double mask = 0.0;
   double mask_er = 1.0;
+  double mask_tand = 0.0;
 };
 
-/// The dielectric stack from the bottom up: `layers`, or one layer H of er.
+/// The dielectric stack from the bottom up: `layers`, or one layer H of er and tand.
 std::vector<Layer> dielectric_stack(const LineGeometry& g);
 
 /// True for the structures with two strips (even and odd modes).

@@ -32,6 +32,13 @@ constexpr double kFactorizationGrowth = 1.5;  // time ∝ nodes^1.5
 // edges, asked for 1 % to 0.01 %); the estimate takes at least 0.25 of it,
 // which bounds the true error on the tests' exact lines.
 constexpr double kFinestGridShare = 0.25;
+// The recession of the conductor faces converges more slowly (the field's
+// square at a corner); its estimate takes the whole of the finest grid's
+// distance from the extrapolation, and no less than 1e-4: against Cohn's
+// exact thick stripline its sequences settled up to 6.7e-5 from the true
+// value with the estimate below that.
+constexpr double kRecessionShare = 1.0;
+constexpr double kRecessionFloor = 1e-4;
 
 struct Extrapolation {
   double value = 0.0;
@@ -121,8 +128,8 @@ void refine(const CrossSection& section, const SolveLimits& limits, int& grids,
 
 ModeSolution solve_section_unguarded(const CrossSection& section, double factor_eps0, const SolveLimits& limits) {
   const double factor = factor_eps0 * kEps0;
-  std::vector<double> C, Ca;
-  std::vector<Extrapolation> eC, eCa;
+  std::vector<double> C, Ca, tand, recession;
+  std::vector<Extrapolation> eC, eCa, eR;
   ModeSolution s;
   refine(section, limits, s.grids, [&](double density, const std::function<bool()>& stop) {
     const HalfCapacitance h = solve_half_capacitance(section, density, stop);
@@ -131,11 +138,14 @@ ModeSolution solve_section_unguarded(const CrossSection& section, double factor_
       throw SolveFailure("the field solve gave no positive capacitance");
     C.push_back(h.dielectric);
     Ca.push_back(h.air);
+    tand.push_back(h.loss_tangent);
+    recession.push_back(h.air_recession);
     s.nodes = h.nodes;
     const std::size_t n = C.size();
     if (n < 3) return double(INFINITY);
     eC.push_back(extrapolate(C[n - 3], C[n - 2], C[n - 1]));
     eCa.push_back(extrapolate(Ca[n - 3], Ca[n - 2], Ca[n - 1]));
+    eR.push_back(extrapolate(recession[n - 3], recession[n - 2], recession[n - 1]));
     if (eC.size() < 2) return double(INFINITY);
     const std::size_t m = eC.size();
     const double error_C = std::abs(eC[m - 1].value - eC[m - 2].value) / eC[m - 1].value;
@@ -156,6 +166,16 @@ ModeSolution solve_section_unguarded(const CrossSection& section, double factor_
     s.L = 1.0 / (kLightSpeed * kLightSpeed * Cam);
     s.Zo_error = Zo_error;
     s.eff_error = settled ? std::max(error_C + error_Ca, kFinestGridShare * finest) : step;
+    // The loss tangent's share moves with the field as C does; the
+    // recession is extrapolated on its own, with its own estimate.
+    s.tand_eff = tand[n - 1];
+    const double R = eR[m - 1].value, R_before = eR[m - 2].value;
+    const double R_error = eR[m - 1].settled ? std::max(std::abs(R - R_before), kRecessionShare * std::abs(recession[n - 1] - R)) / std::abs(R)
+                                             : std::abs(recession[n - 1] - recession[n - 2]) / std::abs(recession[n - 1]);
+    // L = 1/(c²·C_air), so dL/dr = −(dC_air/dr)/(c²·C_air²).
+    s.dL_dr = -R * factor / (kLightSpeed * kLightSpeed * Cam * Cam);
+    // The recession rides on the same field as C_air: it is no better known.
+    s.dL_dr_error = std::isfinite(R) ? std::max({R_error, Zo_error, kRecessionFloor}) : std::nan("");
     return Zo_error;
   });
   return s;

@@ -35,6 +35,11 @@ struct ModeSolution {
   double eff_error = 0.0; ///< estimated relative error of eff
   int grids = 0;          ///< grids solved
   std::size_t nodes = 0;  ///< nodes of the finest grid
+  /// The loss figures (Wheeler's incremental-inductance rule; each
+  /// dielectric's share of the electric energy), extrapolated as C is:
+  double tand_eff = 0.0;        ///< Σ tanδ·W / Σ W over the dielectrics
+  double dL_dr = 0.0;           ///< H/m per m: L's rise as every conductor face recedes (NaN: thin strips)
+  double dL_dr_error = 0.0;     ///< its estimated relative error
 };
 
 struct LineSolution {
