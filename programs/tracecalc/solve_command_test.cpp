@@ -291,7 +291,7 @@ namespace {
 TEST(TracecalcSolve, TheClosedFormLossAgreesWithTheSolvedOne) {
   // Hammerstad-Jensen with Wheeler's rule and the filling factor against
   // the rule on the solved line and each dielectric's energy share, at
-  // 1 GHz: within 2 % (measured: alpha_c 0.65-1.6 % above, alpha_d
+  // 1 GHz: within 2 % (measured: alpha_c 1.0-1.6 % above, alpha_d
   // 0.7-1.5 % above, the filling factor's linearity and the closed form's
   // dispersion both counted).
   const std::vector<std::string> kLines[] = {{"--w", "3", "--h", "1.6", "--t", "35um", "--er", "4.4"},
