@@ -500,7 +500,8 @@ void add_solved_figures(const std::string& command, const Case& c, Row& row) {
   if (solver::needs_whole_section(g))
     throw cli::UsageError("--verify checks pairs of equal strips; solve an unequal pair with 'tracecalc solve " +
                           command + "'");
-  const solver::LineSolution s = solve(g, 1e-3, kDefaultTimeLimit);
+  // --accuracy and --time-limit where the closed-form command has them.
+  const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
   if (solver::is_pair(g.structure)) {
     row.set("Zoe_solved", s.line.Zo, "ohms");
     row.set("Zoo_solved", s.odd.Zo, "ohms");
