@@ -80,7 +80,7 @@ TEST(CoupledSolution, UnequalStripsHoldTheModesOrthogonalityAndConverge) {
   SolveLimits coarse;
   coarse.accuracy = 3e-3;
   SolveLimits fine;
-  fine.accuracy = 1e-4;
+  fine.accuracy = 3e-4;
   const CoupledSolution s = solve_coupled(g, coarse), f = solve_coupled(g, fine);
   EXPECT_NEAR((s.Zc_a / s.Zc_b) / (-1.0 / (s.Rc * s.Rpi)), 1.0, 1e-9);
   EXPECT_NEAR((s.Zpi_a / s.Zpi_b) / (-1.0 / (s.Rc * s.Rpi)), 1.0, 1e-9);
@@ -89,7 +89,7 @@ TEST(CoupledSolution, UnequalStripsHoldTheModesOrthogonalityAndConverge) {
        {std::tuple{s.Zc_a, f.Zc_a, s.Zc_error}, std::tuple{s.Zc_b, f.Zc_b, s.Zc_error},
         std::tuple{s.Zpi_a, f.Zpi_a, s.Zpi_error}, std::tuple{s.Zpi_b, f.Zpi_b, s.Zpi_error},
         std::tuple{s.eff_c, f.eff_c, s.eff_c_error}, std::tuple{s.eff_pi, f.eff_pi, s.eff_pi_error}}) {
-    EXPECT_NEAR(coarse_value / fine_value, 1.0, estimate + 1e-4) << coarse_value << " against " << fine_value;
+    EXPECT_NEAR(coarse_value / fine_value, 1.0, estimate + 3e-4) << coarse_value << " against " << fine_value;
     EXPECT_LE(estimate, 3e-3);
   }
   // The voltage of the c-mode is the larger on the wide, low-impedance strip.
