@@ -139,6 +139,10 @@ cli::Program fit_program() {
                       "matchchart fit --load antenna.s1p --points 10 --network series-L,shunt-C --series E24 --plot chart.svg",
                       "matchchart fit --load antenna.s1p --points 5 --network shunt-line --zl 50 --v 0.66 --stub open --json"};
   std::vector<cli::Option> options = load_options("50");
+  options[2] = cli::number("points", "", cli::quantity::whole_number(),
+                           "this many frequencies spread evenly over the file's range (or --band); up to the file's own number of points, at least 10");
+  options.push_back(cli::flag("all", "every frequency of the file (or of --band)"));
+  options.push_back(cli::text("band", "F1:F2 (MHz): only the file's frequencies in this band, or --points N spread over it"));
   options.push_back(cli::texts("point", "one load point F:R,X (MHz and ohms); give it once per frequency"));
   options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source").needed());
   options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50").positive());

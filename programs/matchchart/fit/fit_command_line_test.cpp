@@ -124,7 +124,7 @@ TEST_F(FitCommandLine, AFitNoBetterThanTheLoadFails) {
   ASSERT_EQ(answer["notes"].size(), 2u);
   EXPECT_EQ(answer["notes"][0], kNoMatchNotes[0]);
   EXPECT_EQ(answer["error"], answer["notes"][1]);
-  EXPECT_GE(answer["worstVSWR"].get<double>(), 2.5);
+  EXPECT_GE(answer["worst_vswr"].get<double>(), 2.5);
 
   auto csv = matchchart({"fit", "--point", "100:20,0", "--network", "shunt-C,series-L", "--csv"});
   EXPECT_EQ(csv.status, 1);

@@ -15,7 +15,7 @@ namespace matchchart {
 
 FitOutcome compute_fit(const FitRequest& request) {
   FitOutcome outcome;
-  outcome.ideal = fit_network(request.network, request.points, request.Z0, request.fit);
+  outcome.ideal = fit_network(request.network, request.points, request.Z0, request.fit, outcome.search);
   if (request.series) outcome.standard = standard_network(outcome.ideal.network, request.points, request.Z0, *request.series);
   if (request.quality)
     outcome.lossy = evaluate_with_losses(outcome.built().network, request.points, request.Z0, *request.quality);

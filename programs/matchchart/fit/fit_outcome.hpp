@@ -14,6 +14,7 @@ namespace matchchart {
 
 struct FitOutcome {
   NetworkAnswer ideal;
+  SearchRecord search;                    ///< how the ideal fit was found
   std::optional<NetworkAnswer> standard;  ///< with a series
   std::optional<LossyAnswer> lossy;       ///< of the built network, with a quality
   MatchFigures figures;                   ///< the load and the ideal fit's input

@@ -114,7 +114,7 @@ cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>&
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
-  object["worstVSWR"] = finite_or_null(answer.worst_vswr);
+  object["worst_vswr"] = finite_or_null(answer.worst_vswr);
   object["worst"] = worst_json(figures);
   return object;
 }
@@ -136,8 +136,9 @@ cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality, const MatchF
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
-  object["worstVSWR"] = finite_or_null(lossy.worst_vswr);
-  object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);
+  object["worst_vswr"] = finite_or_null(lossy.worst_vswr);
+  object[cli::field_key("worst_loss", "dB")] = finite_or_null(lossy.worst_loss_dB);
+  object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);  // the name the matching page reads
   object["worst"] = worst_json(figures);
   return object;
 }
@@ -167,6 +168,42 @@ void write_network_table(std::ostream& out, const NetworkAnswer& answer, const s
   write_worst_lines(out, figures);
 }
 
+/// "searched: 2048 samples over the whole box, 48 descents, 5 local optima;
+/// the best reached by 31 descents".
+std::string search_text(const SearchRecord& search) {
+  std::string text = "searched: " + std::to_string(search.samples) + " samples over the whole box, " +
+                     std::to_string(search.starts) + (search.starts == 1 ? " descent" : " descents");
+  if (search.subset_points > 0)
+    text += " through " + std::to_string(search.subset_points) + " of the points, the best " +
+            std::to_string(search.finished) + " finished over all";
+  text += ", " + std::to_string(search.optima.size()) +
+          (search.optima.size() == 1 ? " local optimum" : " distinct local optima");
+  if (!search.optima.empty()) {
+    const int best = search.optima.front().starts;
+    text += "; the best reached by " + std::to_string(best) + (best == 1 ? " descent" : " descents");
+  }
+  if (search.stopped_early) text += "; stopped once the target was met";
+  return text;
+}
+
+cli::Json search_json(const SearchRecord& search) {
+  cli::Json object;
+  object["samples"] = search.samples;
+  object["descents"] = search.starts;
+  object["evaluations"] = search.evaluations;
+  object["stopped_early"] = search.stopped_early;
+  cli::Json optima = cli::Json::array();
+  for (const LocalFit& o : search.optima) {
+    cli::Json entry;
+    entry["worst_vswr"] = finite_or_null(o.worst_vswr);
+    entry["descents"] = o.starts;
+    entry["network"] = network_json(o.network);
+    optima.push_back(std::move(entry));
+  }
+  object["local_optima"] = std::move(optima);
+  return object;
+}
+
 }  // namespace
 
 void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
@@ -175,6 +212,7 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
       << (points.size() == 1 ? " point" : " points")
       << (request.load_name.empty() ? "" : " from " + request.load_name) << "\n\n";
   write_network_table(out, outcome.ideal, points, "fitted network", outcome.figures);
+  out << search_text(outcome.search) << "\n";
   if (outcome.standard) {
     out << "\n";
     write_network_table(out, *outcome.standard, points, std::string(e_series_name(*request.series)) + " standard parts",
@@ -247,6 +285,7 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
 
 void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
   cli::Json document = answer_json(outcome.ideal, request.points, request.Z0, outcome.figures);
+  document["search"] = search_json(outcome.search);
   if (outcome.standard) {
     cli::Json object = answer_json(*outcome.standard, request.points, request.Z0, *outcome.standard_figures);
     object["series"] = e_series_name(*request.series);

@@ -45,5 +45,8 @@ FitRequest read_fit_request(const cli::Case& c);
 std::vector<LoadPoint> load_file_points(const cli::Case& c);
 /// The same, keeping the file's data in `data`.
 std::vector<LoadPoint> load_file_points(const cli::Case& c, TouchstoneData& data);
+/// The fit's points: as many as the file holds (at least ten) by --at or
+/// --points, every point with --all, those inside --band F1:F2.
+std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data);
 
 }  // namespace matchchart
