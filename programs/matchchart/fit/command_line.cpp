@@ -124,7 +124,7 @@ int run_fit(const cli::Invocation& run) {
       return 1;
     }
   }
-  return outcome.verdict.failed ? 1 : 0;
+  return outcome.verdict.failed || (outcome.target_met && !*outcome.target_met) ? 1 : 0;
 }
 
 cli::Program fit_program() {
@@ -148,6 +148,12 @@ cli::Program fit_program() {
   options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50").positive());
   options.push_back(cli::number("v", "", cli::quantity::plain(), "the lines' velocity factor").or_else("1").positive());
   options.push_back(cli::text("stub", "a shunt line's end: open or shorted (default shorted)").or_else("shorted"));
+  options.push_back(cli::number("target", "", cli::quantity::plain(),
+                                "a goal: the worst VSWR wanted; the search stops once it is met, and the exit status is 1 when the network to build misses it")
+                        .at_least(1));
+  options.push_back(cli::number("target-rl", "", cli::quantity::decibels(),
+                                "a goal as the worst return loss wanted (dB), instead of --target")
+                        .positive());
   options.push_back(cli::text("series", "also the nearest standard values: E12, E24, E48 or E96"));
   options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss").positive());
   options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss").positive());

@@ -22,6 +22,10 @@ struct FitOutcome {
   std::optional<MatchFigures> lossy_figures;
   double load_worst_vswr = 0;             ///< the load's own, unmatched
   FitVerdict verdict;                     ///< notes on the fit; failed when no better than the load
+  /// With a target: whether the network to build (with its losses when the
+  /// parts' Q is given) meets it at every point.
+  std::optional<bool> target_met;
+  double built_worst_vswr = 0;            ///< that network's worst VSWR
   /// The network that would be built: the standard one when there is one.
   const NetworkAnswer& built() const { return standard ? *standard : ideal; }
 };

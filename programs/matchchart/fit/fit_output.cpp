@@ -292,6 +292,10 @@ void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutco
     document["standard"] = std::move(object);
   }
   if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality, *outcome.lossy_figures);
+  if (outcome.target_met) {
+    document["target_vswr"] = request.fit.target_vswr;
+    document["target_met"] = *outcome.target_met;
+  }
   if (!outcome.verdict.notes.empty()) document["notes"] = outcome.verdict.notes;
   if (outcome.verdict.failed) document["error"] = outcome.verdict.notes.back();
   cli::write_json_document(out, document);

@@ -216,6 +216,12 @@ FitRequest read_fit_request(const cli::Case& c) {
   FitRequest request;
   request.network = parse_network(c);
   request.fit.bounds = parse_bounds(c);
+  if (c.has("target") && c.has("target-rl")) throw cli::UsageError("--target and --target-rl set the same goal; give one");
+  if (c.has("target")) request.fit.target_vswr = c.real64("target");
+  if (c.has("target-rl")) {
+    const double G = std::pow(10.0, -c.real64("target-rl") / 20);
+    request.fit.target_vswr = (1 + G) / (1 - G);
+  }
   if (c.has("series")) {
     request.series = e_series(c.text("series"));
     if (!request.series) throw cli::UsageError("--series takes E12, E24, E48 or E96, not '" + c.text("series") + "'");
