@@ -302,3 +302,99 @@ TEST_F(FitCommandLine, TheChartsGrids) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, ATargetIsMetOrTheExitStatusSaysSo) {
+  // A series C alone brings 25 + j15 to 25 ohms at best (C = 1/(2 pi 435 MHz 15 ohms)): |G| 1/3, VSWR 2,
+  // return loss 20 log10(3) = 9.5424 dB.
+  struct Case {
+    std::vector<std::string> goal;
+    bool met;
+    double target;
+  };
+  const Case kCases[] = {
+      {{"--target", "2.01"}, true, 2.01},
+      {{"--target", "1.5"}, false, 1.5},
+      {{"--target-rl", "9.5"}, true, (1 + std::pow(10, -9.5 / 20)) / (1 - std::pow(10, -9.5 / 20))},
+      {{"--target-rl", "9.6"}, false, (1 + std::pow(10, -9.6 / 20)) / (1 - std::pow(10, -9.6 / 20))},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.goal[0] + " " + c.goal[1]);
+    std::vector<std::string> arguments{"fit", "--point", "435:25,15", "--network", "series-C", "--json"};
+    arguments.insert(arguments.end(), c.goal.begin(), c.goal.end());
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, c.met ? 0 : 1) << run.out << run.err;
+    Json answer = Json::parse(run.out);
+    EXPECT_EQ(answer["target_met"], c.met);
+    EXPECT_NEAR(answer["target_vswr"].get<double>(), c.target, 1e-12);
+    EXPECT_NEAR(answer["worst_vswr"].get<double>(), 2, 1e-5);
+    if (!c.met) {
+      ASSERT_TRUE(answer.contains("notes"));
+      EXPECT_EQ(answer["notes"].back().get<std::string>().substr(0, 16), "the target VSWR ");
+      EXPECT_NE(answer["notes"].back().get<std::string>().find("reaches VSWR 2"), std::string::npos);
+    }
+  }
+  auto both = matchchart({"fit", "--point", "435:25,15", "--network", "series-C", "--target", "2", "--target-rl", "9"});
+  EXPECT_EQ(both.status, 2);
+  auto below_one = matchchart({"fit", "--point", "435:25,15", "--network", "series-C", "--target", "0.9"});
+  EXPECT_EQ(below_one.status, 2);
+}
+
+TEST_F(FitCommandLine, EveryPointOfALongFile) {
+  // 201 points of 30 ohms + j(f - 435) from 400 to 480 MHz.
+  std::string text = "# MHz Z RI R 1\n";
+  for (int k = 0; k <= 200; ++k) {
+    const double F = 400 + 0.4 * k;
+    text += std::to_string(F) + " 30 " + std::to_string(F - 435) + "\n";
+  }
+  const std::string file = write_file("long.s1p", text);
+  struct Case {
+    std::vector<std::string> choice;
+    std::size_t points;
+    double first, last;
+  };
+  const Case kCases[] = {
+      {{"--all"}, 201, 400, 480},
+      {{"--all", "--band", "420:450"}, 76, 420, 450},
+      {{"--band", "420:450"}, 76, 420, 450},
+      {{"--points", "50"}, 50, 400, 480},
+      {{"--points", "11", "--band", "430:440"}, 11, 430, 440},
+      {{"--at", "410:470:2"}, 31, 410, 470},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.choice[0]);
+    std::vector<std::string> arguments{"fit", "--load", file, "--network", "series-C,shunt-L", "--json"};
+    arguments.insert(arguments.end(), c.choice.begin(), c.choice.end());
+    auto run = matchchart(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json answer = Json::parse(run.out);
+    ASSERT_EQ(answer["points"].size(), c.points);
+    EXPECT_NEAR(answer["points"].front()["F_MHz"].get<double>(), c.first, 1e-4);
+    EXPECT_NEAR(answer["points"].back()["F_MHz"].get<double>(), c.last, 1e-4);
+    // The answer holds at every point, not only at the ones searched through.
+    double worst = 0;
+    for (const Json& p : answer["points"]) worst = std::max(worst, p["VSWR"].get<double>());
+    EXPECT_EQ(worst, answer["worst_vswr"].get<double>());
+  }
+  auto table = matchchart({"fit", "--load", file, "--network", "series-C,shunt-L", "--all"});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_NE(table.out.find("Z0 = 50 ohms, 201 points"), std::string::npos);
+  EXPECT_NE(table.out.find("\n  480  "), std::string::npos);  // the table prints every point
+  const std::pair<std::vector<std::string>, std::string> kRefused[] = {
+      {{"--points", "202"}, "matchchart fit: --points asks for 202 frequencies; " + file + " has 201, so up to 201 are taken\n"},
+      {{"--all", "--points", "5"}, "matchchart fit: --at, --points and --all choose the frequencies in different ways; give one\n"},
+      {{"--band", "500:600"}, "matchchart fit: --band 500:600 holds none of " + file + "'s frequencies (400 to 480 MHz)\n"},
+      {{"--band", "450:420"}, "matchchart fit: --band 450:420: F1 must be above 0 and F2 above F1\n"},
+  };
+  for (const auto& [choice, message] : kRefused) {
+    SCOPED_TRACE(choice[0]);
+    std::vector<std::string> arguments{"fit", "--load", file, "--network", "series-C,shunt-L"};
+    arguments.insert(arguments.end(), choice.begin(), choice.end());
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(first_line(run.err), message);
+  }
+}
+
+}  // namespace

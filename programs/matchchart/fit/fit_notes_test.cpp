@@ -88,3 +88,31 @@ TEST(BoundText, ValuesInTheirUnits) {
 
 }  // namespace
 }  // namespace matchchart
+
+namespace matchchart {
+namespace {
+
+TEST(IdleSections, ASectionThatChangesNoReflectionIsNamed) {
+  // The hand match of 25 + j15 at 435 MHz (3.6587 nH, 7.3175 pF), then a
+  // series C: 10 nF is -j0.0366 ohms there, |dG| about 0.0004; 100 pF is
+  // -j3.66 ohms, |dG| about 0.036.
+  struct Case {
+    float C;
+    std::vector<std::string> notes;
+  };
+  const Case kCases[] = {
+      {10000, {"section 3 (series-C) has no effect: drop it"}},
+      {100, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.C);
+    Network network{{SectionKind::SeriesL, {}}, {SectionKind::ShuntC, {}}, {SectionKind::SeriesC, {}}};
+    network[0].values.L = 0.0036587f;
+    network[1].values.C = 7.3175f;
+    network[2].values.C = c.C;
+    EXPECT_EQ(idle_section_notes(network, {{435, {25, 15}}}, 50), c.notes);
+  }
+}
+
+}  // namespace
+}  // namespace matchchart
