@@ -398,3 +398,22 @@ TEST_F(FitCommandLine, EveryPointOfALongFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, LineLengthsFromTheExactSpeedOfLight) {
+  // 25 - j25 ohms at 100 MHz is matched by a 45 degree shorted stub of 50
+  // ohms: an eighth of 299.792458 m, 0.374741 m = 14.75357 in (with c =
+  // 3e8 m/s it would be 14.76378 in, 0.069 % longer).
+  auto json = matchchart({"fit", "--point", "100:25,-25", "--network", "shunt-line", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const double length = Json::parse(json.out)["network"][0]["len_in"].get<double>();
+  EXPECT_NEAR(length, 299.792458 / 100 / 8 / 0.0254, 2e-4);
+  // --len-max is a length of that kind too: a bound just under the stub's
+  // length leaves the fit against it.
+  auto bounded = matchchart({"fit", "--point", "100:25,-25", "--network", "shunt-line", "--len-max", "14.75", "--json"});
+  ASSERT_EQ(bounded.status, 0) << bounded.err;
+  EXPECT_NEAR(Json::parse(bounded.out)["network"][0]["len_in"].get<double>(), 14.75, 1e-5);
+}
+
+}  // namespace

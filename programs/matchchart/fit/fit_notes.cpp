@@ -110,7 +110,9 @@ FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& 
       if (at <= kAtBound || at >= 1 - kAtBound) {
         bool low = at <= kAtBound;
         verdict.notes.push_back(section_title(fitted, s) + ": " + parameter_name(q) + " at its " +
-                                (low ? "lower" : "upper") + " bound " + bound_text(q, low ? b.low : b.high) +
+                                (low ? "lower" : "upper") + " bound " +
+                                bound_text(q, q == SectionParameter::len ? exact_length(low ? b.low : b.high)
+                                                                         : (low ? b.low : b.high)) +
                                 ": this topology may not suit this load");
       }
     }
@@ -118,7 +120,8 @@ FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& 
       const SectionValues& v = section.values;
       double degrees = static_cast<double>(v.length) * kDegreesPerMetreMHz * centre / kInchesPerMetre / v.v;
       if (degrees > 180)
-        verdict.notes.push_back(section_title(fitted, s) + ": len " + bound_text(SectionParameter::len, v.length) +
+        verdict.notes.push_back(section_title(fitted, s) + ": len " +
+                                bound_text(SectionParameter::len, exact_length(v.length)) +
                                 " is " + number(degrees / 360, "%.3g") + " wavelengths at the centre frequency " +
                                 number(centre) +
                                 " MHz; a line half a wavelength shorter does the same there, over a wider band");

@@ -84,7 +84,9 @@ cli::Json network_json(const Network& network) {
   for (const NetworkSection& s : network) {
     cli::Json object;
     object["section"] = section_name(s.kind);
-    for (SectionParameter q : section_parameters(s.kind)) object[cli::field_key(parameter_name(q), parameter_unit(q))] = cli::json_number(parameter_value(s.values, q));
+    for (SectionParameter q : section_parameters(s.kind))
+      object[cli::field_key(parameter_name(q), parameter_unit(q))] =
+          q == SectionParameter::len ? cli::Json(exact_length(s.values.length)) : cli::json_number(parameter_value(s.values, q));
     if (s.kind == SectionKind::ShuntLine) object["stub"] = std::string(1, s.values.stub);
     sections.push_back(std::move(object));
   }
@@ -253,7 +255,9 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
     auto add = [&](const std::string& prefix, const NetworkAnswer& a) {
       for (std::size_t s = 0; s < a.network.size(); ++s)
         for (SectionParameter q : free_parameters(a.network[s].kind))
-          row.set(prefix + parameter_name(q) + std::to_string(s + 1), parameter_value(a.network[s].values, q),
+          row.set(prefix + parameter_name(q) + std::to_string(s + 1),
+                  q == SectionParameter::len ? exact_length(a.network[s].values.length)
+                                             : static_cast<double>(parameter_value(a.network[s].values, q)),
                   parameter_unit(q));
       if (!a.trace.empty()) {
         row.set(prefix + "R", a.trace.back()[i].R, "ohms");

@@ -91,7 +91,7 @@ FitBounds parse_bounds(const cli::Case& c) {
   bound("r-max", b.R.high);
   bound("n-min", b.n.low);
   bound("n-max", b.n.high);
-  if (c.has("len-max")) b.len.high = longest_line(c.text("len-max"));
+  if (c.has("len-max")) b.len.high = dialogue_length(longest_line(c.text("len-max")));
   return b;
 }
 
