@@ -8,6 +8,7 @@
 #include "programs/matchchart/fit/command_line.hpp"
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/command.hpp"
@@ -85,6 +86,24 @@ cli::Program load_program() {
   return cli::Program{"matchchart", command.summary, {command}};
 }
 
+/// --network auto: every ladder fitted, ranked; the best is the outcome.
+FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& ranking) {
+  const std::vector<Network> ladders = request.ladders;
+  std::optional<FitOutcome> best;
+  std::vector<FitOutcome> outcomes;
+  for (std::size_t k = 0; k < ladders.size(); ++k) {
+    request.network = ladders[k];
+    FitOutcome outcome = compute_fit(request);
+    std::size_t parts = 0;
+    for (const NetworkSection& s : ladders[k]) parts += free_parameters(s.kind).size();
+    ranking.push_back({outcome.ideal.network, outcome.built_worst_vswr, outcome.ideal.worst_vswr, parts, k});
+    outcomes.push_back(std::move(outcome));
+  }
+  rank_ladders(ranking);
+  request.network = ladders[ranking.front().index];
+  return std::move(outcomes[ranking.front().index]);
+}
+
 int run_fit(const cli::Invocation& run) {
   if (run.cases.size() != 1) throw cli::UsageError("fit takes one value for each option, not a sweep");
   FitRequest request;
@@ -95,8 +114,9 @@ int run_fit(const cli::Invocation& run) {
     return 1;
   }
   FitOutcome outcome;
+  std::vector<RankedLadder> ranking;
   try {
-    outcome = compute_fit(request);
+    outcome = request.ladders.empty() ? compute_fit(request) : fit_every_ladder(request, ranking);
   } catch (const std::invalid_argument& e) {
     throw cli::UsageError(e.what());
   }
@@ -109,9 +129,12 @@ int run_fit(const cli::Invocation& run) {
     }
   }
   switch (run.format) {
-    case cli::Format::Json: write_fit_json(run.out, request, outcome); break;
+    case cli::Format::Json: write_fit_json(run.out, request, outcome, ranking); break;
     case cli::Format::Csv: write_fit_csv(run.out, request, outcome); break;
-    case cli::Format::Table: write_fit_table(run.out, request, outcome); break;
+    case cli::Format::Table:
+      if (!ranking.empty()) write_ranking_table(run.out, request, ranking);
+      write_fit_table(run.out, request, outcome);
+      break;
   }
   if (outcome.verdict.failed) {
     for (const std::string* name : {&request.write_s2p, &request.write_s1p})
@@ -144,7 +167,9 @@ cli::Program fit_program() {
   options.push_back(cli::flag("all", "every frequency of the file (or of --band)"));
   options.push_back(cli::text("band", "F1:F2 (MHz): only the file's frequencies in this band, or --points N spread over it"));
   options.push_back(cli::texts("point", "one load point F:R,X (MHz and ohms); give it once per frequency"));
-  options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source").needed());
+  options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source; 'auto' fits every ladder of --kinds up to --sections and ranks them").needed());
+  options.push_back(cli::number("sections", "", cli::quantity::whole_number(), "with --network auto: the most sections of a ladder (1 to 4)").or_else("3"));
+  options.push_back(cli::text("kinds", "with --network auto: the kinds of part, from L, C, line (series) and stub (shunt)").or_else("L,C"));
   options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50").positive());
   options.push_back(cli::number("v", "", cli::quantity::plain(), "the lines' velocity factor").or_else("1").positive());
   options.push_back(cli::text("stub", "a shunt line's end: open or shorted (default shorted)").or_else("shorted"));

@@ -417,3 +417,46 @@ TEST_F(FitCommandLine, LineLengthsFromTheExactSpeedOfLight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, AutoFindsALadderAsGoodAsTheBestFittedOneByOne) {
+  // Two sections of L and C: 4 ladders of one section and 8 of two; the
+  // ranking's best against each fitted by its own command line.
+  const std::vector<std::vector<std::string>> kLoads = {
+      {"--point", "435:25,15"},
+      {"--point", "100:200,-40", "--point", "110:190,-20", "--point", "120:180,0"},
+      {"--point", "400:12,-30", "--point", "430:14,-20", "--point", "460:16,-10"},
+  };
+  const std::vector<std::string> kLadders = {
+      "series-L", "series-C", "shunt-L", "shunt-C", "series-L,shunt-L", "series-L,shunt-C", "series-C,shunt-L",
+      "series-C,shunt-C", "shunt-L,series-L", "shunt-L,series-C", "shunt-C,series-L", "shunt-C,series-C"};
+  for (const auto& load : kLoads) {
+    SCOPED_TRACE(load[1]);
+    std::vector<std::string> arguments{"fit", "--network", "auto", "--sections", "2", "--kinds", "L,C", "--series",
+                                       "E24", "--json"};
+    arguments.insert(arguments.end(), load.begin(), load.end());
+    auto automatic = matchchart(arguments);
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    Json answer = Json::parse(automatic.out);
+    const Json& ranking = answer["ranking"];
+    ASSERT_EQ(ranking.size(), kLadders.size());
+    for (std::size_t k = 1; k < ranking.size(); ++k)
+      EXPECT_LE(ranking[k - 1]["built_worst_vswr"].get<double>(), ranking[k]["built_worst_vswr"].get<double>() * (1 + 1e-6));
+    double best = INFINITY;
+    for (const std::string& ladder : kLadders) {
+      std::vector<std::string> one{"fit", "--network", ladder, "--series", "E24", "--json"};
+      one.insert(one.end(), load.begin(), load.end());
+      auto run = matchchart(one);
+      Json fitted = Json::parse(run.out);
+      best = std::min(best, fitted["standard"]["worst_vswr"].get<double>());
+    }
+    EXPECT_LE(ranking[0]["built_worst_vswr"].get<double>(), best);
+    EXPECT_EQ(answer["standard"]["worst_vswr"].get<double>(), ranking[0]["built_worst_vswr"].get<double>());
+  }
+  auto bad = matchchart({"fit", "--point", "435:25,15", "--network", "auto", "--kinds", "L,R"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(first_line(bad.err), "matchchart fit: --kinds takes L, C, line and stub, comma-separated, not 'R'\n");
+}
+
+}  // namespace

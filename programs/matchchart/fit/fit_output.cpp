@@ -7,6 +7,7 @@
 // not finite is "inf" in CSV and null in JSON.
 #include "programs/matchchart/fit/fit_output.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -287,8 +288,42 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
   cli::write_csv(out, rows);
 }
 
-void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
+constexpr std::size_t kRankingShown = 10;
+
+void write_ranking_table(std::ostream& out, const FitRequest& request, const std::vector<RankedLadder>& ranking) {
+  out << "every ladder fitted: " << ranking.size() << "; the best " << std::min(kRankingShown, ranking.size())
+      << ", by the worst VSWR of the network to build"
+      << (request.series ? std::string(" (") + e_series_name(*request.series) + " parts)" : std::string())
+      << ", then by the number of parts:\n\n";
+  cli::Results rows;
+  for (std::size_t k = 0; k < ranking.size() && k < kRankingShown; ++k) {
+    cli::Row& row = rows.add_row();
+    row.set("rank", static_cast<double>(k + 1));
+    row.set("network", network_text(ranking[k].network));
+    row.set("parts", static_cast<double>(ranking[k].parts));
+    row.set("fitted VSWR", ranking[k].fitted_vswr);
+    if (request.series || request.quality) row.set("built VSWR", ranking[k].worst_vswr);
+  }
+  cli::write_table(out, rows);
+  out << "\nthe best:\n\n";
+}
+
+void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome,
+                    const std::vector<RankedLadder>& ranking) {
   cli::Json document = answer_json(outcome.ideal, request.points, request.Z0, outcome.figures);
+  if (!ranking.empty()) {
+    cli::Json list = cli::Json::array();
+    for (const RankedLadder& r : ranking) {
+      cli::Json entry;
+      entry["network"] = network_text(r.network);
+      entry["parts"] = r.parts;
+      entry["fitted_worst_vswr"] = finite_or_null(r.fitted_vswr);
+      entry["built_worst_vswr"] = finite_or_null(r.worst_vswr);
+      entry["sections"] = network_json(r.network);
+      list.push_back(std::move(entry));
+    }
+    document["ranking"] = std::move(list);
+  }
   document["search"] = search_json(outcome.search);
   if (outcome.standard) {
     cli::Json object = answer_json(*outcome.standard, request.points, request.Z0, *outcome.standard_figures);

@@ -214,7 +214,27 @@ FitRequest read_fit_request(const cli::Case& c) {
   if (from_points && (c.has("at") || c.has("points") || c.has("all") || c.has("band")))
     throw cli::UsageError("--at, --points, --all and --band choose from a --load file");
   FitRequest request;
-  request.network = parse_network(c);
+  if (c.text("network") == "auto") {
+    SectionValues fixed;
+    fixed.Zl = c.real("zl");
+    fixed.v = c.real("v");
+    const std::string stub = c.text("stub");
+    if (stub != "open" && stub != "shorted") throw cli::UsageError("--stub takes open or shorted, not '" + stub + "'");
+    fixed.stub = stub == "open" ? 'O' : 'S';
+    LadderKinds kinds;
+    try {
+      kinds = ladder_kinds(c.text("kinds"));
+    } catch (const std::invalid_argument& e) {
+      throw cli::UsageError(e.what());
+    }
+    const double most = c.real64("sections");
+    if (!(most >= 1 && most <= 4)) throw cli::UsageError("--sections takes 1 to 4");
+    request.ladders = every_ladder(kinds, static_cast<std::size_t>(most), fixed);
+    if (request.ladders.empty()) throw cli::UsageError("--kinds " + c.text("kinds") + " makes no ladder");
+    request.network = request.ladders.front();
+  } else {
+    request.network = parse_network(c);
+  }
   request.fit.bounds = parse_bounds(c);
   if (c.has("target") && c.has("target-rl")) throw cli::UsageError("--target and --target-rl set the same goal; give one");
   if (c.has("target")) request.fit.target_vswr = c.real64("target");

@@ -13,6 +13,7 @@
 #include "programs/matchchart/fit/lossy_network.hpp"
 #include "programs/matchchart/fit/report_chart.hpp"
 #include "programs/matchchart/fit/standard_values.hpp"
+#include "programs/matchchart/fit/topology_choice.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/touchstone_writer.hpp"
 
@@ -20,6 +21,8 @@ namespace matchchart {
 
 struct FitRequest {
   Network network;  ///< the sections with their fixed values (a line's Zl, v, stub)
+  /// --network auto: every ladder to fit and rank (network is the first).
+  std::vector<Network> ladders;
   FitOptions fit;
   std::optional<ESeries> series;       ///< --series: also the standard values
   std::optional<PartQuality> quality;  ///< --q-l or --q-c: also the losses
