@@ -180,6 +180,7 @@ cli::Program fit_program() {
                                 "a goal as the worst return loss wanted (dB), instead of --target")
                         .positive());
   options.push_back(cli::text("series", "also the nearest standard values: E12, E24, E48 or E96"));
+  options.push_back(cli::text("tolerance", "the parts' tolerance, 5% or L=2%,C=5%,R=1%: the network to build at every corner and by 10000 seeded draws (95th percentile, and the yield against --target)"));
   options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss").positive());
   options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss").positive());
   options.push_back(cli::text("plot", png_charts_drawn() ? "draws the Smith chart into FILE.svg or FILE.png"

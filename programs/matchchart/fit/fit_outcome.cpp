@@ -50,6 +50,9 @@ FitOutcome compute_fit(const FitRequest& request) {
   outcome.verdict.notes.insert(outcome.verdict.failed ? outcome.verdict.notes.end() - 1 : outcome.verdict.notes.end(),
                                idle.begin(), idle.end());
   outcome.built_worst_vswr = outcome.lossy ? outcome.lossy->worst_vswr : outcome.built().worst_vswr;
+  if (request.tolerance)
+    outcome.tolerance = tolerance_figures(outcome.built().network, request.points, request.Z0, *request.tolerance,
+                                          request.quality.value_or(PartQuality{}), request.fit.target_vswr);
   if (request.fit.target_vswr >= 1) {
     outcome.target_met = outcome.built_worst_vswr <= request.fit.target_vswr;
     if (!*outcome.target_met)

@@ -26,6 +26,7 @@ struct FitOutcome {
   /// parts' Q is given) meets it at every point.
   std::optional<bool> target_met;
   double built_worst_vswr = 0;            ///< that network's worst VSWR
+  std::optional<ToleranceFigures> tolerance;  ///< with --tolerance
   /// The network that would be built: the standard one when there is one.
   const NetworkAnswer& built() const { return standard ? *standard : ideal; }
 };

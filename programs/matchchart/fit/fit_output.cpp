@@ -242,6 +242,19 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
         << (std::isfinite(outcome.lossy->worst_loss_dB) ? general(outcome.lossy->worst_loss_dB) + " dB" : "-")
         << "\n";
   }
+  if (outcome.tolerance) {
+    const ToleranceFigures& t = *outcome.tolerance;
+    const PartTolerance& p = *request.tolerance;
+    out << "\nwith parts within L " << general(100 * p.L) << " %, C " << general(100 * p.C) << " %, R "
+        << general(100 * p.R) << " % of their values (the network to build"
+        << (request.quality ? ", lossy" : "") << "):\n";
+    out << "  the worst of " << t.corners << (t.corners == 1 ? " corner" : " corners") << ": VSWR "
+        << general(t.worst_corner_vswr) << "\n";
+    out << "  " << t.draws << " draws (seed " << t.seed << "): 95th percentile of the worst VSWR "
+        << general(t.percentile_95_vswr);
+    if (t.yield) out << ", yield " << general(100 * *t.yield) << " % at VSWR " << general(request.fit.target_vswr) << " or better";
+    out << "\n";
+  }
   if (!outcome.verdict.notes.empty()) out << "\n";
   for (const std::string& note : outcome.verdict.notes) out << "note: " << note << "\n";
 }
@@ -331,6 +344,21 @@ void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutco
     document["standard"] = std::move(object);
   }
   if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality, *outcome.lossy_figures);
+  if (outcome.tolerance) {
+    const ToleranceFigures& t = *outcome.tolerance;
+    cli::Json object;
+    object["L_fraction"] = request.tolerance->L;
+    object["C_fraction"] = request.tolerance->C;
+    object["R_fraction"] = request.tolerance->R;
+    object["corners"] = t.corners;
+    object["worst_corner_vswr"] = finite_or_null(t.worst_corner_vswr);
+    object["worst_corner"] = network_json(t.worst_corner);
+    object["draws"] = t.draws;
+    object["seed"] = t.seed;
+    object["percentile_95_worst_vswr"] = finite_or_null(t.percentile_95_vswr);
+    if (t.yield) object["yield"] = *t.yield;
+    document["tolerance"] = std::move(object);
+  }
   if (outcome.target_met) {
     document["target_vswr"] = request.fit.target_vswr;
     document["target_met"] = *outcome.target_met;

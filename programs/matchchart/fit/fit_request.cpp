@@ -246,6 +246,13 @@ FitRequest read_fit_request(const cli::Case& c) {
     request.series = e_series(c.text("series"));
     if (!request.series) throw cli::UsageError("--series takes E12, E24, E48 or E96, not '" + c.text("series") + "'");
   }
+  if (c.has("tolerance")) {
+    try {
+      request.tolerance = part_tolerance(c.text("tolerance"));
+    } catch (const std::invalid_argument& e) {
+      throw cli::UsageError(e.what());
+    }
+  }
   PartQuality quality;
   if (c.has("q-l")) quality.QL = c.real64("q-l");
   if (c.has("q-c")) quality.QC = c.real64("q-c");

@@ -13,6 +13,7 @@
 #include "programs/matchchart/fit/lossy_network.hpp"
 #include "programs/matchchart/fit/report_chart.hpp"
 #include "programs/matchchart/fit/standard_values.hpp"
+#include "programs/matchchart/fit/tolerance.hpp"
 #include "programs/matchchart/fit/topology_choice.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/touchstone_writer.hpp"
@@ -26,6 +27,7 @@ struct FitRequest {
   FitOptions fit;
   std::optional<ESeries> series;       ///< --series: also the standard values
   std::optional<PartQuality> quality;  ///< --q-l or --q-c: also the losses
+  std::optional<PartTolerance> tolerance;  ///< --tolerance: corners and draws of the network to build
   float Z0 = 50;
   std::string plot;  ///< the chart's file; "" for none
   ChartGrid grid = ChartGrid::Impedance;  ///< --grid
