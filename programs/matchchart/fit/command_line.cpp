@@ -9,9 +9,11 @@
 
 #include <iostream>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "cli/command.hpp"
+#include "cli/writers.hpp"
 #include "programs/matchchart/design_replay.hpp"
 #include "programs/matchchart/dialogue.hpp"
 #include "programs/matchchart/fit/fit_output.hpp"
@@ -104,11 +106,20 @@ FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& rank
   return std::move(outcomes[ranking.front().index]);
 }
 
-int run_fit(const cli::Invocation& run) {
-  if (run.cases.size() != 1) throw cli::UsageError("fit takes one value for each option, not a sweep");
+/// What the fits of several rows give together: a JSON array of their
+/// documents, or one CSV of all their rows with the fit's number.
+struct BatchOutput {
+  std::size_t fits = 1;
+  std::size_t number = 1;  ///< of the fit being run, from 1
+  std::vector<cli::Json> documents;
+  cli::Results rows;
+};
+
+/// One fit, one case.
+int run_one_fit(const cli::Invocation& run, const cli::Case& c, BatchOutput& batch) {
   FitRequest request;
   try {
-    request = read_fit_request(run.cases.front());
+    request = read_fit_request(c);
   } catch (const TouchstoneError& e) {
     run.err << run.program << ": " << e.what() << "\n";
     return 1;
@@ -129,9 +140,11 @@ int run_fit(const cli::Invocation& run) {
     }
   }
   switch (run.format) {
-    case cli::Format::Json: write_fit_json(run.out, request, outcome, ranking); break;
-    case cli::Format::Csv: write_fit_csv(run.out, request, outcome); break;
+    case cli::Format::Json: batch.documents.push_back(fit_json(request, outcome, ranking)); break;
+    case cli::Format::Csv: add_fit_csv_rows(batch.rows, request, outcome, batch.fits > 1 ? batch.number : 0); break;
     case cli::Format::Table:
+      if (batch.fits > 1)
+        run.out << (batch.number > 1 ? "\n" : "") << "fit " << batch.number << " of " << batch.fits << ":\n\n";
       if (!ranking.empty()) write_ranking_table(run.out, request, ranking);
       write_fit_table(run.out, request, outcome);
       break;
@@ -148,6 +161,33 @@ int run_fit(const cli::Invocation& run) {
     }
   }
   return outcome.verdict.failed || (outcome.target_met && !*outcome.target_met) ? 1 : 0;
+}
+
+/// Every case a fit of its own (one a row of --input FILE.csv); the exit
+/// status is the worst of theirs. Each row names its own files.
+int run_fit(const cli::Invocation& run) {
+  BatchOutput batch;
+  batch.fits = run.cases.size();
+  std::set<std::string> files;
+  int status = 0;
+  for (const cli::Case& c : run.cases) {
+    const std::string where = batch.fits > 1 ? "fit " + std::to_string(batch.number) + ": " : "";
+    for (const char* option : {"plot", "write-s2p", "write-s1p"})
+      if (c.has(option) && !files.insert(c.text(option)).second)
+        throw cli::UsageError(where + "--" + option + " " + c.text(option) +
+                              " is written by another fit too; give each row its own file");
+    try {
+      status = std::max(status, run_one_fit(run, c, batch));
+    } catch (const cli::UsageError& e) {
+      if (batch.fits == 1) throw;
+      throw cli::UsageError(where + e.what());
+    }
+    ++batch.number;
+  }
+  if (run.format == cli::Format::Json && !batch.documents.empty())
+    cli::write_json_document(run.out, batch.fits == 1 ? batch.documents.front() : cli::Json(batch.documents));
+  if (run.format == cli::Format::Csv) cli::write_csv(run.out, batch.rows);
+  return status;
 }
 
 cli::Program fit_program() {

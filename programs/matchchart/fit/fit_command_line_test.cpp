@@ -460,3 +460,36 @@ TEST_F(FitCommandLine, AutoFindsALadderAsGoodAsTheBestFittedOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, OneFitARowOfAnInputFile) {
+  // Row 1: the hand match of 25 + j15 (VSWR 1); row 2: a shunt part across
+  // 20 ohms, which fails (exit status 1 for the whole run).
+  const std::string rows = write_file("fits.csv",
+                                      "point,network\n"
+                                      "\"435:25,15\",\"series-L,shunt-C\"\n"
+                                      "\"100:20,0\",\"shunt-C,series-L\"\n");
+  auto json = matchchart({"fit", "--input", rows, "--json"});
+  EXPECT_EQ(json.status, 1);
+  Json answer = Json::parse(json.out);
+  ASSERT_TRUE(answer.is_array());
+  ASSERT_EQ(answer.size(), 2u);
+  EXPECT_LT(answer[0]["worst_vswr"].get<double>(), 1.001);
+  EXPECT_TRUE(answer[1].contains("error"));
+  auto table = matchchart({"fit", "--input", rows});
+  EXPECT_NE(table.out.find("fit 1 of 2:\n"), std::string::npos);
+  EXPECT_NE(table.out.find("fit 2 of 2:\n"), std::string::npos);
+  auto csv = matchchart({"fit", "--input", rows, "--csv"});
+  auto objects = cli::testing::read_csv_objects(csv.out);
+  ASSERT_TRUE(objects);
+  ASSERT_EQ(objects->size(), 2u);
+  EXPECT_EQ((*objects)[0].at("fit"), "1");
+  EXPECT_EQ((*objects)[1].at("fit"), "2");
+  // Two rows may not write the same file.
+  auto same = matchchart({"fit", "--input", rows, "--plot", scratch("both.svg")});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_NE(first_line(same.err).find("fit 2: --plot"), std::string::npos) << same.err;
+}
+
+}  // namespace

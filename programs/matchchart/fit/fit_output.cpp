@@ -261,8 +261,14 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
 
 void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
   cli::Results rows;
+  add_fit_csv_rows(rows, request, outcome, 0);
+  cli::write_csv(out, rows);
+}
+
+void add_fit_csv_rows(cli::Results& rows, const FitRequest& request, const FitOutcome& outcome, std::size_t fit) {
   for (std::size_t i = 0; i < request.points.size(); ++i) {
     cli::Row& row = rows.add_row();
+    if (fit > 0) row.set("fit", static_cast<double>(fit));
     row.set("F", request.points[i].F, "MHz");
     row.set("model", std::string(kSectionModel));
     if (outcome.lossy) row.set("lossy model", std::string(kLossyModel));
@@ -298,7 +304,6 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
     if (!outcome.verdict.notes.empty()) row.set("note", joined_notes(outcome.verdict));
     if (outcome.verdict.failed) row.fail(outcome.verdict.notes.back());
   }
-  cli::write_csv(out, rows);
 }
 
 constexpr std::size_t kRankingShown = 10;
@@ -323,6 +328,10 @@ void write_ranking_table(std::ostream& out, const FitRequest& request, const std
 
 void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome,
                     const std::vector<RankedLadder>& ranking) {
+  cli::write_json_document(out, fit_json(request, outcome, ranking));
+}
+
+cli::Json fit_json(const FitRequest& request, const FitOutcome& outcome, const std::vector<RankedLadder>& ranking) {
   cli::Json document = answer_json(outcome.ideal, request.points, request.Z0, outcome.figures);
   if (!ranking.empty()) {
     cli::Json list = cli::Json::array();
@@ -365,7 +374,7 @@ void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutco
   }
   if (!outcome.verdict.notes.empty()) document["notes"] = outcome.verdict.notes;
   if (outcome.verdict.failed) document["error"] = outcome.verdict.notes.back();
-  cli::write_json_document(out, document);
+  return document;
 }
 
 }  // namespace matchchart
