@@ -243,6 +243,9 @@ cli::Program fit_program() {
   command.options = std::move(options);
   command.run = run_fit;
   command.output = cli::Output::Document;
+  // Several fits come from --input FILE.csv, one a row; a list on the
+  // command line is a mistake more often than a batch.
+  command.sweeps = false;
   return cli::Program{"matchchart", command.summary, {command}};
 }
 

@@ -312,7 +312,7 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
       {{"--load", "x.s1p", "--csv"}, "matchchart: --csv and --json belong to 'matchchart fit'\n"},
       {{"--load", "x.s1p", "--z0", "50,75"}, "matchchart: --load starts one dialogue: give one value for each option\n"},
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--z0", "50,75"},
-       "matchchart fit: fit takes one value for each option, not a sweep\n"},
+       "matchchart fit: --z0 takes one value here, not a list or range\n"},
       {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
       {{"--frobnicate"}, ""},
       {{"--design", "MATCHCHART.LOG", "--z0", "75"},
