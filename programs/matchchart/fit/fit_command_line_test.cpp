@@ -493,3 +493,20 @@ TEST_F(FitCommandLine, OneFitARowOfAnInputFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, TheShippedAntennaReachesTheNetworkFoundByHand) {
+  // Four sections over ten points of examples/antenna.s1p: 27.828 pF,
+  // 14.305 nH, 17.236 pF, 24.045 nH (inside the default box) give 1.36423,
+  // and the dialogue shows 1.36424 for them; the fit must do as well.
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples" / "antenna.s1p";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << file << " is not beside the sources";
+  auto run = matchchart({"fit", "--load", file.string(), "--points", "10", "--network",
+                         "shunt-C,series-L,shunt-C,series-L", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LE(Json::parse(run.out)["worst_vswr"].get<double>(), 1.36424);
+}
+
+}  // namespace
