@@ -3,7 +3,7 @@
 // under 100 ms, and a four-section high-pass ladder on 150 ohms || 2 pF over
 // 200-700 MHz, the hardest size the fit takes (target: under 0.5 s); the
 // same ladder over 201 points, a network analyser's sweep (target: under
-// 2 s).
+// 2 s); and four tanks (eight values) on a series-RLC antenna.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,6 +44,24 @@ void BM_FitFourSections(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitFourSections)->Arg(10)->Arg(201)->Unit(benchmark::kMillisecond);
+
+/// Four tanks, eight values: the largest search the fit takes.
+void BM_FitFourTanks(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<LoadPoint> points;
+  for (int k = 0; k < count; ++k) {
+    double f = 400 + 80.0 * k / (count - 1);
+    double w = 2 * M_PI * f * 1e6;
+    points.push_back({static_cast<float>(f), {20.0f, static_cast<float>(w * 40e-9 - 1 / (w * 3.4e-12))}});
+  }
+  Network network{{SectionKind::ShuntTunedParallelLC, {}}, {SectionKind::SeriesTunedParallelLC, {}},
+                  {SectionKind::ShuntTunedParallelLC, {}}, {SectionKind::SeriesTunedParallelLC, {}}};
+  for (auto _ : state) {
+    NetworkAnswer answer = fit_network(network, points, 50);
+    benchmark::DoNotOptimize(answer.worst_vswr);
+  }
+}
+BENCHMARK(BM_FitFourTanks)->Arg(10)->Arg(201)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

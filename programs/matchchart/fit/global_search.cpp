@@ -211,8 +211,9 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
   std::vector<std::size_t> order(samples);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] < cost[b]; });
-  const std::size_t scouts =
-      std::min<std::size_t>(samples, static_cast<std::size_t>(std::max(1, settings.scouts_per_dimension)) * d);
+  const std::size_t scouts = std::min<std::size_t>(
+      {samples, static_cast<std::size_t>(std::max(1, settings.scouts_per_dimension)) * d,
+       static_cast<std::size_t>(std::max(1, settings.most_scouts))});
   const double spacing = portable_math::pow(static_cast<double>(samples), -1.0 / static_cast<double>(d));
   std::vector<std::size_t> chosen = spread_choice(sample, d, order, scouts, spacing);
   std::vector<double> ends;
@@ -233,8 +234,9 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
   std::stable_sort(end_order.begin(), end_order.end(),
                    [&](std::size_t a, std::size_t b) { return end_cost[a] < end_cost[b]; });
   const std::size_t wanted = std::min<std::size_t>(
-      chosen.size(),
-      static_cast<std::size_t>(std::max(settings.least_starts, settings.starts_per_dimension * static_cast<int>(d))));
+      chosen.size(), static_cast<std::size_t>(std::max(
+                         1, std::min(settings.most_starts,
+                                     std::max(settings.least_starts, settings.starts_per_dimension * static_cast<int>(d))))));
   std::vector<std::size_t> starts = spread_choice(ends, d, end_order, wanted, 5 * kSame);
 
   // The descents, each to its local optimum.

@@ -28,10 +28,12 @@ struct SearchSettings {
   int samples_per_dimension = 1024;
   /// Short descents (a few iterations each) from the best samples, spread.
   int scouts_per_dimension = 256;
+  int most_scouts = 1024;
   int scout_iterations = 16;
   /// Full descents from the best distinct ends of the short ones.
   int starts_per_dimension = 16;
   int least_starts = 24;
+  int most_starts = 64;
   int local_iterations = 300;
   /// With a subset of the terms: the best optima over the subset that are
   /// finished over every term.
