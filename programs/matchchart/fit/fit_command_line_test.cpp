@@ -395,6 +395,14 @@ TEST_F(FitCommandLine, EveryPointOfALongFile) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(first_line(run.err), message);
   }
+  // A sweep longer than a fit takes in seconds is refused before any work.
+  std::string huge = "# MHz Z RI R 1\n";
+  for (int k = 0; k < 20002; ++k) huge += std::to_string(100 + 0.01 * k) + " 30 5\n";
+  const std::string long_file = write_file("huge.s1p", huge);
+  auto refused = matchchart({"fit", "--load", long_file, "--network", "series-C", "--all"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(first_line(refused.err), "matchchart fit: 20002 frequencies of " + long_file +
+                                         " are chosen; a fit takes up to 20001: narrow --band or give --points N\n");
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ void read_outputs(const cli::Case& c, FitRequest& request) {
   else throw cli::UsageError("--grid takes z, y or zy, not '" + grid + "'");
 }
 
+/// The most points a fit takes: a network analyser's longest sweeps, fitted
+/// in seconds.
+constexpr std::size_t kMostFitPoints = 20001;
+
 std::string points_range() { return "1 to " + std::to_string(kMostLoadPoints); }
 
 }  // namespace
@@ -174,8 +178,9 @@ std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data)
   }
   data = read_touchstone(c.text("load"));
   const std::vector<TouchstoneSample>& samples = data.samples;
-  // As many as the file holds: more would only interpolate between its own.
-  const std::size_t most = std::max(kMostLoadPoints, samples.size());
+  // As many as the file holds (more would only interpolate between its
+  // own), and no more than a fit can take in seconds.
+  const std::size_t most = std::min(std::max(kMostLoadPoints, samples.size()), kMostFitPoints);
   auto refuse_count = [&](std::size_t n, const std::string& what) {
     if (n > most)
       throw cli::UsageError(what + " " + std::to_string(n) + " frequencies; " + data.name + " has " +
@@ -183,7 +188,12 @@ std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data)
   };
   refuse_count(at.size(), "--at gives");
   if (count > 0) refuse_count(static_cast<std::size_t>(count), "--points asks for");
-  if (!c.has("band") && !c.has("all")) return select_load_points(data, at, static_cast<int>(count), most);
+  if (!c.has("band") && !c.has("all")) {
+    // Nothing chosen: a file of ten points or fewer gives them all, as the
+    // dialogue's --load does; a longer one asks for --points, --at or --all.
+    if (at.empty() && count == 0) return select_load_points(data, at, 0, kMostLoadPoints);
+    return select_load_points(data, at, static_cast<int>(count), most);
+  }
   const double first = std::max(low, samples.front().F), last = std::min(high, samples.back().F);
   if (c.has("band") && !(first <= last))
     throw cli::UsageError("--band " + c.text("band") + " holds none of " + data.name + "'s frequencies (" +
@@ -202,6 +212,9 @@ std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data)
   }
   for (const TouchstoneSample& sample : samples)
     if (sample.F >= low && sample.F <= high) take(sample.F, sample.Z);
+  if (points.size() > most)
+    throw cli::UsageError(std::to_string(points.size()) + " frequencies of " + data.name + " are chosen; a fit takes up to " +
+                          std::to_string(most) + ": narrow --band or give --points N");
   if (points.empty())
     throw cli::UsageError("--band " + c.text("band") + " holds none of " + data.name + "'s frequencies");
   return points;
