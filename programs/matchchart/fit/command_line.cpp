@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "cli/command.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/stop_request.hpp"
 #include "cli/writers.hpp"
 #include "programs/matchchart/design_replay.hpp"
 #include "programs/matchchart/dialogue.hpp"
@@ -89,11 +91,11 @@ cli::Program load_program() {
 }
 
 /// --network auto: every ladder fitted, ranked; the best is the outcome.
-FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& ranking) {
+FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& ranking, std::string& progress) {
   const std::vector<Network> ladders = request.ladders;
-  std::optional<FitOutcome> best;
   std::vector<FitOutcome> outcomes;
   for (std::size_t k = 0; k < ladders.size(); ++k) {
+    progress = "ladder " + std::to_string(k + 1) + " of " + std::to_string(ladders.size()) + ", ";
     request.network = ladders[k];
     FitOutcome outcome = compute_fit(request);
     std::size_t parts = 0;
@@ -101,18 +103,30 @@ FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& rank
     ranking.push_back({outcome.ideal.network, outcome.built_worst_vswr, outcome.ideal.worst_vswr, parts, k});
     outcomes.push_back(std::move(outcome));
   }
+  progress.clear();
   rank_ladders(ranking);
   request.network = ladders[ranking.front().index];
   return std::move(outcomes[ranking.front().index]);
 }
 
 /// What the fits of several rows give together: a JSON array of their
-/// documents, or one CSV of all their rows with the fit's number.
+/// documents, or one CSV of all their rows with the fit's number; and the
+/// progress line of the run.
 struct BatchOutput {
+  explicit BatchOutput(const std::string& program) : progress(program) {}
   std::size_t fits = 1;
   std::size_t number = 1;  ///< of the fit being run, from 1
   std::vector<cli::Json> documents;
   cli::Results rows;
+  cli::ProgressLine progress;
+  std::string ladder;  ///< "ladder 3 of 28, " while --network auto runs
+  /// Shows how far the run is and ends it on Ctrl-C (cli::Stopped).
+  void checkpoint(int done, int descents) {
+    cli::check_stop();
+    if (!progress.due()) return;
+    std::string text = fits > 1 ? "fit " + std::to_string(number) + " of " + std::to_string(fits) + ", " : "";
+    progress.show(text + ladder + std::to_string(done) + " of about " + std::to_string(descents) + " descents");
+  }
 };
 
 /// One fit, one case.
@@ -126,11 +140,13 @@ int run_one_fit(const cli::Invocation& run, const cli::Case& c, BatchOutput& bat
   }
   FitOutcome outcome;
   std::vector<RankedLadder> ranking;
+  request.fit.checkpoint = [&batch](int done, int descents) { batch.checkpoint(done, descents); };
   try {
-    outcome = request.ladders.empty() ? compute_fit(request) : fit_every_ladder(request, ranking);
+    outcome = request.ladders.empty() ? compute_fit(request) : fit_every_ladder(request, ranking, batch.ladder);
   } catch (const std::invalid_argument& e) {
     throw cli::UsageError(e.what());
   }
+  batch.progress.wipe();
   if (!request.plot.empty()) {
     try {
       write_report_chart(draw_report_chart(fit_chart(request, outcome)), request.plot);
@@ -166,7 +182,8 @@ int run_one_fit(const cli::Invocation& run, const cli::Case& c, BatchOutput& bat
 /// Every case a fit of its own (one a row of --input FILE.csv); the exit
 /// status is the worst of theirs. Each row names its own files.
 int run_fit(const cli::Invocation& run) {
-  BatchOutput batch;
+  const cli::StopWatch stop;
+  BatchOutput batch(run.program);
   batch.fits = run.cases.size();
   std::set<std::string> files;
   int status = 0;
@@ -181,6 +198,13 @@ int run_fit(const cli::Invocation& run) {
     } catch (const cli::UsageError& e) {
       if (batch.fits == 1) throw;
       throw cli::UsageError(where + e.what());
+    } catch (const cli::Stopped& stopped) {
+      batch.progress.wipe();
+      run.err << run.program << ": " << cli::stop_text(stopped) << " during "
+              << (batch.fits > 1 ? "fit " + std::to_string(batch.number) + " of " + std::to_string(batch.fits)
+                                 : std::string("the fit"))
+              << "; its results and files not written\n";
+      return cli::stop_exit_status(stopped);
     }
     ++batch.number;
   }

@@ -174,6 +174,7 @@ NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>&
   }
   SearchSettings settings;
   settings.seed = options.seed;
+  settings.checkpoint = options.checkpoint;
   if (options.target_vswr >= 1) {
     const double G = reflection_of_vswr(options.target_vswr);
     settings.good_enough = G * G;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "programs/matchchart/fit/network.hpp"
@@ -35,6 +36,8 @@ struct FitOptions {
   /// The search ends once every point's VSWR is at or below this; 0 for no
   /// goal (the search runs all its starts).
   double target_vswr = 0;
+  /// Called now and then while the search runs (see SearchSettings).
+  std::function<void(int descents_done, int descents)> checkpoint;
 };
 
 /// A network and what it does to every point.

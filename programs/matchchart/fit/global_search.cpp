@@ -218,7 +218,17 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
   std::vector<std::size_t> chosen = spread_choice(sample, d, order, scouts, spacing);
   std::vector<double> ends;
   std::vector<double> end_cost;
+  const std::size_t wanted = std::min<std::size_t>(
+      chosen.size(), static_cast<std::size_t>(std::max(
+                         1, std::min(settings.most_starts,
+                                     std::max(settings.least_starts, settings.starts_per_dimension * static_cast<int>(d))))));
+  const int descents = static_cast<int>(chosen.size() + wanted);
+  int done = 0;
+  auto checkpoint = [&] {
+    if (settings.checkpoint && (++done % 16 == 0)) settings.checkpoint(done, descents);
+  };
   for (std::size_t k : chosen) {
+    checkpoint();
     std::vector<double> u(&sample[k * d], &sample[k * d] + d);
     evaluator.restart();
     evaluator.worst(u.data());
@@ -233,14 +243,11 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
   std::iota(end_order.begin(), end_order.end(), 0);
   std::stable_sort(end_order.begin(), end_order.end(),
                    [&](std::size_t a, std::size_t b) { return end_cost[a] < end_cost[b]; });
-  const std::size_t wanted = std::min<std::size_t>(
-      chosen.size(), static_cast<std::size_t>(std::max(
-                         1, std::min(settings.most_starts,
-                                     std::max(settings.least_starts, settings.starts_per_dimension * static_cast<int>(d))))));
   std::vector<std::size_t> starts = spread_choice(ends, d, end_order, wanted, 5 * kSame);
 
   // The descents, each to its local optimum.
   for (std::size_t s : starts) {
+    checkpoint();
     std::vector<double> u(&ends[s * d], &ends[s * d] + d);
     evaluator.restart();
     evaluator.worst(u.data());
@@ -276,6 +283,7 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
     if (found.size() > static_cast<std::size_t>(std::max(1, settings.finished))) found.resize(settings.finished);
     result.optima.clear();
     for (const LocalOptimum& o : found) {
+      if (settings.checkpoint) settings.checkpoint(done, descents);
       finisher.restart();
       const double worst = finisher.worst(o.u.data());
       descend(finisher, whole, o.u, worst, nlopt::LD_SLSQP, settings.local_iterations);

@@ -41,6 +41,9 @@ struct SearchSettings {
   /// The search ends as soon as a local optimum's worst term is at or below
   /// this (a goal met); -infinity never stops early.
   double good_enough = -std::numeric_limits<double>::infinity();
+  /// Called between descents (never inside one): a place to show progress
+  /// or to end the search by throwing.
+  std::function<void(int descents_done, int descents)> checkpoint;
 };
 
 /// One local optimum: where, how bad, and how many starts ended there.
