@@ -77,11 +77,13 @@ cli::Program load_program() {
       "matchchart: designs an impedance-matching network on a Smith chart. Without arguments it\n"
       "starts its dialogue. With --load FILE the dialogue starts with the load entry answered from a\n"
       "Touchstone file, as if typed; with --design MATCHCHART.LOG it starts with the record's last\n"
-      "design typed in. 'matchchart fit --help' tells how to fit a network instead.";
+      "design typed in. 'matchchart fit --help' tells how to fit a network instead, 'matchchart amp\n"
+      "--help' how to match a transistor.";
   command.examples = {"matchchart --load antenna.s1p --points 3 --z0 50",
                       "matchchart --load antenna.s1p --at 430,435,440",
                       "matchchart --design MATCHCHART.LOG",
-                      "matchchart fit --load antenna.s1p --points 5 --network series-L,shunt-C"};
+                      "matchchart fit --load antenna.s1p --points 5 --network series-L,shunt-C",
+                      "matchchart amp --s2p fet.s2p --at 2400,2450,2500 --nf 1"};
   command.options = load_options("");
   command.options.push_back(
       cli::text("design", "a design record (MATCHCHART.LOG): its last design's load and kept sections are typed in"));
