@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::size_t kMostSections = 4;
 constexpr std::size_t kSubsetPoints = 24;
+constexpr double kPerfect = 1e-6;  ///< |G|: VSWR 1.000002
 
 struct Coordinate {
   std::size_t section;
@@ -175,9 +176,16 @@ NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>&
   SearchSettings settings;
   settings.seed = options.seed;
   settings.checkpoint = options.checkpoint;
+  // A match within kPerfect of |G| = 0 is one no network betters: the
+  // search ends there, as at a target met; but not with lines, whose
+  // perfect matches repeat every half wavelength and the shortest is wanted.
+  bool lines = false;
+  for (const NetworkSection& s : sections)
+    lines = lines || s.kind == SectionKind::SeriesLine || s.kind == SectionKind::ShuntLine;
+  if (!lines) settings.good_enough = kPerfect * kPerfect;
   if (options.target_vswr >= 1) {
     const double G = reflection_of_vswr(options.target_vswr);
-    settings.good_enough = G * G;
+    settings.good_enough = std::max(settings.good_enough, G * G);
   }
   SearchResult found = minimise_worst_term(problem, settings, subset ? &*subset : nullptr);
   record = {};
@@ -187,6 +195,7 @@ NetworkAnswer fit_network(const Network& sections, const std::vector<LoadPoint>&
   record.starts = found.starts;
   record.evaluations = found.evaluations;
   record.stopped_early = found.stopped_early;
+  record.perfect = found.stopped_early && found.worst <= kPerfect * kPerfect;
   for (const LocalOptimum& optimum : found.optima) {
     Network network = sections;
     set_values(network, coordinates, optimum.u.data());

@@ -65,6 +65,7 @@ struct SearchRecord {
   int finished = 0;       ///< the optima then finished over all points
   long evaluations = 0;
   bool stopped_early = false;  ///< the target was met before every start ran
+  bool perfect = false;        ///< it stopped at |G| 1e-6 or less everywhere, which no network betters
   std::vector<LocalFit> optima;
 };
 

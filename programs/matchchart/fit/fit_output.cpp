@@ -185,7 +185,8 @@ std::string search_text(const SearchRecord& search) {
     const int best = search.optima.front().starts;
     text += "; the best reached by " + std::to_string(best) + (best == 1 ? " descent" : " descents");
   }
-  if (search.stopped_early) text += "; stopped once the target was met";
+  if (search.perfect) text += "; stopped at a match no network betters (|G| 1e-6 or less)";
+  else if (search.stopped_early) text += "; stopped once the target was met";
   return text;
 }
 
@@ -195,6 +196,7 @@ cli::Json search_json(const SearchRecord& search) {
   object["descents"] = search.starts;
   object["evaluations"] = search.evaluations;
   object["stopped_early"] = search.stopped_early;
+  object["perfect_match"] = search.perfect;
   cli::Json optima = cli::Json::array();
   for (const LocalFit& o : search.optima) {
     cli::Json entry;

@@ -235,15 +235,16 @@ SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettin
     descend(evaluator, problem, u, cost[k], nlopt::LD_SLSQP, settings.scout_iterations);
     ends.insert(ends.end(), evaluator.best_u().begin(), evaluator.best_u().end());
     end_cost.push_back(evaluator.best_worst());
+    ++result.scouts;
+    if (evaluator.best_worst() <= settings.good_enough) break;  // a goal met: the full descents start there
   }
-  result.scouts = static_cast<int>(chosen.size());
 
   // The starts: the best ends of the scouts, apart from each other.
-  std::vector<std::size_t> end_order(chosen.size());
+  std::vector<std::size_t> end_order(end_cost.size());
   std::iota(end_order.begin(), end_order.end(), 0);
   std::stable_sort(end_order.begin(), end_order.end(),
                    [&](std::size_t a, std::size_t b) { return end_cost[a] < end_cost[b]; });
-  std::vector<std::size_t> starts = spread_choice(ends, d, end_order, wanted, 5 * kSame);
+  std::vector<std::size_t> starts = spread_choice(ends, d, end_order, std::min(wanted, end_cost.size()), 5 * kSame);
 
   // The descents, each to its local optimum.
   for (std::size_t s : starts) {
