@@ -19,6 +19,7 @@
 #include "programs/matchchart/fit/whole_file.hpp"
 #include "programs/matchchart/touchstone/interpolation.hpp"
 #include "programs/matchchart/touchstone/two_port_writer.hpp"
+#include "safe_file/whole_file.hpp"
 
 namespace matchchart::amp {
 namespace {
@@ -65,13 +66,16 @@ void write_touchstone_files(const AmpRequest& request, const AmplifierDesign& bu
 
 int run_amp(const cli::Invocation& run) {
   if (run.cases.size() != 1) throw cli::UsageError("amp takes one value for each option; --at lists the frequencies");
-  AmpRequest request;
-  try {
-    request = read_amp_request(run.cases.front());
-  } catch (const touchstone::FileFault& e) {
-    run.err << run.program << ": " << e.what() << "\n";
-    return 1;
-  }
+  // A device file that cannot be read is a file fault: the usage status, 2.
+  const AmpRequest request = read_amp_request(run.cases.front());
+  // An output that names the device's file would overwrite the measurement.
+  std::vector<const std::string*> outputs{&request.plot};
+  if (request.fit)
+    for (const std::string* name : {&request.fit->write_s2p, &request.fit->write_s2p_input, &request.fit->write_s2p_output})
+      outputs.push_back(name);
+  for (const std::string* name : outputs)
+    if (!name->empty() && safe_file::same_file(request.s2p, *name))
+      throw cli::UsageError(*name + " is the device's own file (--s2p " + request.s2p + "); name another file to write");
   cli::Results rows;
   std::vector<DeviceAnalysis> analyses;
   for (double F : request.frequencies) {

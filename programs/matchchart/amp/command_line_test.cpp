@@ -82,14 +82,17 @@ TEST_F(AmpCommandLine, RefusesWhatItCannotAnswer) {
   Json rows = Json::parse(run.out);
   EXPECT_FALSE(rows[0].contains("error"));
   EXPECT_EQ(rows[1]["error"], "7000.0 MHz is beyond the file's range, 1000.0 to 6000.0 MHz; not extrapolated");
-  // A one-port file and a broken one: exit 1, the file and line named.
+  // A one-port file and a broken one: a usage error (exit 2), as every
+  // program's file that cannot be read, the file and line named.
   std::ofstream(scratch("load.s1p")) << "# MHz S RI\n100 0 0\n";
   std::ofstream(scratch("broken.s2p")) << "# MHz S RI\n100 0 0 0\n";
   run = matchchart({"amp", "--s2p", scratch("load.s1p"), "--at", "100"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "matchchart amp: " + scratch("load.s1p") + ": a file of 1 port; an amplifier's file is a two-port one (.s2p)\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "matchchart amp: " + scratch("load.s1p") +
+                         ": a file of 1 port; an amplifier's file is a two-port one (.s2p)\n"
+                         "Run 'matchchart amp --help' for the options and an example.\n");
   run = matchchart({"amp", "--s2p", scratch("broken.s2p"), "--at", "100"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("broken.s2p:2: a sample of 4 values"), std::string::npos) << run.err;
   // Usage errors: exit 2, nothing written.
   const std::vector<std::vector<std::string>> kUsage = {

@@ -117,10 +117,10 @@ class Reader {
   enum class Matrix { Full, Lower, Upper };
 
   [[noreturn]] void fail_at(int line, const std::string& what) const {
-    throw FileFault(file_.name + ":" + std::to_string(line) + ": " + what);
+    throw FileFault(file_.name, line, what);
   }
   [[noreturn]] void fail(const std::string& what) const { fail_at(line_, what); }
-  [[noreturn]] void fail_file(const std::string& what) const { throw FileFault(file_.name + ": " + what); }
+  [[noreturn]] void fail_file(const std::string& what) const { throw FileFault(file_.name, 0, what); }
 
   /// ".s2p" and names without a port-count ending are read; ".s1p" or
   /// ".s3p" are files of another number of ports.
@@ -462,14 +462,14 @@ NetworkFile parse_two_port(std::string_view text, const std::string& name) { ret
 
 NetworkFile read_two_port(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileFault(path + ": cannot be opened for reading");
+  if (!in) throw FileFault(path, 0, "cannot be opened for reading");
   std::string text;
   char block[65536];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestFile) throw FileFault(path + ": larger than 64 MiB; not a two-port file");
+    if (text.size() > kLargestFile) throw FileFault(path, 0, "larger than 64 MiB; not a two-port file");
   }
-  if (in.bad()) throw FileFault(path + ": cannot be read");
+  if (in.bad()) throw FileFault(path, 0, "cannot be read");
   return parse_two_port(text, path);
 }
 

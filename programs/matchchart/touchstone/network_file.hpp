@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/file_fault.hpp"
 #include "programs/matchchart/touchstone/two_port_matrix.hpp"
 
 namespace matchchart::touchstone {
 
 /// "amp.s2p:14: frequency 433.0 MHz not above the previous 435.0 MHz"
-class FileFault : public std::runtime_error {
+class FileFault : public cli::FileFault {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::FileFault::FileFault;
 };
 
 enum class Parameter { S, Y, Z, H, G };
