@@ -20,6 +20,7 @@
 #include "programs/tracecalc/solve_command.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
+#include "programs/tracecalc/coupled_microstrip.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
 #include "programs/tracecalc/hammerstad_jensen.hpp"
 #include "programs/tracecalc/jansen_kirschning.hpp"
@@ -65,6 +66,17 @@ cli::Option opt_zo(const char* help) {
 cli::Option opt_zoe() {
   return cli::number("zoe", "Zoe_target", cli::quantity::ohms(),
                      "target even-mode impedance: find W and S of a symmetric pair (with --zoo)")
+      .positive();
+}
+cli::Option opt_zdiff() {
+  return cli::number("zdiff", "Zdiff_target", cli::quantity::ohms(),
+                     "target differential impedance 2*Zoo of a symmetric pair: with --s finds W, with --w "
+                     "finds S, with --zcm finds both")
+      .positive();
+}
+cli::Option opt_zcm() {
+  return cli::number("zcm", "Zcm_target", cli::quantity::ohms(),
+                     "target common-mode impedance Zoe/2 (with --zdiff)")
       .positive();
 }
 cli::Option opt_zoo() {
@@ -194,8 +206,8 @@ Material material_of(const Case& c, Row* row) {
 // Each command has its own enumeration of forms, so that a switch over a
 // command's form that leaves one out does not compile (-Wswitch, no default).
 enum class CoplanarForm { Strips, Gap };
-enum class StriplineForm { Single, Coupled, Width, Pair };
-enum class MicrostripForm { Single, Coupled, Width, Pair };
+enum class StriplineForm { Single, Coupled, Width, Pair, DiffWidth, DiffGap, DiffPair };
+enum class MicrostripForm { Single, Coupled, Width, Pair, DiffWidth, DiffGap, DiffPair };
 enum class CpwForm { Line, Width, Gap };
 
 /// The options that make one form of a command, whatever its enumeration.
@@ -321,11 +333,19 @@ void line_result(Row& row, console::Real Y, console::Real eff) {
   set(row, "eff", eff);
 }
 
+/// The differential (2·Zoo) and common-mode (Zoe/2) impedances of a
+/// symmetric pair.
+void set_differential(Row& row, double Zoo, double Zoe, const char* Zdiff = "Zdiff", const char* Zcm = "Zcm") {
+  set(row, Zdiff, 2.0 * Zoo, "ohms");
+  set(row, Zcm, Zoe / 2.0, "ohms");
+}
+
 void even_odd_result(Row& row, console::Real Yoo, console::Real Yoe) {
   set(row, "Zoo", 1.0f / Yoo, "ohms");
   set(row, "Zoe", 1.0f / Yoe, "ohms");
   set(row, "Yoo", Yoo * 1000.0f, "mmhos");
   set(row, "Yoe", Yoe * 1000.0f, "mmhos");
+  set_differential(row, (1.0f / Yoo).value(), (1.0f / Yoe).value());
 }
 
 void stripline_pair_result(Row& row, console::Real Wa, console::Real Wb, const StriplineCoupled& pair) {
@@ -354,6 +374,7 @@ void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
     set(row, "Yoe", (1.0f / m.Zca) * 1000.0f, "mmhos");
     set(row, "efo", m.ep);
     set(row, "efe", m.ec);
+    set_differential(row, m.Zpa.value(), m.Zca.value());
     return;
   }
   set(row, "Zpa", m.Zpa, "ohms");
@@ -375,6 +396,27 @@ void classic_microstrip_notes(std::vector<std::string>& notes, double W_over_H, 
   if (W_over_H < 0.05 || W_over_H > 20)
     notes.push_back("W/H outside 0.05 to 20, where the classic microstrip model is fitted");
   if (er > 16) notes.push_back("er above 16, where the classic microstrip model is fitted");
+}
+
+/// The width and gap of a symmetric pair for the differential target of
+/// the case: with --zcm both, with --s the width, with --w the gap.
+PairGeometry differential_geometry(const Case& c, double H, const PairImpedanceModel& model) {
+  const double Zdiff = c.real64("zdiff");
+  if (c.has("zcm")) {
+    if (!(2.0 * c.real64("zcm") > Zdiff / 2.0))
+      throw cli::UsageError("--zcm " + number_text(c.real64("zcm")) + " is out of range: the common-mode Zoe/2 of a "
+                            "pair must be above a quarter of --zdiff (Zoe above Zoo), " +
+                            number_text(Zdiff / 4.0) + " ohms");
+    return synthesize_pair(2.0 * c.real64("zcm"), Zdiff / 2.0, H, model);
+  }
+  if (c.has("s")) return {synthesize_pair_width(Zdiff, c.real64("s"), H, model), c.real64("s")};
+  return {c.real64("w"), synthesize_pair_gap(Zdiff, c.real64("w"), H, model)};
+}
+
+/// Sets the lengths the differential synthesis found (the given one stays).
+void set_found_lengths(Row& row, const Case& c, double W, double S) {
+  if (!c.has("w")) set(row, "W", W, "mm");
+  if (!c.has("s")) set(row, "S", S, "mm");
 }
 
 /// The case's inputs for the figures at a frequency; the line's own Zo, ef
@@ -428,6 +470,12 @@ const std::vector<FormShape<StriplineForm>> kStriplineForms = {
     {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"}, {"substrate", "substrates"}},
     {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({})},
     {StriplineForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
+     {"substrate", "substrates"}},
+    {StriplineForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
+     {"substrate", "substrates"}},
+    {StriplineForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
+     {"substrate", "substrates"}},
+    {StriplineForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
      {"substrate", "substrates"}},
 };
 
@@ -499,6 +547,21 @@ void stripline_row(const Case& c, Row& row) {
       even_odd_result(row, d.pair.Yoo_a, d.pair.Yoe_a);
       break;
     }
+    case StriplineForm::DiffWidth:
+    case StriplineForm::DiffGap:
+    case StriplineForm::DiffPair: {
+      // The dialogue's 32-bit pair: lengths rounded to 32 bits as it reads them.
+      auto pair_at = [&](double W, double S) {
+        const StriplineCoupled p = stripline_coupled(float(W), float(W), Hg, float(S), er);
+        return std::pair<double, double>((1.0f / p.Yoe_a).value(), (1.0f / p.Yoo_a).value());
+      };
+      const PairGeometry found = differential_geometry(c, c.real64("h"), pair_at);
+      const console::Real W = float(found.W), S = float(found.S);
+      set_found_lengths(row, c, W.value(), S.value());
+      const StriplineCoupled p = stripline_coupled(W, W, Hg, S, er);
+      even_odd_result(row, p.Yoo_a, p.Yoe_a);
+      break;
+    }
   }
   set_model(row, thick ? "wheeler" : "classic");
   set_notes(row, notes);
@@ -509,30 +572,97 @@ void stripline_row(const Case& c, Row& row) {
 const std::vector<FormShape<MicrostripForm>> kMicrostripForms = {
     {MicrostripForm::Single, "a single microstrip", {"w", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Coupled, "a coupled microstrip pair", {"wa", "wb", "h", "s", "er"},
-     {"model", "substrate", "substrates"}},
+     {"model", "t", "f", "substrate", "substrates"}},
     {MicrostripForm::Width, "the microstrip width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"model", "substrate", "substrates"}},
+     {"model", "t", "f", "substrate", "substrates"}},
+    {MicrostripForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
+     {"model", "t", "f", "substrate", "substrates"}},
+    {MicrostripForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
+     {"model", "t", "f", "substrate", "substrates"}},
+    {MicrostripForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
+     {"model", "t", "f", "substrate", "substrates"}},
 };
 
-/// True for the dialogue's model: asked for, or the only one a pair has.
+bool is_pair_form(MicrostripForm form) { return form != MicrostripForm::Single && form != MicrostripForm::Width; }
+
+/// A coupled pair of unequal widths, which only the classic model takes.
+bool unequal_pair(const Case& c, MicrostripForm form) {
+  return form == MicrostripForm::Coupled && c.real("wa") != c.real("wb");
+}
+
+/// True for the dialogue's model: asked for, or the only one an unequal
+/// pair has. A single line defaults to Hammerstad-Jensen, a symmetric pair
+/// to Kirschning-Jansen.
 bool classic_microstrip(const Case& c, MicrostripForm form) {
-  const bool pair = form == MicrostripForm::Coupled || form == MicrostripForm::Pair;
-  if (!c.has("model")) return pair;
-  const std::string& model = c.text("model");
+  const bool pair = is_pair_form(form);
+  const bool unequal = unequal_pair(c, form);
+  const std::string model = c.has("model") ? c.text("model") : unequal ? "classic" : "";
   if (model == "classic") {
     for (const char* option : {"t", "f", "len", "deg", "tand", "rho", "rough"})
       if (c.has(option))
-        throw cli::UsageError(std::string("--model classic is the dialogue's model, without --") + option +
-                              "; leave --model out for Hammerstad-Jensen");
+        throw cli::UsageError(unequal && !c.has("model")
+                                  ? std::string("a pair of unequal widths has the classic model only, without --") +
+                                        option + "; make --wa equal to --wb for Kirschning-Jansen"
+                                  : std::string("--model classic is the dialogue's model, without --") + option +
+                                        "; leave --model out for " + (pair ? "Kirschning-Jansen" : "Hammerstad-Jensen"));
     return true;
   }
+  if (model.empty()) return false;
   if (model == "hammerstad-jensen") {
     if (pair)
-      throw cli::UsageError("a coupled microstrip pair has the classic model only; leave --model out");
+      throw cli::UsageError("hammerstad-jensen is the single line's model; a coupled pair takes kirschning-jansen "
+                            "(the default) or classic");
     return false;
   }
-  throw cli::UsageError("--model '" + model + "' is not a microstrip model: hammerstad-jensen (the default) or classic");
+  if (model == "kirschning-jansen") {
+    if (!pair)
+      throw cli::UsageError("kirschning-jansen is the coupled pair's model; a single microstrip takes "
+                            "hammerstad-jensen (the default) or classic");
+    if (unequal)
+      throw cli::UsageError("kirschning-jansen takes a symmetric pair (--wa equal to --wb); a pair of unequal "
+                            "widths has the classic model only");
+    return false;
+  }
+  throw cli::UsageError("--model '" + model + "' is not a microstrip model: hammerstad-jensen (a single line's "
+                        "default), kirschning-jansen (a pair's default) or classic");
+}
+
+/// The figures of a symmetric pair on the double-precision model: both
+/// modes, Zdiff and Zcm, and with --f the same at f.
+void kj_pair_result(Row& row, const Case& c, const Material& m, double W, double S) {
+  const double H = c.real64("h");
+  const double t = c.has("t") ? c.real64("t") : 0.0;
+  std::optional<double> f;
+  if (c.has("f")) f = c.real64("f");
+  const CoupledMicrostrip pair = kj_coupled_microstrip(W, S, H, t, m.er, f);
+  const PairModes& q = pair.quasi_static;
+  set(row, "Zoo", q.Zoo.value(), "ohms");
+  set(row, "Zoe", q.Zoe.value(), "ohms");
+  set(row, "Yoo", 1000.0 / q.Zoo.value(), "mmhos");
+  set(row, "Yoe", 1000.0 / q.Zoe.value(), "mmhos");
+  set(row, "efo", q.efo.value());
+  set(row, "efe", q.efe.value());
+  set_differential(row, q.Zoo.value(), q.Zoe.value());
+  if (pair.at_f) {
+    const PairModes& a = *pair.at_f;
+    set(row, "Zoo_f", a.Zoo.value(), "ohms");
+    set(row, "Zoe_f", a.Zoe.value(), "ohms");
+    set(row, "efo_f", a.efo.value());
+    set(row, "efe_f", a.efe.value());
+    set_differential(row, a.Zoo.value(), a.Zoe.value(), "Zdiff_f", "Zcm_f");
+  }
+  set_model(row, "kirschning-jansen");
+  set_notes(row, kj_coupled_validity_notes(W, S, H, m.er, f));
+}
+
+/// Zoe and Zoo of the symmetric pair W, S on the case's default pair model.
+PairImpedanceModel kj_pair_model(const Case& c, const Material& m) {
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0, er = m.er;
+  return [=](double W, double S) {
+    const PairModes q = kj_coupled_microstrip(W, S, H, t, er).quasi_static;
+    return std::pair<double, double>(q.Zoe.value(), q.Zoo.value());
+  };
 }
 
 /// The double-precision microstrip: quasi-static figures and, with --f,
@@ -598,6 +728,10 @@ void microstrip_row(const Case& c, Row& row) {
       break;
     }
     case MicrostripForm::Coupled: {
+      if (!classic) {
+        kj_pair_result(row, c, m, c.real64("wa"), c.real64("s"));
+        return;
+      }
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
       microstrip_modes_result(row, Wa == Wb, microstrip_coupled_modes(Wa, Wb, H, c.real("s"), er));
       classic_microstrip_notes(notes, std::min(c.real64("wa"), c.real64("wb")) / c.real64("h"), m.er);
@@ -618,11 +752,39 @@ void microstrip_row(const Case& c, Row& row) {
       break;
     }
     case MicrostripForm::Pair: {
+      if (!classic) {
+        const PairGeometry found = synthesize_pair(c.real64("zoe"), c.real64("zoo"), c.real64("h"), kj_pair_model(c, m));
+        set(row, "W", found.W, "mm");
+        set(row, "S", found.S, "mm");
+        kj_pair_result(row, c, m, found.W, found.S);
+        return;
+      }
       MicrostripPairDesign d = synthesize_microstrip_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W, "mm");
       set(row, "S", d.S, "mm");
       microstrip_modes_result(row, true, d.modes);
       classic_microstrip_notes(notes, d.W.value() / c.real64("h"), m.er);
+      break;
+    }
+    case MicrostripForm::DiffWidth:
+    case MicrostripForm::DiffGap:
+    case MicrostripForm::DiffPair: {
+      if (!classic) {
+        const PairGeometry found = differential_geometry(c, c.real64("h"), kj_pair_model(c, m));
+        set_found_lengths(row, c, found.W, found.S);
+        kj_pair_result(row, c, m, found.W, found.S);
+        return;
+      }
+      // The dialogue's 32-bit pair: lengths rounded to 32 bits as it reads them.
+      auto pair_at = [&](double W, double S) {
+        const CoupledModes p = microstrip_coupled_modes(float(W), float(W), H, float(S), er);
+        return std::pair<double, double>(p.Zca.value(), p.Zpa.value());
+      };
+      const PairGeometry found = differential_geometry(c, c.real64("h"), pair_at);
+      const console::Real W = float(found.W), S = float(found.S);
+      set_found_lengths(row, c, W.value(), S.value());
+      microstrip_modes_result(row, true, microstrip_coupled_modes(W, W, H, S, er));
+      classic_microstrip_notes(notes, W.value() / c.real64("h"), m.er);
       break;
     }
   }
@@ -721,6 +883,8 @@ std::string explain_microstrip_fault(const Case& c, const std::string&) {
     return "microstrip: f*H = " + ratio_text(c.real64("f") * c.real64("h")) +
            " GHz*mm is far beyond what the dispersion model computes (it is fitted up to 25 GHz*mm)";
   if (!c.has("h") || !c.has("wa") || !c.has("wb")) return "";
+  const bool classic_pair = (c.has("model") && c.text("model") == "classic") || c.real("wa") != c.real("wb");
+  if (!classic_pair) return "";
   const double wide = std::max(c.real64("wa"), c.real64("wb")) / c.real64("h");
   if (wide > 0.85 * kMicrostripPairWidestRatio)
     return "microstrip pair: W/H = " + ratio_text(wide) +
@@ -790,7 +954,7 @@ cli::Program build_program() {
                         "tracecalc stripline --zo 50 --h 1.6 --t 35um --substrate RO4350B --f 5 --len 100"};
   stripline.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("ground-plane spacing"),
                        opt_s("gap between the strips"), opt_er(),
-                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo()};
+                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm()};
   for (cli::Option& option : wave_options("strip thickness: Wheeler's model, and the conductor loss"))
     stripline.options.push_back(option);
   stripline.check = checker(kStriplineForms);
@@ -817,8 +981,9 @@ cli::Program build_program() {
                          "tracecalc microstrip --w 3.06 --h 1.6 --t 0.035 --er 4.4 --f 1:10:1"};
   microstrip.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("substrate height"),
                         opt_s("gap between the strips"), opt_er(), opt_zo("target impedance: find the width W"),
-                        opt_zoe(), opt_zoo(),
-                        cli::text("model", "hammerstad-jensen (the default) or classic (the dialogue's)")};
+                        opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm(),
+                        cli::text("model", "hammerstad-jensen (a single line's default), kirschning-jansen (a "
+                                           "symmetric pair's default) or classic (the dialogue's)")};
   for (cli::Option& option : wave_options("strip thickness: the thickness correction, and the conductor loss"))
     microstrip.options.push_back(option);
   microstrip.check = checker(kMicrostripForms);

@@ -52,7 +52,7 @@ const RowCase kCases[] = {
     {{"microstrip", "--w", "1", "--h", "1", "--er", "10", "--model", "classic"},
      {{{"Zo_ohm", 48.74023527}, {"Yo_mS", 20.51693010}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
     // Zoo= 42.68, Zoe= 55.78, efo= 6.074, efe= 7.288.
-    {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+    {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10", "--model", "classic"},
      {{{"Zoo_ohm", 42.67778739}, {"Zoe_ohm", 55.78067413}, {"Yoo_mS", 23.43139279}, {"Yoe_mS", 17.92735595},
        {"efo", 6.074180900}, {"efe", 7.287582817}, {"model", "classic"}}}, 0},
     // Zpa= 40.65, Zca= 63.23, Zpb= 24.05, Zcb= 37.40, ep= 6.041, ec= 7.659,
@@ -141,7 +141,7 @@ const RowCase kCases[] = {
      {{{"W_mm", 2.655963380, 1e-4}, {"Zo_ohm", 50, 1e-4}, {"Yo_mS", 20, 1e-4}}}, 0},
     {{"coplanar", "--zo", "100", "--wa", "1", "--er", "4.4"},
      {{{"S_mm", 0.2435458246, 1e-4}, {"Zo_ohm", 100, 5e-5}, {"eff", 2.7}}}, 0},
-    {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4"},
+    {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"W_mm", 2.995990341, 1e-4}, {"S_mm", 0.7386565884, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4},
        {"efe", 3.569423812, 1e-4}, {"efo", 2.976428235, 1e-4}}}, 0},
     {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2"},
@@ -192,7 +192,7 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
         {"Yoo", "Yoob_mS", 2, "Line b: Y"}, {"Yoe", "Yoeb_mS", 2, "Line b: Y"}}},
       {"m\ns\n3 1 9.8\n", {"microstrip", "--w", "3", "--h", "1", "--er", "9.8", "--model", "classic"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
-      {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+      {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10", "--model", "classic"},
        {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}, {"efo", "efo", 3},
         {"efe", "efe", 3}}},
       {"m\nc\n2 1 1 .5 10\n", {"microstrip", "--wa", "2", "--wb", "1", "--h", "1", "--s", "0.5", "--er", "10"},
@@ -277,9 +277,15 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1"},
        "tracecalc microstrip: a single microstrip needs --er (--w --h --er [--model] [line options]); the "
        "forms are:"},
-      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
-       "tracecalc microstrip: --t does not go with --wa --wb --h --s --er [--model] [--substrate] "
+      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--tand", "0.01"},
+       "tracecalc microstrip: --tand does not go with --wa --wb --h --s --er [--model] [--t] [--f] [--substrate] "
        "[--substrates] (a coupled microstrip pair); the forms are:"},
+      {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
+       "tracecalc microstrip: a pair of unequal widths has the classic model only, without --t; make --wa "
+       "equal to --wb for Kirschning-Jansen"},
+      {{"microstrip", "--zdiff", "100", "--zcm", "20", "--h", "1", "--er", "4"},
+       "tracecalc microstrip: --zcm 20 is out of range: the common-mode Zoe/2 of a pair must be above a "
+       "quarter of --zdiff (Zoe above Zoo), 25 ohms"},
       // The newcomer's 1.6m: a metre and a half or a slip for mm, so refused.
       {{"microstrip", "--w", "3", "--h", "1.6m", "--er", "4.4"},
        "tracecalc microstrip: --h '1.6m' would be 1.6 metres; write 1.6mm for millimetres, or 1.6 m if you "
@@ -311,14 +317,18 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "1", "--deg", "90", "--len", "10"},
        "tracecalc microstrip: --len and --deg do not go together: give one"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "wheeler"},
-       "tracecalc microstrip: --model 'wheeler' is not a microstrip model: hammerstad-jensen (the default) "
-       "or classic"},
+       "tracecalc microstrip: --model 'wheeler' is not a microstrip model: hammerstad-jensen (a single line's "
+       "default), kirschning-jansen (a pair's default) or classic"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "classic", "--t", "0.1"},
        "tracecalc microstrip: --model classic is the dialogue's model, without --t; leave --model out for "
        "Hammerstad-Jensen"},
       {{"microstrip", "--wa", "1", "--wb", "1", "--s", "1", "--h", "1", "--er", "4", "--model",
         "hammerstad-jensen"},
-       "tracecalc microstrip: a coupled microstrip pair has the classic model only; leave --model out"},
+       "tracecalc microstrip: hammerstad-jensen is the single line's model; a coupled pair takes "
+       "kirschning-jansen (the default) or classic"},
+      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "kirschning-jansen"},
+       "tracecalc microstrip: kirschning-jansen is the coupled pair's model; a single microstrip takes "
+       "hammerstad-jensen (the default) or classic"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--rough", "1um", "--rough-model", "huray"},
        "tracecalc microstrip: --rough-model 'huray' is not a model: hammerstad or groiss"},
       {{"microstrip", "--w", "1", "--h", "1", "--substrate", "FR5"},
