@@ -1,9 +1,11 @@
 // Each command accepts a few forms, told apart by which options are given
 // (--w for a single line, --wa --wb --s for a pair, --zo or --zoe --zoo for
-// a synthesis). Microstrip answers with Hammerstad-Jensen unless --model
-// classic asks for the dialogue's 32-bit model; stripline uses the dialogue's
-// model for a thin strip and Wheeler's for one of thickness --t; coupled
-// pairs and coplanar strips have the dialogue's model only. Every row names
+// a synthesis, --zdiff with --s, --w or --zcm for a differential pair).
+// Microstrip answers with Hammerstad-Jensen for a single line and
+// Kirschning-Jansen for a symmetric pair unless --model classic asks for the
+// dialogue's 32-bit model; stripline uses the dialogue's model for a thin
+// strip and Wheeler's for one of thickness --t; stripline pairs, unequal
+// microstrip pairs and coplanar strips have the dialogue's model only. Every row names
 // its model, and a `note` says when an input lies outside the range the
 // model is known to hold. Lengths are mm and frequencies GHz.
 #include "programs/tracecalc/command_line.hpp"
@@ -944,13 +946,15 @@ cli::Program build_program() {
   stripline.summary = std::string(
       "A strip centred between two ground planes H apart: Zo and Yo of a single line (--w), "
       "Zoo, Zoe, Yoo and Yoe of a coupled pair (--wa --wb --s; each line's own when the widths "
-      "differ); --zo finds W, --zoe with --zoo find W and S of a symmetric pair. A thin strip uses the "
+      "differ) and of a symmetric pair also Zdiff = 2*Zoo and Zcm = Zoe/2; --zo finds W, --zoe with --zoo "
+      "find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, with --zcm both. A thin strip uses the "
       "dialogue's model (model: classic); --t takes Wheeler's model of a strip of that thickness "
       "(model: wheeler, within 0.6 % of Cohn's exact forms for W/(H - t) up to 10 and t/H up to 0.25). ") +
       kUnitsNote + kLineOptionsNote + laminates;
   stripline.examples = {"tracecalc stripline --w 1 --h 2 --er 2.2",
                         "tracecalc stripline --wa 1 --wb 2 --h 2 --s 0.5 --er 2.2",
                         "tracecalc stripline --zo 50 --h 3.2 --er 2.2",
+                        "tracecalc stripline --zdiff 100 --zcm 40 --h 0.5 --er 3.66",
                         "tracecalc stripline --zo 50 --h 1.6 --t 35um --substrate RO4350B --f 5 --len 100"};
   stripline.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("ground-plane spacing"),
                        opt_s("gap between the strips"), opt_er(),
@@ -966,18 +970,25 @@ cli::Program build_program() {
   microstrip.summary = std::string(
       "A strip on a substrate of height H over one ground plane: Zo, Yo and eff of a single "
       "line (--w), the even and odd figures of a coupled pair (--wa --wb --s; the c- and pi-mode "
-      "figures when the widths differ); --zo finds W, --zoe with --zoo find W and S of a "
-      "symmetric pair. A single line uses Hammerstad and Jensen's model (model: hammerstad-jensen, "
+      "figures when the widths differ) and of a symmetric pair Zdiff = 2*Zoo and Zcm = Zoe/2; --zo finds "
+      "W, --zoe with --zoo find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, "
+      "with --zcm both. A single line uses Hammerstad and Jensen's model (model: hammerstad-jensen, "
       "fitted over 0.01 <= W/H <= 100 and er up to 128), with --t its thickness correction and with --f "
       "eff_f after Kirschning and Jansen and Zo_f after Jansen and Kirschning (f*H up to 25 GHz*mm); "
-      "--model classic gives the dialogue's model and figures, which coupled pairs always use (model: "
-      "classic, fitted over 0.05 <= W/H <= 20 and er up to 16). A note says when an input lies outside. ") +
+      "a symmetric pair Kirschning and Jansen's coupled model (model: kirschning-jansen, fitted over "
+      "0.1 <= W/H <= 10, 0.1 <= S/H <= 10, er up to 18; within 0.5 % of the field solver for thin strips), "
+      "with --t Jansen's widening and the gap walls (within 1.6 %) and with --f each mode's eff_f and Zo_f "
+      "(efe_f, efo_f, Zoe_f, Zoo_f, Zdiff_f, Zcm_f; f*H up to 15 GHz*mm); "
+      "--model classic gives the dialogue's model and figures, which pairs of unequal widths always use "
+      "(model: classic, fitted over 0.05 <= W/H <= 20 and er up to 16). A note says when an input lies "
+      "outside. ") +
       kUnitsNote + kLineOptionsNote + laminates;
   microstrip.examples = {"tracecalc microstrip --w 3 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zo 50 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zo 70.71 --h 1.6 --substrate FR4 --f 2.4 --deg 90",
                          "tracecalc microstrip --w 3 --h 3 --t 35.56um --er 4.8 --tand 0.001 --rough 1um --f 1.8",
                          "tracecalc microstrip --zoe 60 --zoo 40 --h 1.6 --er 4.4",
+                         "tracecalc microstrip --zdiff 100 --s 0.2 --h 0.2 --substrate FR4 --t 35um",
                          "tracecalc microstrip --w 3.06 --h 1.6 --t 0.035 --er 4.4 --f 1:10:1"};
   microstrip.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("substrate height"),
                         opt_s("gap between the strips"), opt_er(), opt_zo("target impedance: find the width W"),

@@ -603,3 +603,85 @@ TEST(TracecalcCommandLine, HelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TracecalcCommandLine, PairsCarryDifferentialAndCommonModeImpedances) {
+  // Zdiff = 2·Zoo and Zcm = Zoe/2 in JSON, CSV and the table, on the
+  // classic stripline pair (Zoo 83.58, Zoe 114.85 as above) and on the
+  // double-precision microstrip pair, whose modes the field solver gives
+  // within half a per cent (the 15/10/10 mil pair on er 4.8).
+  auto stripline = Json::parse(
+      tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--json"}).out)[0];
+  EXPECT_NEAR(stripline["Zdiff_ohm"].get<double>(), 2 * 83.58011803, 1e-3);
+  EXPECT_NEAR(stripline["Zcm_ohm"].get<double>(), 114.8468872 / 2, 1e-3);
+
+  const std::vector<std::string> pair = {"microstrip", "--wa", "15mil", "--wb", "15mil", "--s", "10mil",
+                                         "--h", "10mil", "--er", "4.8"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> arguments = pair;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return tracecalc(arguments);
+  };
+  auto row = Json::parse(with({"--json"}).out)[0];
+  auto solved = Json::parse(tracecalc({"solve", "microstrip", "--wa", "15mil", "--wb", "15mil", "--s", "10mil",
+                                       "--h", "10mil", "--er", "4.8", "--json"}).out)[0];
+  EXPECT_EQ(row["model"], "kirschning-jansen");
+  EXPECT_FALSE(row.contains("note"));
+  EXPECT_NEAR(row["Zdiff_ohm"].get<double>(), 2 * solved["Zoo_ohm"].get<double>(), 5e-3 * row["Zdiff_ohm"].get<double>());
+  EXPECT_NEAR(row["Zcm_ohm"].get<double>(), solved["Zoe_ohm"].get<double>() / 2, 5e-3 * row["Zcm_ohm"].get<double>());
+  EXPECT_DOUBLE_EQ(row["Zdiff_ohm"].get<double>(), 2 * row["Zoo_ohm"].get<double>());
+
+  auto csv = cli::testing::read_csv_objects(with({"--f", "10", "--csv"}).out);
+  ASSERT_TRUE(csv && csv->size() == 1);
+  const auto& fields = (*csv)[0];
+  for (const char* key : {"Zdiff_ohm", "Zcm_ohm", "Zdiff_f_ohm", "Zcm_f_ohm", "efe_f", "efo_f"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(fields.contains(key));
+  }
+  EXPECT_NEAR(std::stod(fields.at("Zdiff_f_ohm")), 2 * std::stod(fields.at("Zoo_f_ohm")), 1e-9);
+
+  auto table = with({});
+  const std::string names = table.out.substr(0, table.out.find('\n'));
+  EXPECT_NE(names.find("Zdiff      Zcm  model"), std::string::npos) << names;
+
+  // Outside the fitted range the row says so.
+  auto wide = Json::parse(tracecalc({"microstrip", "--wa", "1", "--wb", "1", "--s", "20", "--h", "1", "--er", "4.4",
+                                     "--json"}).out)[0];
+  EXPECT_EQ(wide["note"], "S/H = 20 is outside 0.1 to 10, where the Kirschning-Jansen pair model is fitted");
+}
+
+TEST(TracecalcCommandLine, DifferentialSynthesisMeetsItsTarget) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* found;  // the length the row adds
+  };
+  const Case kCases[] = {
+      {{"microstrip", "--zdiff", "100", "--s", "0.2", "--h", "0.2", "--substrate", "FR4", "--t", "35um"}, "W_mm"},
+      {{"microstrip", "--zdiff", "90", "--w", "0.2", "--h", "0.2", "--er", "4.4"}, "S_mm"},
+      {{"microstrip", "--zdiff", "100", "--zcm", "30", "--h", "0.254", "--er", "3.66"}, "S_mm"},
+      {{"microstrip", "--zdiff", "100", "--s", "0.2", "--h", "0.2", "--er", "4.4", "--model", "classic"}, "W_mm"},
+      {{"stripline", "--zdiff", "100", "--s", "0.2", "--h", "0.5", "--er", "3.66"}, "W_mm"},
+      {{"stripline", "--zdiff", "85", "--zcm", "35", "--h", "0.5", "--er", "3.66"}, "W_mm"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(command_line_text(c.arguments));
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto row = Json::parse(run.out)[0];
+    EXPECT_TRUE(row.contains(c.found));
+    EXPECT_NEAR(row["Zdiff_ohm"].get<double>(), row["Zdiff_target_ohm"].get<double>(), 0.01);
+    if (row.contains("Zcm_target_ohm")) {
+      EXPECT_NEAR(row["Zcm_ohm"].get<double>(), row["Zcm_target_ohm"].get<double>(), 0.01);
+    }
+  }
+  // The answer checked by the field solver: within the model's bound.
+  auto verified = tracecalc({"microstrip", "--zdiff", "100", "--w", "0.2", "--h", "0.2", "--er", "4.4", "--verify",
+                             "--json"});
+  ASSERT_EQ(verified.status, 0) << verified.err;
+  EXPECT_LE(std::fabs(Json::parse(verified.out)[0]["model_error_o_pct"].get<double>()), 0.5);
+}
+
+}  // namespace
