@@ -22,6 +22,7 @@
 #include "programs/tracecalc/solve_command.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
+#include "programs/tracecalc/cohn_stripline.hpp"
 #include "programs/tracecalc/coupled_microstrip.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
 #include "programs/tracecalc/hammerstad_jensen.hpp"
@@ -89,7 +90,7 @@ cli::Option opt_zoo() {
 /// The options of a single line at a frequency: lengths and loss.
 std::vector<cli::Option> wave_options(const char* thickness_help) {
   return {
-      opt_length("t", "t", thickness_help),
+      cli::number("t", "t", length(), thickness_help).non_negative(),
       cli::number("f", "f", cli::quantity::gigahertz(),
                   "frequency (2.4, 2.4GHz, 900MHz): adds the guided wavelength lambda_g, the skin "
                   "depth delta and, with --tand or --t, the loss")
@@ -468,17 +469,18 @@ void coplanar_row(const Case& c, Row& row) {
 // ---- stripline -----------------------------------------------------------
 
 const std::vector<FormShape<StriplineForm>> kStriplineForms = {
-    {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, with_wave_options({})},
-    {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"}, {"substrate", "substrates"}},
-    {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({})},
+    {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, with_wave_options({"model"})},
+    {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"},
+     {"model", "t", "substrate", "substrates"}},
+    {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {StriplineForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"substrate", "substrates"}},
+     {"model", "t", "substrate", "substrates"}},
     {StriplineForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
-     {"substrate", "substrates"}},
+     {"model", "t", "substrate", "substrates"}},
     {StriplineForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
-     {"substrate", "substrates"}},
+     {"model", "t", "substrate", "substrates"}},
     {StriplineForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
-     {"substrate", "substrates"}},
+     {"model", "t", "substrate", "substrates"}},
 };
 
 /// A single stripline of impedance Zo (ohms) and width W: its figures at f.
@@ -486,53 +488,116 @@ void stripline_wave(Row& row, const Case& c, const Material& m, double Zo, doubl
   WaveInputs in = wave_inputs(c, m);
   in.Zo = Zo;
   in.ef = m.er;
-  if (c.has("t")) {
-    const double H = c.real64("h"), t = c.real64("t");
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0;
+  if (t > 0) {
     in.conductors.air_impedance_rise = [=](double delta) {
       return (wheeler_stripline(W - delta, H + delta, t - delta, 1.0) - wheeler_stripline(W, H, t, 1.0)).value();
     };
     in.conductors.W_mm = W;
     in.conductors.t_mm = t;
+  } else if (c.has("t")) {
+    in.conductors.missing = "no conductor loss for a strip of thickness 0 (give --t above 0)";
   } else if (asks_conductor_loss(c)) {
     in.conductors.missing = "no conductor loss without --t (strip thickness)";
   }
   set_wave_figures(row, in, notes);
 }
 
+bool is_pair_form(StriplineForm form) { return form != StriplineForm::Single && form != StriplineForm::Width; }
+
+/// True for the dialogue's model: asked for, or the only one a pair of
+/// unequal widths has. Otherwise a thin strip and every symmetric pair are
+/// Cohn's, a single strip of thickness Wheeler's.
+bool classic_stripline(const Case& c, StriplineForm form) {
+  const bool unequal = form == StriplineForm::Coupled && c.real("wa") != c.real("wb");
+  const bool thick = c.has("t") && c.real64("t") > 0;
+  const std::string model = c.has("model") ? c.text("model") : unequal ? "classic" : "";
+  if (model == "classic") {
+    if (c.has("t"))
+      throw cli::UsageError(unequal && !c.has("model")
+                                ? "a stripline pair of unequal widths has the classic model only, without --t; make "
+                                  "--wa equal to --wb for Cohn's"
+                                : "--model classic is the dialogue's model of a thin strip, without --t; leave --model "
+                                  "out for Cohn's and Wheeler's");
+    return true;
+  }
+  if (model.empty()) return false;
+  const bool wheeler = !is_pair_form(form) && thick;
+  if (model == "cohn" && !wheeler) return false;
+  if (model == "wheeler" && wheeler) return false;
+  if (model == "cohn" || model == "wheeler")
+    throw cli::UsageError("--model " + model + " is not this line's model: a thin strip and every symmetric pair "
+                          "take cohn, a single strip with --t wheeler (each the default), or classic");
+  throw cli::UsageError("--model '" + model + "' is not a stripline model: cohn (a thin strip's and a pair's "
+                        "default), wheeler (a single strip's with --t) or classic");
+}
+
+/// Zoe and Zoo of the symmetric pair W, S on Cohn's forms (with --t the thick one).
+PairImpedanceModel cohn_pair_model(const Case& c, const Material& m) {
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0, er = m.er;
+  return [=](double W, double S) {
+    const StriplinePair p = t > 0 ? cohn_thick_coupled_stripline(W, S, H, t, er) : cohn_coupled_stripline(W, S, H, er);
+    return std::pair<double, double>(p.Zoe.value(), p.Zoo.value());
+  };
+}
+
+/// The figures of a symmetric pair on Cohn's forms.
+void cohn_pair_result(Row& row, const Case& c, const Material& m, double W, double S, std::vector<std::string>& notes) {
+  auto [Zoe, Zoo] = cohn_pair_model(c, m)(W, S);
+  set(row, "Zoo", Zoo, "ohms");
+  set(row, "Zoe", Zoe, "ohms");
+  set(row, "Yoo", 1000.0 / Zoo, "mmhos");
+  set(row, "Yoe", 1000.0 / Zoe, "mmhos");
+  set_differential(row, Zoo, Zoe);
+  if (c.has("t") && c.real64("t") > 0) notes = cohn_thick_validity_notes(W, S, c.real64("h"), c.real64("t"));
+}
+
 void stripline_row(const Case& c, Row& row) {
   check_ranges(c);
+  const StriplineForm form = form_of(kStriplineForms, c);
+  const bool classic = classic_stripline(c, form);
   const Material m = material_of(c, &row);
   const console::Real H = c.real("h"), er = static_cast<float>(m.er);
   const console::Real Hg = H / 2.0f;
-  const bool thick = c.has("t");
+  const double t = c.has("t") ? c.real64("t") : 0.0;
+  const bool thick = t > 0;
   std::vector<std::string> notes;
-  switch (form_of(kStriplineForms, c)) {
+  const char* model = classic ? "classic" : thick && !is_pair_form(form) ? "wheeler" : "cohn";
+  switch (form) {
     case StriplineForm::Single: {
+      const double W = c.real64("w");
       if (thick) {
-        const double W = c.real64("w"), t = c.real64("t");
         const double Zo = wheeler_stripline(W, c.real64("h"), t, m.er).value();
         set_impedance(row, Zo);
         notes = wheeler_validity_notes(W, c.real64("h"), t);
         stripline_wave(row, c, m, Zo, W, notes);
+      } else if (!classic) {
+        const double Zo = cohn_stripline(W, c.real64("h"), m.er).value();
+        set_impedance(row, Zo);
+        stripline_wave(row, c, m, Zo, W, notes);
       } else {
         const console::Real Y = stripline_single(c.real("w"), Hg, er);
         set_admittance(row, "Zo", "Yo", Y);
-        stripline_wave(row, c, m, (1.0f / Y).value(), c.real64("w"), notes);
+        stripline_wave(row, c, m, (1.0f / Y).value(), W, notes);
       }
       break;
     }
     case StriplineForm::Coupled: {
+      if (!classic) {
+        cohn_pair_result(row, c, m, c.real64("wa"), c.real64("s"), notes);
+        break;
+      }
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
       stripline_pair_result(row, Wa, Wb, stripline_coupled(Wa, Wb, Hg, c.real("s"), er));
       break;
     }
     case StriplineForm::Width: {
-      if (thick) {
-        const double t = c.real64("t");
-        WheelerDesign d = synthesize_wheeler_stripline(c.real64("zo"), c.real64("h"), t, m.er);
+      if (thick || !classic) {
+        WheelerDesign d = thick ? synthesize_wheeler_stripline(c.real64("zo"), c.real64("h"), t, m.er)
+                                : synthesize_cohn_stripline(c.real64("zo"), c.real64("h"), m.er);
         set(row, "W", d.W, "mm");
         set_impedance(row, d.Zo);
-        notes = wheeler_validity_notes(d.W, c.real64("h"), t);
+        if (thick) notes = wheeler_validity_notes(d.W, c.real64("h"), t);
         stripline_wave(row, c, m, d.Zo, d.W, notes);
       } else {
         StriplineDesign d = synthesize_stripline(c.real("zo"), H, er);
@@ -543,6 +608,13 @@ void stripline_row(const Case& c, Row& row) {
       break;
     }
     case StriplineForm::Pair: {
+      if (!classic) {
+        const PairGeometry found = synthesize_pair(c.real64("zoe"), c.real64("zoo"), c.real64("h"), cohn_pair_model(c, m));
+        set(row, "W", found.W, "mm");
+        set(row, "S", found.S, "mm");
+        cohn_pair_result(row, c, m, found.W, found.S, notes);
+        break;
+      }
       StriplinePairDesign d = synthesize_stripline_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W, "mm");
       set(row, "S", d.S, "mm");
@@ -552,6 +624,12 @@ void stripline_row(const Case& c, Row& row) {
     case StriplineForm::DiffWidth:
     case StriplineForm::DiffGap:
     case StriplineForm::DiffPair: {
+      if (!classic) {
+        const PairGeometry found = differential_geometry(c, c.real64("h"), cohn_pair_model(c, m));
+        set_found_lengths(row, c, found.W, found.S);
+        cohn_pair_result(row, c, m, found.W, found.S, notes);
+        break;
+      }
       // The dialogue's 32-bit pair: lengths rounded to 32 bits as it reads them.
       auto pair_at = [&](double W, double S) {
         const StriplineCoupled p = stripline_coupled(float(W), float(W), Hg, float(S), er);
@@ -565,7 +643,7 @@ void stripline_row(const Case& c, Row& row) {
       break;
     }
   }
-  set_model(row, thick ? "wheeler" : "classic");
+  set_model(row, model);
   set_notes(row, notes);
 }
 
@@ -695,9 +773,11 @@ void hj_result(Row& row, const Case& c, const Material& m, double W, double H, c
     in.ef = ef.value();
   }
   if (c.has("t")) {
+    // A strip of thickness 0 is a sheet: only its width and the height recede.
     const double t = c.real64("t");
     in.conductors.air_impedance_rise = [=](double delta) {
-      return (hj_air_line_impedance(W - delta, H + delta, t - delta) - hj_air_line_impedance(W, H, t)).value();
+      return (hj_air_line_impedance(W - delta, H + delta, t > 0 ? t - delta : 0.0) - hj_air_line_impedance(W, H, t))
+          .value();
     };
     in.conductors.W_mm = W;
     in.conductors.t_mm = t;
@@ -863,6 +943,9 @@ constexpr double kMicrostripPairWidestRatio = 11.473;
 
 std::string explain_stripline_fault(const Case& c, const std::string&) {
   if (!c.has("h")) return "";
+  const bool classic = (c.has("model") && c.text("model") == "classic") ||
+                       (c.has("wa") && c.has("wb") && c.real("wa") != c.real("wb"));
+  if (!classic) return "";
   const double H = c.real64("h");
   if (c.has("w") && c.real64("w") / H > kStriplineWidestRatio)
     return "stripline: W/H = " + ratio_text(c.real64("w") / H) +
@@ -958,8 +1041,11 @@ cli::Program build_program() {
                         "tracecalc stripline --zo 50 --h 1.6 --t 35um --substrate RO4350B --f 5 --len 100"};
   stripline.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("ground-plane spacing"),
                        opt_s("gap between the strips"), opt_er(),
-                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm()};
-  for (cli::Option& option : wave_options("strip thickness: Wheeler's model, and the conductor loss"))
+                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm(),
+                       cli::text("model", "cohn (a thin strip's and a symmetric pair's default), wheeler (a single "
+                                          "strip's with --t) or classic (the dialogue's)")};
+  for (cli::Option& option : wave_options("strip thickness: Wheeler's model of a single strip, Cohn's of a pair, "
+                                          "and the conductor loss"))
     stripline.options.push_back(option);
   stripline.check = checker(kStriplineForms);
   stripline.compute = stripline_row;

@@ -37,11 +37,11 @@ const RowCase kCases[] = {
     {{"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
      {{{"Zo_ohm", 115.6329257}, {"eff", 2.5}}}, 0},
     // Zo= 100.50, Yo= 9.95 and, with er 2.2, Zo= 67.76: a sweep of er.
-    {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2"},
+    {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2", "--model", "classic"},
      {{{"W_mm", 1}, {"H_mm", 2}, {"er", 1}, {"Zo_ohm", 100.5014287}, {"Yo_mS", 9.950107308}},
       {{"er", 2.2}, {"Zo_ohm", 67.75804939}}}, 0},
     // Equal widths: Zoo= 83.58, Zoe= 114.85, Yoo= 11.96, Yoe= 8.71.
-    {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1"},
+    {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--model", "classic"},
      {{{"Zoo_ohm", 83.58011803}, {"Zoe_ohm", 114.8468872}, {"Yoo_mS", 11.96456793}, {"Yoe_mS", 8.70724513}}}, 0},
     // Unequal widths, each line's own: line a Zoo= 56.20, Zoe= 77.43,
     // line b Zoo= 38.94, Zoe= 48.08.
@@ -63,7 +63,7 @@ const RowCase kCases[] = {
        {"ep", 6.040689044}, {"ec", 7.658726627}, {"Rp", -0.4970696009}, {"Rc", 1.190061225}}}, 0},
     // A width beyond what the 32-bit stripline model computes fails its row
     // with the model's fault; the other row comes.
-    {{"stripline", "--w", "12,1", "--h", "2", "--er", "1"},
+    {{"stripline", "--w", "12,1", "--h", "2", "--er", "1", "--model", "classic"},
      {{{"W_mm", 12},
        {"error", "stripline: W/H = 6 is beyond what the model computes in 32 bits (up to about 5.74)"},
        {"error_code", "REAL divide by zero"}},
@@ -137,14 +137,14 @@ const RowCase kCases[] = {
     {{"microstrip", "--zo", "70.71", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"error", "no width gives 70.71 ohms on this substrate: the model's impedance jumps between 70.61 "
                  "and 71.096 ohms at a width of 1.6"}}}, 1},
-    {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2"},
+    {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2", "--model", "classic"},
      {{{"W_mm", 2.655963380, 1e-4}, {"Zo_ohm", 50, 1e-4}, {"Yo_mS", 20, 1e-4}}}, 0},
     {{"coplanar", "--zo", "100", "--wa", "1", "--er", "4.4"},
      {{{"S_mm", 0.2435458246, 1e-4}, {"Zo_ohm", 100, 5e-5}, {"eff", 2.7}}}, 0},
     {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"W_mm", 2.995990341, 1e-4}, {"S_mm", 0.7386565884, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4},
        {"efe", 3.569423812, 1e-4}, {"efo", 2.976428235, 1e-4}}}, 0},
-    {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2"},
+    {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2", "--model", "classic"},
      {{{"W_mm", 2.507094484, 1e-4}, {"S_mm", 0.3887219698, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4}}}, 0},
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
      {{{"Zo_ohm", 50, 1e-4}, {"model", "hammerstad-jensen"}}}, 0},
@@ -181,9 +181,9 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
   const AgreementCase kAgreement[] = {
       {"c\n1 2 .5 4\n", {"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
-      {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10"},
+      {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10", "--model", "classic"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}}},
-      {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2"},
+      {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2", "--model", "classic"},
        {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}}},
       {"s\nc\n1 2 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
        {{"Zoo", "Zooa_ohm", 2, "Line a: "}, {"Zoe", "Zoea_ohm", 2, "Line a: "},
@@ -253,7 +253,7 @@ TEST(TracecalcCommandLine, RowsCarryOnlyTheirOwnFields) {
 }
 
 TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
-  auto run = tracecalc({"stripline", "--w", "1,12", "--h", "2", "--er", "1"});
+  auto run = tracecalc({"stripline", "--w", "1,12", "--h", "2", "--er", "1", "--model", "classic"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             " W   H  er       Zo       Yo  model    error\n"
@@ -299,8 +299,8 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
        "tracecalc stripline: --w -1 is out of range: it must be above 0 mm"},
       {{"microstrip", "--w", "1", "--h", "0", "--er", "4"},
        "tracecalc microstrip: --h 0 is out of range: it must be above 0 mm"},
-      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "0"},
-       "tracecalc microstrip: --t 0 is out of range: it must be above 0 mm"},
+      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "-0.01"},
+       "tracecalc microstrip: --t -0.01 is out of range: it must be 0 or more mm"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "1"},
        "tracecalc microstrip: --t 1 is out of range: it must be below --h, 1 mm"},
       {{"cpw", "--w", "1", "--s", "0", "--h", "1", "--er", "4"},
@@ -432,7 +432,7 @@ TEST(TracecalcLoss, StriplineAndCpwDielectricLoss) {
   auto thin = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--tand", "0.001", "--rough",
                          "1um", "--f", "10", "--json"});
   const Json t = Json::parse(thin.out)[0];
-  EXPECT_EQ(t["model"], "classic");
+  EXPECT_EQ(t["model"], "cohn");
   EXPECT_FALSE(t.contains("alpha_c_dB_per_m"));
   EXPECT_EQ(t["note"], "no conductor loss without --t (strip thickness)");
   // CPW: the filling factor from its printed eff.
@@ -612,7 +612,7 @@ TEST(TracecalcCommandLine, PairsCarryDifferentialAndCommonModeImpedances) {
   // double-precision microstrip pair, whose modes the field solver gives
   // within half a per cent (the 15/10/10 mil pair on er 4.8).
   auto stripline = Json::parse(
-      tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--json"}).out)[0];
+      tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--model", "classic", "--json"}).out)[0];
   EXPECT_NEAR(stripline["Zdiff_ohm"].get<double>(), 2 * 83.58011803, 1e-3);
   EXPECT_NEAR(stripline["Zcm_ohm"].get<double>(), 114.8468872 / 2, 1e-3);
 

@@ -350,6 +350,16 @@ WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double
   return design;
 }
 
+WheelerDesign synthesize_cohn_stripline(double Zo, double H, double er) {
+  require_target(Zo);
+  require(H > 0, "the ground-plane spacing must be positive");
+  require(er >= 1, "the permittivity must be at least 1");
+  WheelerDesign design;
+  design.W = solve_length("width", Zo, H, [&](double W) { return cohn_stripline(W, H, er).value(); });
+  design.Zo = cohn_stripline(design.W, H, er).value();
+  return design;
+}
+
 CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded) {
   require_target(Zo);
   require(S > 0, "the gap must be positive");

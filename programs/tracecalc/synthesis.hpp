@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "programs/tracecalc/cohn_stripline.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
@@ -83,6 +84,9 @@ struct WheelerDesign {
   double Zo;  ///< achieved, ohms
 };
 WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double er);
+
+/// A thin strip between planes H apart on Cohn's exact form.
+WheelerDesign synthesize_cohn_stripline(double Zo, double H, double er);
 
 struct CpwDesign {
   double W;
