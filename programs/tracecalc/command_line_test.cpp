@@ -116,12 +116,14 @@ const RowCase kCases[] = {
      {{{"W_mm", 3.06}, {"H_mm", 1.6}, {"eff_f", 3.63019, 1e-5}}}, 0},
     {{"microstrip", "--w", "0.005", "--h", "1", "--er", "4.4"},
      {{{"note", "W/H outside 0.01 to 100, where the Hammerstad-Jensen model holds"}}}, 0},
+    // The sheet's CPW rows (57.4300, 54.3758, 86.5007 ohms with 30·pi for
+    // eta0/4) with the exact eta0, by an independent evaluation (mpmath).
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"Zo_ohm", 57.4300, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
+     {{{"Zo_ohm", 57.3902392, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"Zo_ohm", 54.3758, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
+     {{{"Zo_ohm", 54.33813549, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
     {{"cpw", "--w", "0.3", "--s", "0.15", "--h", "0.5", "--er", "3"},
-     {{{"Zo_ohm", 86.5007, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
+     {{{"Zo_ohm", 86.44088922, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
 
     // Synthesis: the geometry found and the achieved figures.
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--model", "classic"},
@@ -149,9 +151,9 @@ const RowCase kCases[] = {
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
      {{{"Zo_ohm", 50, 1e-4}, {"model", "hammerstad-jensen"}}}, 0},
     {{"cpw", "--zo", "50", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"W_mm", 1.802671464, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.578625551, 1e-5}}}, 0},
+     {{{"W_mm", 1.796902549, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.579112817, 1e-5}}}, 0},
     {{"cpw", "--zo", "50", "--w", "1", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"S_mm", 0.1410380775, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.747370014, 1e-5}}}, 0},
+     {{{"S_mm", 0.1414503216, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.747433912, 1e-5}}}, 0},
     // Out of reach: W/H 0.01 gives 239.0 ohms and W/H 100 gives 1.738.
     {{"microstrip", "--zo", "0.5,50", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"Zo_target_ohm", 0.5},
@@ -540,8 +542,8 @@ TEST_F(TracecalcSubstrates, ABatchFileGivesOneRowPerLine) {
   const auto table = cli::testing::read_csv_objects(lines.out);
   ASSERT_TRUE(table.has_value()) << lines.out;
   ASSERT_EQ(table->size(), 2u);
-  EXPECT_NEAR(std::stod(table->at(0).at("Zo_ohm")), 57.4300, 1e-4 * 57.43);
-  EXPECT_NEAR(std::stod(table->at(1).at("Zo_ohm")), 86.5007, 1e-4 * 86.5007);
+  EXPECT_NEAR(std::stod(table->at(0).at("Zo_ohm")), 57.3902392, 1e-4 * 57.43);
+  EXPECT_NEAR(std::stod(table->at(1).at("Zo_ohm")), 86.44088922, 1e-4 * 86.5007);
 }
 
 TEST(TracecalcCommandLine, EveryRowNamesItsModel) {

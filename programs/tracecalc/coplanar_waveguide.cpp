@@ -52,8 +52,13 @@ Modulus air_modulus(Real64 W, Real64 S) {
 }  // namespace
 
 CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bool grounded) {
+  return coplanar_waveguide_with_thickness(W, S, h, 0.0, er, grounded);
+}
+
+CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h, Real64 t, Real64 er, bool grounded) {
   require_geometry(W, S, er);
   require(h.value() > 0, "the substrate height must be positive");
+  require(t.value() >= 0, "the metal thickness must not be negative");
 
   const Modulus m0 = air_modulus(W, S);
   const Real64 r0 = elliptic_ratio(m0.k, m0.kp);
@@ -64,19 +69,33 @@ CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bo
   const Real64 spread =
       console::sqrt(one_minus_exp(b - a) * one_minus_exp(b + a)) / one_minus_exp(b);
 
+  // Thickness: the air capacitance of the slots' walls, 0.7·t/S in units
+  // of the plain line's 4·eps0 (2·eps0 for the conductor-backed line's
+  // figures), lowers the permittivity; the impedance takes the strip widened
+  // and the slots narrowed by the effective-slot-width rule
+  // d = 1.25·t/pi·(1 + ln(4·pi·W/t)) (Gupta, Garg, Bahl and Bhartia, ch. 7).
+  Real64 re = r0;
+  Real64 wall = 0.0;
+  if (t.value() > 0) {
+    const Real64 d = 1.25 * t / kPi * (1.0 + console::log(4.0 * kPi * W / t));
+    require((S - d).value() > 0, "the metal is too thick for the slots: their effective width is not positive");
+    const Modulus me = air_modulus(W + d, S - d);
+    re = elliptic_ratio(me.k, me.kp);
+    wall = 0.7 * t / S;
+  }
+
   CoplanarWaveguide line;
   if (!grounded) {
     const Real64 r1 = elliptic_ratio(sinh_ratio(a, b), spread);
-    line.eff = 1.0 + (er - 1.0) / 2.0 * r1 / r0;
-    line.Zo = 30.0 * kPi / console::sqrt(line.eff) / r0;
+    line.eff = (r0 + (er - 1.0) / 2.0 * r1 + wall) / (r0 + wall);
+    line.Zo = kFreeSpaceImpedance / 4.0 / console::sqrt(line.eff) / re;
   } else {
     // k3 = tanh a / tanh b; k3' = sqrt(sinh(b - a)·sinh(b + a))/(cosh a·sinh b)
     const Real64 k3 = console::tanh(a) / console::tanh(b);
     const Real64 k3p = spread * sech(a);
     const Real64 r3 = elliptic_ratio(k3, k3p);
-    const Real64 q = r3 / r0;
-    line.eff = (1.0 + er * q) / (1.0 + q);
-    line.Zo = 60.0 * kPi / console::sqrt(line.eff) / (r0 + r3);
+    line.eff = (r0 + er * r3 + 2.0 * wall) / (r0 + r3 + 2.0 * wall);
+    line.Zo = kFreeSpaceImpedance / 2.0 / console::sqrt(line.eff) / (re + r3);
   }
   return line;
 }
@@ -86,7 +105,7 @@ CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 
   const Modulus m0 = air_modulus(W, S);
   CoplanarWaveguide line;
   line.eff = (er + 1.0) / 2.0;
-  line.Zo = 30.0 * kPi / console::sqrt(line.eff) / elliptic_ratio(m0.k, m0.kp);
+  line.Zo = kFreeSpaceImpedance / 4.0 / console::sqrt(line.eff) / elliptic_ratio(m0.k, m0.kp);
   return line;
 }
 

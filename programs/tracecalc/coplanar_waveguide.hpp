@@ -1,7 +1,8 @@
 // Coplanar waveguide in double precision: a centre strip W between gaps S
 // and wide ground planes on a substrate of height h, zero thickness, by
 // conformal mapping; plain (air under the substrate) or conductor-backed
-// (a ground plane under it). Lengths in any one unit.
+// (a ground plane under it); with a metal thickness by Gupta et al.'s
+// corrections. Lengths in any one unit.
 #pragma once
 
 #include "console/checked_real.hpp"
@@ -16,11 +17,17 @@ struct CoplanarWaveguide {
 };
 
 /// W, S and h must be positive and er at least 1: anything else throws
-/// std::domain_error with a message naming the value.
+/// std::domain_error with a message naming the value. eta0 is the exact one.
 CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bool grounded);
 
+/// The same with metal of thickness t >= 0 (t = 0: the thin line): the
+/// slot walls' air capacitance in the permittivity and the effective slot
+/// width in the impedance, after Gupta, Garg, Bahl and Bhartia (Microstrip
+/// Lines and Slotlines, 2nd ed., ch. 7).
+CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h, Real64 t, Real64 er, bool grounded);
+
 /// The same line with the substrate infinitely thick: eff = (er + 1)/2 and
-/// Zo = 30·pi/sqrt(eff) · K(k0')/K(k0).
+/// Zo = eta0/4/sqrt(eff) · K(k0')/K(k0).
 CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er);
 
 }  // namespace tracecalc

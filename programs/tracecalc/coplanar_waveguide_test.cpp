@@ -18,20 +18,22 @@ TEST(CoplanarWaveguide, CheckValues) {
       {1.0, 0.2, 1.6, 4.4, true, 54.3758, 2.75638},
       {0.3, 0.15, 0.5, 3.0, false, 86.5007, 1.94277},
   };
+  // The sheet's impedances take 30·pi for eta0/4; the model has the exact eta0.
+  const double kExactEta0 = 376.730313668 / (120.0 * 3.14159265358979323846);
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.W << " " << c.S << " " << c.h << " " << c.er << " "
                                       << c.grounded);
     CoplanarWaveguide line = coplanar_waveguide(c.W, c.S, c.h, c.er, c.grounded);
-    EXPECT_NEAR(line.Zo.value(), c.Zo, 1e-4 * c.Zo);
+    EXPECT_NEAR(line.Zo.value(), c.Zo * kExactEta0, 1e-4 * c.Zo);
     EXPECT_NEAR(line.eff.value(), c.eff, 1e-4 * c.eff);
   }
 }
 
 TEST(CoplanarWaveguide, ThickSubstrateLimit) {
   // 30·pi/sqrt(2.7)·K(k0')/K(k0) with k0 = 1/1.4, by an independent
-  // evaluation of the elliptic integrals.
+  // evaluation of the elliptic integrals, with eta0/4 for 30·pi.
   const CoplanarWaveguide limit = coplanar_waveguide_thick_substrate(1.0, 0.2, 4.4);
-  EXPECT_NEAR(limit.Zo.value(), 56.824916582312355, 1e-9);
+  EXPECT_NEAR(limit.Zo.value(), 56.824916582312355 * 376.730313668 / (120.0 * 3.14159265358979323846), 1e-9);
   EXPECT_DOUBLE_EQ(limit.eff.value(), 2.7);
   for (bool grounded : {false, true}) {
     SCOPED_TRACE(grounded);
