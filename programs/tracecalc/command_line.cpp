@@ -887,16 +887,17 @@ void cpw_row(const Case& c, Row& row) {
   const bool grounded = c.flag("grounded");
   const Material m = material_of(c, &row);
   const double H = c.real64("h"), er = m.er;
+  const double t = c.has("t") ? c.real64("t") : 0.0;
   CoplanarWaveguide line;
   double W = 0, S = 0;
   switch (form_of(kCpwForms, c)) {
     case CpwForm::Line:
       W = c.real64("w");
       S = c.real64("s");
-      line = coplanar_waveguide(W, S, H, er, grounded);
+      line = coplanar_waveguide_with_thickness(W, S, H, t, er, grounded);
       break;
     case CpwForm::Width: {
-      CpwDesign d = synthesize_cpw_width(c.real64("zo"), c.real64("s"), H, er, grounded);
+      CpwDesign d = synthesize_cpw_width(c.real64("zo"), c.real64("s"), H, t, er, grounded);
       set(row, "W", d.W, "mm");
       W = d.W;
       S = d.S;
@@ -904,7 +905,7 @@ void cpw_row(const Case& c, Row& row) {
       break;
     }
     case CpwForm::Gap: {
-      CpwDesign d = synthesize_cpw_gap(c.real64("zo"), c.real64("w"), H, er, grounded);
+      CpwDesign d = synthesize_cpw_gap(c.real64("zo"), c.real64("w"), H, t, er, grounded);
       set(row, "S", d.S, "mm");
       W = d.W;
       S = d.S;
@@ -914,19 +915,22 @@ void cpw_row(const Case& c, Row& row) {
   }
   set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = cpw_validity_notes(W, S, H, t, grounded);
   WaveInputs in = wave_inputs(c, m);
   in.Zo = line.Zo.value();
   in.ef = line.eff.value();
-  // Zero-thickness conductors: the strip recedes from both gaps and, with a
-  // ground plane below, from it too.
+  // Every conductor surface recedes: the strip narrows and thins, the slots
+  // widen, and with a ground plane below the substrate grows.
   in.conductors.air_impedance_rise = [=](double delta) {
-    return (coplanar_waveguide(W - delta, S + delta, H + delta, 1.0, grounded).Zo -
-            coplanar_waveguide(W, S, H, 1.0, grounded).Zo)
+    const double t_receded = t > 0 ? std::max(t - delta, 0.0) : 0.0;
+    return (coplanar_waveguide_with_thickness(W - delta, S + delta, grounded ? H + delta : H, t_receded, 1.0,
+                                              grounded)
+                .Zo -
+            coplanar_waveguide_with_thickness(W, S, H, t, 1.0, grounded).Zo)
         .value();
   };
   in.conductors.W_mm = W;
-  if (c.has("t")) in.conductors.t_mm = c.real64("t");
+  in.conductors.t_mm = t;
   set_wave_figures(row, in, notes);
   set_model(row, grounded ? "grounded-cpw" : "cpw");
   set_notes(row, notes);

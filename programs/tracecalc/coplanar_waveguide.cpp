@@ -6,6 +6,7 @@
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "programs/tracecalc/elliptic_ratio.hpp"
@@ -49,6 +50,17 @@ Modulus air_modulus(Real64 W, Real64 S) {
   return {W / outer, 2.0 * console::sqrt(S * (W + S)) / outer};
 }
 
+/// Gupta et al.'s d = 1.25·t/pi·(1 + ln(4·pi·W/t)), by which the strip
+/// widens and each slot narrows. It is fitted for metal thin against the
+/// slot; beyond d = S/2 it continues smoothly as S - S²/(4·d), which keeps
+/// the slot open (the row then says the correction is outside its range).
+Real64 effective_slot_narrowing(Real64 W, Real64 S, Real64 t) {
+  const Real64 d = 1.25 * t / kPi * (1.0 + console::log(4.0 * kPi * W / t));
+  if (d.value() <= 0) return 0.0;
+  if (d.value() <= S.value() / 2) return d;
+  return S - S * S / (4.0 * d);
+}
+
 }  // namespace
 
 CoplanarWaveguide coplanar_waveguide(Real64 W, Real64 S, Real64 h, Real64 er, bool grounded) {
@@ -69,32 +81,30 @@ CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h
   const Real64 spread =
       console::sqrt(one_minus_exp(b - a) * one_minus_exp(b + a)) / one_minus_exp(b);
 
-  // Thickness: the air capacitance of the slots' walls, 0.7·t/S in units
-  // of the plain line's 4·eps0 (2·eps0 for the conductor-backed line's
-  // figures), lowers the permittivity; the impedance takes the strip widened
-  // and the slots narrowed by the effective-slot-width rule
-  // d = 1.25·t/pi·(1 + ln(4·pi·W/t)) (Gupta, Garg, Bahl and Bhartia, ch. 7).
+  // Thickness: the strip widened and the slots narrowed by the effective-
+  // slot-width rule d = 1.25·t/pi·(1 + ln(4·pi·W/t)) (Gupta, Garg, Bahl and
+  // Bhartia, ch. 7) for the half-space above the metal, where the slots'
+  // walls are; the capacitance below keeps the thin line's moduli. In units
+  // of 2·eps0 the line's capacitances are then re + r0 + (er - 1)·r1 and
+  // re + r0 in air (plain), or re + er·r3 and re + r3 (conductor-backed).
   Real64 re = r0;
-  Real64 wall = 0.0;
   if (t.value() > 0) {
-    const Real64 d = 1.25 * t / kPi * (1.0 + console::log(4.0 * kPi * W / t));
-    require((S - d).value() > 0, "the metal is too thick for the slots: their effective width is not positive");
+    const Real64 d = effective_slot_narrowing(W, S, t);
     const Modulus me = air_modulus(W + d, S - d);
     re = elliptic_ratio(me.k, me.kp);
-    wall = 0.7 * t / S;
   }
 
   CoplanarWaveguide line;
   if (!grounded) {
     const Real64 r1 = elliptic_ratio(sinh_ratio(a, b), spread);
-    line.eff = (r0 + (er - 1.0) / 2.0 * r1 + wall) / (r0 + wall);
-    line.Zo = kFreeSpaceImpedance / 4.0 / console::sqrt(line.eff) / re;
+    line.eff = (re + r0 + (er - 1.0) * r1) / (re + r0);
+    line.Zo = kFreeSpaceImpedance / 2.0 / console::sqrt(line.eff) / (re + r0);
   } else {
     // k3 = tanh a / tanh b; k3' = sqrt(sinh(b - a)·sinh(b + a))/(cosh a·sinh b)
     const Real64 k3 = console::tanh(a) / console::tanh(b);
     const Real64 k3p = spread * sech(a);
     const Real64 r3 = elliptic_ratio(k3, k3p);
-    line.eff = (r0 + er * r3 + 2.0 * wall) / (r0 + r3 + 2.0 * wall);
+    line.eff = (re + er * r3) / (re + r3);
     line.Zo = kFreeSpaceImpedance / 2.0 / console::sqrt(line.eff) / (re + r3);
   }
   return line;
@@ -107,6 +117,27 @@ CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 
   line.eff = (er + 1.0) / 2.0;
   line.Zo = kFreeSpaceImpedance / 4.0 / console::sqrt(line.eff) / elliptic_ratio(m0.k, m0.kp);
   return line;
+}
+
+std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded) {
+  std::vector<std::string> notes;
+  char text[240];
+  if (grounded && S / h > 1.0) {
+    std::snprintf(text, sizeof text,
+                  "grounded CPW at S/H = %.3g: the closed form is more than 1 %% off the field solver beyond S/H = 1 "
+                  "(3.7 %% at 2.5); use --verify or tracecalc solve", S / h);
+    notes.push_back(text);
+  }
+  if (t > 0) {
+    const double d = 1.25 * t / kPi * (1.0 + std::log(4.0 * kPi * W / t));
+    if (d > S / 2) {
+      std::snprintf(text, sizeof text,
+                    "the metal is thick against the slots (the effective-slot-width correction %.3g mm exceeds S/2): "
+                    "the closed form is up to 8 %% off here; use --verify or tracecalc solve", d);
+      notes.push_back(text);
+    }
+  }
+  return notes;
 }
 
 }  // namespace tracecalc

@@ -5,6 +5,9 @@
 // corrections. Lengths in any one unit.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "console/checked_real.hpp"
 
 namespace tracecalc {
@@ -29,5 +32,9 @@ CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h
 /// The same line with the substrate infinitely thick: eff = (er + 1)/2 and
 /// Zo = eta0/4/sqrt(eff) · K(k0')/K(k0).
 CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er);
+
+/// Notes where the closed form is measured more than 1 % off the field
+/// solver (see the measurement in coplanar_waveguide.cpp); empty elsewhere.
+std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded);
 
 }  // namespace tracecalc

@@ -58,6 +58,8 @@ auto evaluate(Model&& model) -> std::optional<decltype(model())> {
     return model();
   } catch (const console::FailureError&) {
     return std::nullopt;
+  } catch (const std::domain_error&) {
+    return std::nullopt;  // a trial geometry the model does not take (slots narrower than the metal's share)
   }
 }
 
@@ -361,28 +363,40 @@ WheelerDesign synthesize_cohn_stripline(double Zo, double H, double er) {
 }
 
 CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded) {
-  require_target(Zo);
-  require(S > 0, "the gap must be positive");
-  require(H > 0, "the substrate height must be positive");
-  require(er >= 1, "the permittivity must be at least 1");
-  CpwDesign design;
-  design.W = solve_length("centre strip", Zo, S,
-                          [&](double W) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
-  design.S = S;
-  design.line = coplanar_waveguide(design.W, S, H, er, grounded);
-  return design;
+  return synthesize_cpw_width(Zo, S, H, 0.0, er, grounded);
 }
 
 CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded) {
+  return synthesize_cpw_gap(Zo, W, H, 0.0, er, grounded);
+}
+
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double t, double er, bool grounded) {
+  require_target(Zo);
+  require(S > 0, "the gap must be positive");
+  require(H > 0, "the substrate height must be positive");
+  require(t >= 0, "the metal thickness must not be negative");
+  require(er >= 1, "the permittivity must be at least 1");
+  CpwDesign design;
+  design.W = solve_length("centre strip", Zo, S, [&](double W) {
+    return coplanar_waveguide_with_thickness(W, S, H, t, er, grounded).Zo.value();
+  });
+  design.S = S;
+  design.line = coplanar_waveguide_with_thickness(design.W, S, H, t, er, grounded);
+  return design;
+}
+
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double t, double er, bool grounded) {
   require_target(Zo);
   require(W > 0, "the centre strip width must be positive");
   require(H > 0, "the substrate height must be positive");
+  require(t >= 0, "the metal thickness must not be negative");
   require(er >= 1, "the permittivity must be at least 1");
   CpwDesign design;
   design.W = W;
-  design.S = solve_length("gap", Zo, W,
-                          [&](double S) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
-  design.line = coplanar_waveguide(W, design.S, H, er, grounded);
+  design.S = solve_length("gap", Zo, W, [&](double S) {
+    return coplanar_waveguide_with_thickness(W, S, H, t, er, grounded).Zo.value();
+  });
+  design.line = coplanar_waveguide_with_thickness(W, design.S, H, t, er, grounded);
   return design;
 }
 

@@ -97,6 +97,9 @@ struct CpwDesign {
 CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded);
 /// The gap for a given centre strip (S/W from 0.01 to 100).
 CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded);
+/// The same for metal of thickness t (coplanar_waveguide_with_thickness).
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double t, double er, bool grounded);
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double t, double er, bool grounded);
 
 // Symmetric pairs on any model: a differential impedance Zdiff = 2·Zoo is
 // met within kSingleTolerance, as a single line's Zo is; with a common-mode
