@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include "programs/tracecalc/solver/line_solution.hpp"
+#include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
+
 namespace tracecalc {
 namespace {
 
@@ -57,6 +60,38 @@ TEST(CoplanarWaveguide, ThinSubstratesAndAir) {
   // The conductor backing adds capacitance: lower Zo than the plain line.
   EXPECT_LT(coplanar_waveguide(1.0, 0.5, 0.3, 4.4, true).Zo.value(),
             coplanar_waveguide(1.0, 0.5, 0.3, 4.4, false).Zo.value());
+}
+
+TEST(CoplanarWaveguide, MetalThicknessAgainstTheFieldSolver) {
+  // The thin forms miss 35 um of copper by 6 to 8 %; with the effective slot
+  // width above the metal the closed form is measured within 2.5 % where the
+  // correction is within its range (d <= S/2; the rest is the thin form's
+  // own error, 0.8 % at S/H = 1 grounded), and within 8 % beyond, where the
+  // row says so.
+  struct Case {
+    double W, S, h, t;
+    bool grounded;
+  };
+  const Case kCases[] = {{1, 0.2, 1.6, 0.035, false},   {0.3, 0.15, 0.5, 0.035, false}, {0.5, 0.3, 0.8, 0.018, false},
+                         {1, 0.2, 1.6, 0.035, true},    {0.4, 0.2, 0.2, 0.035, true},   {0.2, 0.1, 1, 0.035, true},
+                         {2, 0.5, 1, 0.05, true},       {0.3, 0.1, 0.25, 0.035, true},  {0.1, 0.05, 0.5, 0.035, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "W " << c.W << " S " << c.S << " h " << c.h << " t " << c.t << " grounded "
+                                      << c.grounded);
+    solver::LineGeometry g = solver::line_geometry(solver::Structure::Cpw, c.W, c.S, c.h, 4.4, c.t);
+    g.grounded = c.grounded;
+    solver::SolveLimits limits;
+    limits.accuracy = 5e-4;
+    const solver::ModeSolution s = solver::solve_line(g, limits).line;
+    const CoplanarWaveguide line = coplanar_waveguide_with_thickness(c.W, c.S, c.h, c.t, 4.4, c.grounded);
+    const bool in_range = cpw_validity_notes(c.W, c.S, c.h, c.t, false).empty();
+    EXPECT_NEAR(line.Zo.value() / s.Zo, 1.0, in_range ? 2.5e-2 : 8e-2);
+    EXPECT_NEAR(line.eff.value() / s.eff, 1.0, in_range ? 2.5e-2 : 8e-2);
+  }
+  // Zero thickness is the thin line.
+  EXPECT_EQ(coplanar_waveguide_with_thickness(1, 0.2, 1.6, 0, 4.4, true).Zo.value(),
+            coplanar_waveguide(1, 0.2, 1.6, 4.4, true).Zo.value());
+  EXPECT_EQ(cpw_validity_notes(1, 2.5, 1, 0, true).size(), 1u);
 }
 
 TEST(CoplanarWaveguide, RefusesWhatIsNoGeometry) {
