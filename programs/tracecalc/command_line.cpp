@@ -919,15 +919,8 @@ void cpw_row(const Case& c, Row& row) {
   WaveInputs in = wave_inputs(c, m);
   in.Zo = line.Zo.value();
   in.ef = line.eff.value();
-  // Every conductor surface recedes: the strip narrows and thins, the slots
-  // widen, and with a ground plane below the substrate grows.
   in.conductors.air_impedance_rise = [=](double delta) {
-    const double t_receded = t > 0 ? std::max(t - delta, 0.0) : 0.0;
-    return (coplanar_waveguide_with_thickness(W - delta, S + delta, grounded ? H + delta : H, t_receded, 1.0,
-                                              grounded)
-                .Zo -
-            coplanar_waveguide_with_thickness(W, S, H, t, 1.0, grounded).Zo)
-        .value();
+    return cpw_air_impedance_rise(W, S, H, t, grounded, delta).value();
   };
   in.conductors.W_mm = W;
   in.conductors.t_mm = t;

@@ -387,25 +387,55 @@ TEST(TracecalcLoss, PerMetreFiguresAgreeWithTheLine) {
   EXPECT_NEAR(row["delay_ps"].get<double>(), std::sqrt(ef) * 0.25 / c * 1e12, 1e-9);
 }
 
+TEST(TracecalcLoss, ConductorLossPassesSmoothlyFromSkinEffectToDc) {
+  // 35 um of copper: the skin depth passes t near 3.55 MHz. Neighbouring
+  // frequencies 0.2 % apart give figures no more than 1 % apart, the loss
+  // rises with f throughout, and at 10 kHz it is the DC resistance's
+  // 1.72e-8/(1 mm * 35 um) = 0.4914 ohm/m.
+  for (const char* command : {"microstrip", "stripline", "cpw"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> arguments = {command, "--w", "1", "--h", "1", "--er", "3.66", "--t", "35um",
+                                          "--f", "0.0001:0.02:0.00002", "--csv"};
+    if (std::string(command) == "cpw") arguments.insert(arguments.begin() + 3, {"--s", "0.3"});
+    auto run = tracecalc(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto table = cli::testing::read_csv_objects(run.out);
+    ASSERT_TRUE(table && table->size() > 900);
+    double before = 0;
+    for (const auto& row : *table) {
+      const double alpha = std::stod(row.at("alpha_c_dB_per_m"));
+      if (before > 0) {
+        EXPECT_GT(alpha, before) << row.at("f_GHz");
+        EXPECT_LT(alpha / before - 1, 0.01) << row.at("f_GHz");
+      }
+      before = alpha;
+    }
+  }
+  auto low = tracecalc({"microstrip", "--w", "1", "--h", "1", "--er", "3.66", "--t", "35um", "--f", "10kHz", "--json"});
+  EXPECT_NEAR(Json::parse(low.out)[0]["R_ohm_per_m"].get<double>(), 1.72e-8 / (1e-3 * 35e-6), 2e-3);
+}
+
 TEST(TracecalcLoss, ThinMetalAndRoughness) {
-  // 2 um of copper at 1 GHz (delta 2.0873 um): the current fills the strip,
-  // so the DC resistance 1.72e-8/(1 mm * 2 um) = 8.6 ohm/m gives the loss.
-  auto thin = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "2um", "--f", "1",
+  // 2 um of copper at 1 MHz (delta 66 um): the current fills the strip, so
+  // the DC resistance 1.72e-8/(1 mm * 2 um) = 8.6 ohm/m gives the loss (the
+  // skin-effect share adds 0.1 %).
+  auto thin = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "2um", "--f", "1MHz",
                          "--json"});
   ASSERT_EQ(thin.status, 0) << thin.err;
   const Json dc = Json::parse(thin.out)[0];
-  EXPECT_NEAR(dc["R_ohm_per_m"].get<double>(), 8.6, 1e-9);
-  EXPECT_EQ(dc["note"], "the skin depth exceeds t: conductor loss from the strip's DC resistance");
-  // 5 um is 2.4 skin depths: a note says the figure is between the two.
+  EXPECT_NEAR(dc["R_ohm_per_m"].get<double>(), 8.6, 8.6 * 2e-3);
+  // 5 um is 2.4 skin depths: a note says the figure passes between the two.
   auto between = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "5um", "--f", "1",
                             "--json"});
   EXPECT_EQ(Json::parse(between.out)[0]["note"],
-            "t is only 2.4 skin depths: the conductor loss lies between the skin-effect and the DC figure");
-  // Roughness raises the conductor loss by its factor: at 1 GHz and 1 um RMS
-  // Hammerstad's 1.1979 and Groiss' 1.3428.
+            "t is only 2.4 skin depths: the conductor loss passes from the skin effect to the strip's DC resistance "
+            "(the root sum of squares of the two)");
+  // Roughness raises the skin-effect loss by its factor: at 1 GHz and 1 um
+  // RMS Hammerstad's 1.1979 and Groiss' 1.3428 (on metal 100 skin depths
+  // thick, where the DC share of the loss is a few parts in a million).
   auto loss_with = [&](const std::vector<std::string>& more) {
     std::vector<std::string> arguments = {"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66",
-                                          "--t", "35um", "--f", "1", "--json"};
+                                          "--t", "200um", "--f", "1", "--json"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     auto run = tracecalc(arguments);
     EXPECT_EQ(run.status, 0) << run.err;

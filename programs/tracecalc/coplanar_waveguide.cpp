@@ -119,6 +119,17 @@ CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 
   return line;
 }
 
+Real64 cpw_air_impedance_rise(Real64 W, Real64 S, Real64 h, Real64 t, bool grounded, Real64 delta) {
+  require(delta.value() > 0, "the skin depth must be positive");
+  const Real64 Z_air = coplanar_waveguide_with_thickness(W, S, h, t, 1.0, grounded).Zo;
+  // The substrate under a grounded line grows by the strip's and the
+  // plane's recession; a plain line's substrate keeps its height.
+  const Real64 receded =
+      coplanar_waveguide_with_thickness(W - delta, S + delta, grounded ? h + delta : h, t, 1.0, grounded).Zo;
+  const Real64 walls = t.value() > 0 ? 2.0 * Z_air * Z_air * delta / (kFreeSpaceImpedance * S) : Real64(0.0);
+  return receded - Z_air + walls;
+}
+
 std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded) {
   std::vector<std::string> notes;
   char text[240];

@@ -33,6 +33,13 @@ CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h
 /// Zo = eta0/4/sqrt(eff) · K(k0')/K(k0).
 CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er);
 
+/// The rise of the line's impedance in air (ohms) when every metal surface
+/// recedes by delta/2 (Wheeler's incremental-inductance rule; delta below W
+/// and t): the strip's edges and the slots by the thick closed form, the
+/// metal's thinning by the slots' side walls as parallel plates S apart,
+/// dZ = 2·Z_air²·delta/(eta0·S). delta > 0.
+Real64 cpw_air_impedance_rise(Real64 W, Real64 S, Real64 h, Real64 t, bool grounded, Real64 delta);
+
 /// Notes where the closed form is measured more than 1 % off the field
 /// solver (see the measurement in coplanar_waveguide.cpp); empty elsewhere.
 std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded);

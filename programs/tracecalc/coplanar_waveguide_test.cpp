@@ -94,6 +94,36 @@ TEST(CoplanarWaveguide, MetalThicknessAgainstTheFieldSolver) {
   EXPECT_EQ(cpw_validity_notes(1, 2.5, 1, 0, true).size(), 1u);
 }
 
+TEST(CoplanarWaveguide, ConductorLossRuleAgainstTheSolvedLine) {
+  // Wheeler's rule needs the rise of the air impedance as the metal recedes;
+  // the reference is the same recession on field-solved lines of real
+  // metal (3 um, the linear range of 18-50 um metal). Measured: within 5 %
+  // on six of these eight lines, 5.2 % and 9.4 % on the other two (the thin
+  // forms' rule, receding only W and S, gave 0.39 to 0.44 of it).
+  struct Case {
+    double W, S, h, t;
+    bool grounded;
+  };
+  const Case kCases[] = {{1, 0.2, 1.6, 0.035, false},   {1, 0.2, 1.6, 0.035, true},   {0.3, 0.15, 0.5, 0.035, false},
+                         {0.4, 0.2, 0.2, 0.035, true},  {0.5, 0.3, 0.8, 0.018, false}, {2, 0.5, 1, 0.05, true},
+                         {0.3, 0.1, 0.25, 0.035, true}, {0.2, 0.1, 1, 0.018, false}};
+  auto air_impedance = [](double W, double S, double h, double t, bool grounded) {
+    solver::LineGeometry g = solver::line_geometry(solver::Structure::Cpw, W, S, h, 1.0, t);
+    g.grounded = grounded;
+    solver::SolveLimits limits;
+    limits.accuracy = 3e-5;
+    return solver::solve_line(g, limits).line.Zo;
+  };
+  const double d = 0.003;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "W " << c.W << " S " << c.S << " h " << c.h << " t " << c.t << " grounded "
+                                      << c.grounded);
+    const double solved = air_impedance(c.W - d, c.S + d, c.grounded ? c.h + d : c.h, c.t - d, c.grounded) -
+                          air_impedance(c.W, c.S, c.h, c.t, c.grounded);
+    EXPECT_NEAR(cpw_air_impedance_rise(c.W, c.S, c.h, c.t, c.grounded, d).value() / solved, 1.0, 0.1);
+  }
+}
+
 TEST(CoplanarWaveguide, RefusesWhatIsNoGeometry) {
   EXPECT_THROW(coplanar_waveguide(0.0, 0.2, 1.6, 4.4, false), std::domain_error);
   EXPECT_THROW(coplanar_waveguide(1.0, 0.0, 1.6, 4.4, false), std::domain_error);
