@@ -998,7 +998,8 @@ const char* const kLineOptionsNote =
     "--substrate, --substrates. With --f: lambda_g (mm), delta (skin depth, um), L and C (nH/m, pF/m); "
     "with --len: elec_len (degrees) and delay (ps), or with --deg: len (mm); with --tand: alpha_d (dB/m) and G (mS/m); "
     "with --t: alpha_c (dB/m; Wheeler's incremental inductance on the line's own impedance in air, times "
-    "the roughness factor; the DC resistance where the skin depth exceeds t) and R (ohms/m); with both, "
+    "the roughness factor, passing smoothly to the strip's DC resistance as the skin depth grows past t) "
+    "and R (ohms/m); --t 0 is a thin strip; with both, "
     "alpha (dB/m) and with --len the total loss (dB).";
 
 cli::Program build_program() {
@@ -1027,9 +1028,12 @@ cli::Program build_program() {
       "A strip centred between two ground planes H apart: Zo and Yo of a single line (--w), "
       "Zoo, Zoe, Yoo and Yoe of a coupled pair (--wa --wb --s; each line's own when the widths "
       "differ) and of a symmetric pair also Zdiff = 2*Zoo and Zcm = Zoe/2; --zo finds W, --zoe with --zoo "
-      "find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, with --zcm both. A thin strip uses the "
-      "dialogue's model (model: classic); --t takes Wheeler's model of a strip of that thickness "
-      "(model: wheeler, within 0.6 % of Cohn's exact forms for W/(H - t) up to 10 and t/H up to 0.25). ") +
+      "find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, with --zcm both. A thin strip and a "
+      "symmetric pair use Cohn's exact forms with the exact eta0 (model: cohn), a pair with --t Cohn's thick "
+      "coupled strips (within 0.7 % of the field solver in Zoe; in Zoo up to 9 % high where the gap is "
+      "under ten thicknesses, with a note); a single strip with --t Wheeler's model (model: wheeler, within "
+      "0.6 % of Cohn's exact forms for W/(H - t) up to 10 and t/H up to 0.25); --model classic gives the "
+      "dialogue's model, which pairs of unequal widths always use. ") +
       kUnitsNote + kLineOptionsNote + laminates;
   stripline.examples = {"tracecalc stripline --w 1 --h 2 --er 2.2",
                         "tracecalc stripline --wa 1 --wb 2 --h 2 --s 0.5 --er 2.2",
@@ -1088,10 +1092,11 @@ cli::Program build_program() {
   cpw.name = "cpw";
   cpw.summary = std::string(
       "Coplanar waveguide: a centre strip W between gaps S and wide ground planes on a substrate "
-      "of height H (zero thickness, conformal mapping), plain or with --grounded conductor-backed: "
-      "Zo, Yo and eff; --zo with --s finds W, --zo with --w finds S (model: cpw or grounded-cpw). The "
-      "conductor loss takes the conductors as zero-thickness sheets; --t only says where the skin depth "
-      "exceeds the metal. ") + kUnitsNote + kLineOptionsNote + laminates;
+      "of height H (conformal mapping), plain or with --grounded conductor-backed: "
+      "Zo, Yo and eff; --zo with --s finds W, --zo with --w finds S (model: cpw or grounded-cpw). With "
+      "--t the metal's thickness by Gupta et al.'s effective slot width (within 2.5 % of the field solver "
+      "where the correction is at most S/2; a note otherwise, and beyond S/H = 1 grounded), and the "
+      "conductor loss on that thick form. ") + kUnitsNote + kLineOptionsNote + laminates;
   cpw.examples = {"tracecalc cpw --w 1 --s 0.2 --h 1.6 --er 4.4",
                   "tracecalc cpw --zo 50 --s 0.2 --h 1.6 --er 4.4 --grounded",
                   "tracecalc cpw --w 1 --s 0.2 --h 1.6 --substrate FR4 --f 5"};
