@@ -29,6 +29,7 @@
 #include "programs/tracecalc/jansen_kirschning.hpp"
 #include "programs/tracecalc/kirschning_jansen.hpp"
 #include "programs/tracecalc/microstrip.hpp"
+#include "programs/tracecalc/pair_wave_figures.hpp"
 #include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/substrate_table.hpp"
 #include "programs/tracecalc/synthesis.hpp"
@@ -242,7 +243,10 @@ bool is_form_option(const FormOptions& shape, const std::string& name) {
 std::string shape_text(const FormOptions& shape) {
   std::string text;
   for (const char* option : shape.required) text += (text.empty() ? "--" : " --") + std::string(option);
-  const bool wave = shape.optional.size() >= kWaveOptionNames.size();
+  const bool wave = std::all_of(kWaveOptionNames.begin(), kWaveOptionNames.end(), [&](const char* name) {
+    return std::find_if(shape.optional.begin(), shape.optional.end(),
+                        [&](const char* option) { return std::string_view(option) == name; }) != shape.optional.end();
+  });
   for (const char* option : shape.optional) {
     const bool is_wave = std::find(kWaveOptionNames.begin(), kWaveOptionNames.end(), std::string_view(option)) !=
                          kWaveOptionNames.end();
@@ -422,6 +426,20 @@ void set_found_lengths(Row& row, const Case& c, double W, double S) {
   if (!c.has("s")) set(row, "S", S, "mm");
 }
 
+/// The case's inputs for a pair's figures at a frequency; each mode's
+/// figures and the conductors are filled in by the structure.
+PairWaveInputs pair_wave_inputs(const Case& c, double er, std::optional<double> tand) {
+  PairWaveInputs in;
+  in.er = er;
+  in.tand = tand;
+  if (c.has("f")) in.f_GHz = c.real64("f");
+  if (c.has("len")) in.length_mm = c.real64("len");
+  if (c.has("rho")) in.rho = c.real64("rho");
+  if (c.has("rough")) in.rough_mm = c.real64("rough");
+  if (c.has("rough-model")) roughness_model_named(c.text("rough-model"), in.rough_model);
+  return in;
+}
+
 /// The case's inputs for the figures at a frequency; the line's own Zo, ef
 /// and conductors are filled in by the structure.
 WaveInputs wave_inputs(const Case& c, const Material& m) {
@@ -471,16 +489,16 @@ void coplanar_row(const Case& c, Row& row) {
 const std::vector<FormShape<StriplineForm>> kStriplineForms = {
     {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, with_wave_options({"model"})},
     {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"},
-     {"model", "t", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {StriplineForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"model", "t", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {StriplineForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
-     {"model", "t", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {StriplineForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
-     {"model", "t", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {StriplineForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
-     {"model", "t", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
 };
 
 /// A single stripline of impedance Zo (ohms) and width W: its figures at f.
@@ -513,6 +531,13 @@ bool classic_stripline(const Case& c, StriplineForm form) {
   const bool thick = c.has("t") && c.real64("t") > 0;
   const std::string model = c.has("model") ? c.text("model") : unequal ? "classic" : "";
   if (model == "classic") {
+    if (is_pair_form(form))
+      for (const char* option : {"f", "len", "tand", "rho", "rough"})
+        if (c.has(option))
+          throw cli::UsageError(std::string(unequal && !c.has("model") ? "a stripline pair of unequal widths has the "
+                                                                         "classic model only"
+                                                                       : "--model classic is the dialogue's model") +
+                                ", without --" + option + "; a symmetric pair on Cohn's model takes it");
     if (c.has("t"))
       throw cli::UsageError(unequal && !c.has("model")
                                 ? "a stripline pair of unequal widths has the classic model only, without --t; make "
@@ -549,7 +574,27 @@ void cohn_pair_result(Row& row, const Case& c, const Material& m, double W, doub
   set(row, "Yoo", 1000.0 / Zoo, "mmhos");
   set(row, "Yoe", 1000.0 / Zoe, "mmhos");
   set_differential(row, Zoo, Zoe);
-  if (c.has("t") && c.real64("t") > 0) notes = cohn_thick_validity_notes(W, S, c.real64("h"), c.real64("t"));
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0;
+  if (t > 0) notes = cohn_thick_validity_notes(W, S, H, t);
+  PairWaveInputs in = pair_wave_inputs(c, m.er, m.tand);
+  in.Zoe = Zoe;
+  in.Zoo = Zoo;
+  in.efe = in.efo = m.er;
+  if (c.has("t")) {
+    in.air_impedance_rise = [=](double delta) {
+      auto pair_in_air = [](double W_, double S_, double H_, double t_) {
+        return t_ > 0 ? cohn_thick_coupled_stripline(W_, S_, H_, t_, 1.0) : cohn_coupled_stripline(W_, S_, H_, 1.0);
+      };
+      const StriplinePair before = pair_in_air(W, S, H, t);
+      const StriplinePair after = pair_in_air(W - delta, S + delta, H + delta, t > 0 ? t - delta : 0.0);
+      return std::pair<double, double>((after.Zoe - before.Zoe).value(), (after.Zoo - before.Zoo).value());
+    };
+    in.W_mm = W;
+    in.t_mm = t;
+  } else if (asks_conductor_loss(c)) {
+    in.missing = "no conductor loss without --t (strip thickness)";
+  }
+  set_pair_wave_figures(row, in, notes);
 }
 
 void stripline_row(const Case& c, Row& row) {
@@ -652,16 +697,16 @@ void stripline_row(const Case& c, Row& row) {
 const std::vector<FormShape<MicrostripForm>> kMicrostripForms = {
     {MicrostripForm::Single, "a single microstrip", {"w", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Coupled, "a coupled microstrip pair", {"wa", "wb", "h", "s", "er"},
-     {"model", "t", "f", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {MicrostripForm::Width, "the microstrip width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"model", "t", "f", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {MicrostripForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
-     {"model", "t", "f", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {MicrostripForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
-     {"model", "t", "f", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {MicrostripForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
-     {"model", "t", "f", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
 };
 
 bool is_pair_form(MicrostripForm form) { return form != MicrostripForm::Single && form != MicrostripForm::Width; }
@@ -732,8 +777,29 @@ void kj_pair_result(Row& row, const Case& c, const Material& m, double W, double
     set(row, "efe_f", a.efe.value());
     set_differential(row, a.Zoo.value(), a.Zoe.value(), "Zdiff_f", "Zcm_f");
   }
+  std::vector<std::string> notes = kj_coupled_validity_notes(W, S, H, m.er, f);
+  PairWaveInputs in = pair_wave_inputs(c, m.er, m.tand);
+  const PairModes& at = pair.at_f ? *pair.at_f : q;
+  in.Zoe = at.Zoe.value();
+  in.Zoo = at.Zoo.value();
+  in.efe = at.efe.value();
+  in.efo = at.efo.value();
+  if (c.has("t")) {
+    const double er_air = 1.0;
+    in.air_impedance_rise = [=](double delta) {
+      const PairModes before = kj_coupled_microstrip(W, S, H, t, er_air).quasi_static;
+      const PairModes after =
+          kj_coupled_microstrip(W - delta, S + delta, H + delta, t > 0 ? t - delta : 0.0, er_air).quasi_static;
+      return std::pair<double, double>((after.Zoe - before.Zoe).value(), (after.Zoo - before.Zoo).value());
+    };
+    in.W_mm = W;
+    in.t_mm = t;
+  } else if (asks_conductor_loss(c)) {
+    in.missing = "no conductor loss without --t (strip thickness)";
+  }
+  set_pair_wave_figures(row, in, notes);
   set_model(row, "kirschning-jansen");
-  set_notes(row, kj_coupled_validity_notes(W, S, H, m.er, f));
+  set_notes(row, notes);
 }
 
 /// Zoe and Zoo of the symmetric pair W, S on the case's default pair model.

@@ -279,9 +279,9 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1"},
        "tracecalc microstrip: a single microstrip needs --er (--w --h --er [--model] [line options]); the "
        "forms are:"},
-      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--tand", "0.01"},
-       "tracecalc microstrip: --tand does not go with --wa --wb --h --s --er [--model] [--t] [--f] [--substrate] "
-       "[--substrates] (a coupled microstrip pair); the forms are:"},
+      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--f", "1", "--deg", "90"},
+       "tracecalc microstrip: --deg does not go with --wa --wb --h --s --er [--model] [--t] [--f] [--tand] [--len] "
+       "[--rho] [--rough] [--rough-model] [--substrate] [--substrates] (a coupled microstrip pair); the forms are:"},
       {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
        "tracecalc microstrip: a pair of unequal widths has the classic model only, without --t; make --wa "
        "equal to --wb for Kirschning-Jansen"},
@@ -714,6 +714,64 @@ TEST(TracecalcCommandLine, DifferentialSynthesisMeetsItsTarget) {
                              "--json"});
   ASSERT_EQ(verified.status, 0) << verified.err;
   EXPECT_LE(std::fabs(Json::parse(verified.out)[0]["model_error_o_pct"].get<double>()), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcLoss, PairsHaveEachModesLossWavelengthAndDelay) {
+  const double c = 299792458.0, pi = 3.14159265358979323846, dB = 20 / std::log(10.0);
+  auto json_row = [](std::vector<std::string> arguments) {
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Json::parse(run.out)[0];
+  };
+  // Each mode from its own permittivity at f: the dielectric loss with its
+  // filling factor, its wavelength and delay; the skew is their difference;
+  // the differential signal's attenuation is the odd mode's.
+  const Json pair = json_row({"microstrip", "--wa", "0.2", "--wb", "0.2", "--s", "0.2", "--h", "0.2", "--t", "35um",
+                              "--er", "4.4", "--tand", "0.02", "--f", "5", "--len", "100"});
+  const double er = 4.4, f = 5e9, tand = 0.02;
+  for (const char* mode : {"o", "e"}) {
+    SCOPED_TRACE(mode);
+    const double ef = pair[std::string("ef") + mode + "_f"].get<double>();
+    EXPECT_NEAR(pair[std::string("alpha_d_") + mode + "_dB_per_m"].get<double>(),
+                pi * f / c * er / std::sqrt(ef) * (ef - 1) / (er - 1) * tand * dB, 1e-9);
+    EXPECT_NEAR(pair[std::string("lambda_g_") + mode + "_mm"].get<double>(), c / (f * std::sqrt(ef)) * 1e3, 1e-9);
+    EXPECT_NEAR(pair[std::string("delay_") + mode + "_ps"].get<double>(), std::sqrt(ef) * 0.1 / c * 1e12, 1e-9);
+  }
+  EXPECT_NEAR(pair["skew_ps"].get<double>(), pair["delay_e_ps"].get<double>() - pair["delay_o_ps"].get<double>(), 1e-9);
+  EXPECT_GT(pair["skew_ps"].get<double>(), 0);
+  EXPECT_NEAR(pair["alpha_diff_dB_per_m"].get<double>(),
+              pair["alpha_c_o_dB_per_m"].get<double>() + pair["alpha_d_o_dB_per_m"].get<double>(), 1e-12);
+  EXPECT_NEAR(pair["loss_diff_dB"].get<double>(), pair["alpha_diff_dB_per_m"].get<double>() * 0.1, 1e-12);
+  // Close strips crowd the odd mode's current to the gap: more loss than the
+  // even mode's.
+  EXPECT_GT(pair["alpha_c_o_dB_per_m"].get<double>(), pair["alpha_c_e_dB_per_m"].get<double>());
+
+  // Strips far apart: each mode's conductor loss is the single strip's
+  // (Hammerstad-Jensen with the same rule), within half a per cent.
+  const Json apart = json_row({"microstrip", "--wa", "0.5", "--wb", "0.5", "--s", "50", "--h", "0.5", "--t", "35um",
+                               "--er", "3.66", "--f", "2"});
+  const Json single = json_row({"microstrip", "--w", "0.5", "--h", "0.5", "--t", "35um", "--er", "3.66", "--f", "2"});
+  for (const char* mode : {"alpha_c_o_dB_per_m", "alpha_c_e_dB_per_m"})
+    EXPECT_NEAR(apart[mode].get<double>() / single["alpha_c_dB_per_m"].get<double>(), 1.0, 5e-3) << mode;
+
+  // Stripline: both modes in the one dielectric, pi·f·sqrt(er)·tand/c, and
+  // no skew.
+  const Json strip = json_row({"stripline", "--wa", "0.2", "--wb", "0.2", "--s", "0.3", "--h", "0.5", "--t", "18um",
+                               "--er", "3.66", "--tand", "0.0037", "--f", "10", "--len", "50"});
+  for (const char* mode : {"alpha_d_o_dB_per_m", "alpha_d_e_dB_per_m"})
+    EXPECT_NEAR(strip[mode].get<double>(), pi * 10e9 * std::sqrt(3.66) * 0.0037 / c * dB, 1e-9) << mode;
+  EXPECT_EQ(strip["skew_ps"].get<double>(), 0.0);
+  EXPECT_TRUE(strip.contains("alpha_c_o_dB_per_m"));
+  // Without --t no conductor loss, and the row says why when asked for it.
+  const Json thin = json_row({"microstrip", "--wa", "1", "--wb", "1", "--s", "1", "--h", "1", "--er", "4.4", "--f",
+                              "1", "--rough", "1um"});
+  EXPECT_FALSE(thin.contains("alpha_c_o_dB_per_m"));
+  EXPECT_EQ(thin["note"], "no conductor loss without --t (strip thickness)");
 }
 
 }  // namespace
