@@ -1066,7 +1066,10 @@ const char* const kLineOptionsNote =
     "with --t: alpha_c (dB/m; Wheeler's incremental inductance on the line's own impedance in air, times "
     "the roughness factor, passing smoothly to the strip's DC resistance as the skin depth grows past t) "
     "and R (ohms/m); --t 0 is a thin strip; with both, "
-    "alpha (dB/m) and with --len the total loss (dB).";
+    "alpha (dB/m) and with --len the total loss (dB). A symmetric pair takes --t, --f, --tand, --len, --rho, "
+    "--rough and --rough-model: each mode's lambda_g_o, lambda_g_e, alpha_c_o, alpha_c_e, alpha_d_o, "
+    "alpha_d_e, the differential alpha_diff (the odd mode's) and alpha_cm, and with --len delay_o, "
+    "delay_e, their skew (ps) and loss_diff (dB).";
 
 cli::Program build_program() {
   cli::Program program;
