@@ -985,6 +985,13 @@ void cpw_row(const Case& c, Row& row) {
   WaveInputs in = wave_inputs(c, m);
   in.Zo = line.Zo.value();
   in.ef = line.eff.value();
+  if (c.has("f") && !grounded) {
+    // The plain line's dispersion; the conductor-backed one has no model
+    // here and keeps its quasi-static eff.
+    in.ef = frankel_cpw_permittivity(c.real64("f"), W, S, H, er, line.eff).value();
+    set(row, "eff_f", in.ef);
+    for (const std::string& note : frankel_validity_notes(c.real64("f"), W, S, H, er)) notes.push_back(note);
+  }
   in.conductors.air_impedance_rise = [=](double delta) {
     return cpw_air_impedance_rise(W, S, H, t, grounded, delta).value();
   };

@@ -81,7 +81,7 @@ const RowCase kCases[] = {
      {{{"error", "microstrip: f*H = 1e+20 GHz*mm is far beyond what the dispersion model computes (it is "
                  "fitted up to 25 GHz*mm)"},
        {"error_code", "REAL math overflow"}}}, 1},
-    {{"cpw", "--w", "1nm", "--s", "1", "--h", "1", "--er", "4", "--f", "1"},
+    {{"cpw", "--w", "1nm", "--s", "1", "--h", "1", "--er", "4", "--f", "1", "--grounded"},
      {{{"note", "the strip is narrower than a skin depth: no conductor loss without --t"}}}, 0},
 
     // The double-precision models, the default for a single microstrip: the
@@ -467,12 +467,13 @@ TEST(TracecalcLoss, StriplineAndCpwDielectricLoss) {
   EXPECT_EQ(t["model"], "cohn");
   EXPECT_FALSE(t.contains("alpha_c_dB_per_m"));
   EXPECT_EQ(t["note"], "no conductor loss without --t (strip thickness)");
-  // CPW: the filling factor from its printed eff.
+  // CPW: the filling factor from its printed eff at f (plain CPW: Frankel
+  // et al.'s dispersion; grounded: the quasi-static eff).
   auto cpw = tracecalc({"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--tand", "0.02", "--f",
                         "5", "--json"});
   ASSERT_EQ(cpw.status, 0) << cpw.err;
   const Json w = Json::parse(cpw.out)[0];
-  const double ef = w["eff"];
+  const double ef = w["eff_f"];
   EXPECT_NEAR(w["alpha_d_dB_per_m"].get<double>(),
               pi * 5e9 / c * 4.4 / std::sqrt(ef) * (ef - 1) / (4.4 - 1) * 0.02 * dB, 1e-9);
   EXPECT_GT(w["alpha_c_dB_per_m"].get<double>(), 0.0);

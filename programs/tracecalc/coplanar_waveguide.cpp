@@ -130,6 +130,36 @@ Real64 cpw_air_impedance_rise(Real64 W, Real64 S, Real64 h, Real64 t, bool groun
   return receded - Z_air + walls;
 }
 
+namespace {
+
+/// The TE1 cut-off of the substrate, GHz for h in mm.
+double surface_wave_cutoff_GHz(double h, double er) { return kSpeedOfLight / (4.0 * h * 1e-3 * std::sqrt(er - 1.0)) / 1e9; }
+
+}  // namespace
+
+Real64 frankel_cpw_permittivity(Real64 f_GHz, Real64 W, Real64 S, Real64 h, Real64 er, Real64 eq) {
+  require(f_GHz.value() >= 0, "the frequency must not be negative");
+  require_geometry(W, S, er);
+  require(h.value() > 0, "the substrate height must be positive");
+  if (f_GHz.value() == 0 || er.value() == 1) return eq;
+  const Real64 F = f_GHz / surface_wave_cutoff_GHz(h.value(), er.value());
+  const Real64 q = console::log(W / h);
+  const Real64 u = 0.54 - 0.64 * q + 0.015 * q * q;
+  const Real64 v = 0.43 - 0.86 * q + 0.54 * q * q;
+  const Real64 a = console::exp(u * console::log(W / S) + v);
+  const Real64 root = console::sqrt(eq) + (console::sqrt(er) - console::sqrt(eq)) / (1.0 + a * console::pow(F, Real64(-1.8)));
+  return root * root;
+}
+
+std::vector<std::string> frankel_validity_notes(double f_GHz, double W, double S, double h, double er) {
+  std::vector<std::string> notes;
+  const double F = er > 1 ? f_GHz / surface_wave_cutoff_GHz(h, er) : 0.0;
+  if (W / S < 0.1 || W / S > 5 || W / h < 0.1 || W / h > 5 || er < 1.5 || er > 50 || F > 10)
+    notes.push_back("the CPW dispersion of Frankel et al. is fitted over 0.1 <= W/S <= 5, 0.1 <= W/H <= 5, "
+                    "1.5 <= er <= 50 and f up to 10 times the substrate's TE1 cut-off; this line lies outside");
+  return notes;
+}
+
 std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded) {
   std::vector<std::string> notes;
   char text[240];

@@ -33,6 +33,16 @@ CoplanarWaveguide coplanar_waveguide_with_thickness(Real64 W, Real64 S, Real64 h
 /// Zo = eta0/4/sqrt(eff) · K(k0')/K(k0).
 CoplanarWaveguide coplanar_waveguide_thick_substrate(Real64 W, Real64 S, Real64 er);
 
+/// The permittivity at f (GHz) of a plain CPW (no ground plane below) after
+/// Frankel et al. (IEEE Trans. MTT 39(6), 1991): sqrt(eff(f)) = sqrt(eq) +
+/// (sqrt(er) - sqrt(eq))/(1 + a·(f/fTE)^-1.8), fTE = c/(4h·sqrt(er - 1)),
+/// from the quasi-static eq; lengths in mm. Fitted over 0.1 <= W/S <= 5,
+/// 0.1 <= W/h <= 5, 1.5 <= er <= 50 and f up to 10·fTE.
+Real64 frankel_cpw_permittivity(Real64 f_GHz, Real64 W, Real64 S, Real64 h, Real64 er, Real64 eq);
+
+/// Notes where the dispersion leaves its fitted range; empty inside.
+std::vector<std::string> frankel_validity_notes(double f_GHz, double W, double S, double h, double er);
+
 /// The rise of the line's impedance in air (ohms) when every metal surface
 /// recedes by delta/2 (Wheeler's incremental-inductance rule; delta below W
 /// and t): the strip's edges and the slots by the thick closed form, the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "programs/tracecalc/solver/line_solution.hpp"
@@ -122,6 +123,30 @@ TEST(CoplanarWaveguide, ConductorLossRuleAgainstTheSolvedLine) {
                           air_impedance(c.W, c.S, c.h, c.t, c.grounded);
     EXPECT_NEAR(cpw_air_impedance_rise(c.W, c.S, c.h, c.t, c.grounded, d).value() / solved, 1.0, 0.1);
   }
+}
+
+TEST(CoplanarWaveguide, DispersionRunsFromTheStaticPermittivityToEr) {
+  // Frankel et al.: at f = 0 the quasi-static eq; far above the substrate's
+  // TE1 cut-off (25.4 GHz for 1.6 mm of er 4.4) towards er, monotonically;
+  // at the cut-off itself sqrt(eff) = sqrt(eq) + (sqrt(er) - sqrt(eq))/(1 + a),
+  // a = exp(u·ln(W/S) + v) with q = ln(W/h), evaluated here by hand.
+  const double eq = coplanar_waveguide(1, 0.2, 1.6, 4.4, false).eff.value();
+  EXPECT_EQ(frankel_cpw_permittivity(0, 1, 0.2, 1.6, 4.4, eq).value(), eq);
+  double before = eq;
+  for (double f : {1.0, 5.0, 20.0, 50.0, 200.0, 5000.0}) {
+    const double ef = frankel_cpw_permittivity(f, 1, 0.2, 1.6, 4.4, eq).value();
+    EXPECT_GT(ef, before) << f;
+    EXPECT_LT(ef, 4.4) << f;
+    before = ef;
+  }
+  EXPECT_NEAR(before, 4.4, 0.02);
+  const double q = std::log(1 / 1.6), u = 0.54 - 0.64 * q + 0.015 * q * q, v = 0.43 - 0.86 * q + 0.54 * q * q;
+  const double a = std::exp(u * std::log(1 / 0.2) + v);
+  const double fTE = 299792458.0 / (4 * 1.6e-3 * std::sqrt(3.4)) / 1e9;
+  const double root = std::sqrt(eq) + (std::sqrt(4.4) - std::sqrt(eq)) / (1 + a);
+  EXPECT_NEAR(frankel_cpw_permittivity(fTE, 1, 0.2, 1.6, 4.4, eq).value(), root * root, 1e-12);
+  EXPECT_TRUE(frankel_validity_notes(10, 1, 0.2, 1.6, 4.4).empty());
+  EXPECT_EQ(frankel_validity_notes(10, 1, 0.1, 1.6, 4.4).size(), 1u);  // W/S = 10
 }
 
 TEST(CoplanarWaveguide, RefusesWhatIsNoGeometry) {
