@@ -29,6 +29,7 @@
 #include "programs/tracecalc/jansen_kirschning.hpp"
 #include "programs/tracecalc/kirschning_jansen.hpp"
 #include "programs/tracecalc/microstrip.hpp"
+#include "programs/tracecalc/model_bounds.hpp"
 #include "programs/tracecalc/pair_wave_figures.hpp"
 #include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/substrate_table.hpp"
@@ -981,7 +982,7 @@ void cpw_row(const Case& c, Row& row) {
   }
   set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
-  std::vector<std::string> notes = cpw_validity_notes(W, S, H, t, grounded);
+  std::vector<std::string> notes = cpw_validity_notes(W, S, t);
   WaveInputs in = wave_inputs(c, m);
   in.Zo = line.Zo.value();
   in.ef = line.eff.value();
@@ -1045,6 +1046,44 @@ std::string explain_microstrip_fault(const Case& c, const std::string&) {
     return "microstrip pair: W/H = " + ratio_text(wide) +
            " is beyond what the model computes in 32 bits (up to about 11.5, less for close strips)";
   return "";
+}
+
+/// A number the row holds (an option restated or a figure found), if any.
+std::optional<double> row_number(const Row& row, const char* field) {
+  const cli::Cell* cell = row.find(field);
+  if (!cell) return std::nullopt;
+  if (const float* f = std::get_if<float>(cell)) return double(*f);
+  if (const double* d = std::get_if<double>(cell)) return *d;
+  return std::nullopt;
+}
+
+/// The row's measured bound: bound_pct, the worst error of its model against
+/// the field solver in the part of the geometry the row lies in, and a note
+/// where that exceeds 1 %. Rows of models the measurement does not cover
+/// (the dialogue's, a single thin stripline's exact map) have none.
+void add_bound(Row& row, const Case& c) {
+  const cli::Cell* model_cell = row.find("model");
+  const std::string* model_text = model_cell ? std::get_if<std::string>(model_cell) : nullptr;
+  if (!model_text || row.failed()) return;
+  const std::string model_name = *model_text;  // a copy: setting fields below may move the row's cells
+  const std::string* model = &model_name;
+  std::optional<double> W = row_number(row, "W");
+  if (!W) W = row_number(row, "Wa");
+  const std::optional<double> H = row_number(row, "H"), S = row_number(row, "S");
+  if (!W || !H) return;
+  if (*model == "cohn" && !S) return;  // a thin single strip: the exact map
+  const bool thick = c.has("t") && c.real64("t") > 0;
+  const double u = *W / *H, g = S ? *S / *H : 0.0;
+  const std::optional<double> bound = model_bound_pct(*model, thick, u, g);
+  if (!bound) return;
+  row.set("bound", *bound, "%");
+  if (*bound <= 1.0) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "%s at W/H = %.3g%s: the closed form is up to %.3g %% off here; use --verify or "
+                "tracecalc solve", model->c_str(), u, S ? (", S/H = " + ratio_text(g)).c_str() : "", *bound);
+  const cli::Cell* note = row.find("note");
+  const std::string* before = note ? std::get_if<std::string>(note) : nullptr;
+  row.set("note", before ? *before + "; " + text : std::string(text));
 }
 
 template <typename Form>
@@ -1171,7 +1210,7 @@ cli::Program build_program() {
       "of height H (conformal mapping), plain or with --grounded conductor-backed: "
       "Zo, Yo and eff; --zo with --s finds W, --zo with --w finds S (model: cpw or grounded-cpw). With "
       "--t the metal's thickness by Gupta et al.'s effective slot width (within 2.5 % of the field solver "
-      "where the correction is at most S/2; a note otherwise, and beyond S/H = 1 grounded), and the "
+      "where the correction is at most S/2; a note otherwise), and the "
       "conductor loss on that thick form. ") + kUnitsNote + kLineOptionsNote + laminates;
   cpw.examples = {"tracecalc cpw --w 1 --s 0.2 --h 1.6 --er 4.4",
                   "tracecalc cpw --zo 50 --s 0.2 --h 1.6 --er 4.4 --grounded",
@@ -1194,6 +1233,7 @@ cli::Program build_program() {
     auto closed_form = command->compute;
     command->compute = [closed_form, name = command->name](const Case& c, Row& row) {
       closed_form(c, row);
+      add_bound(row, c);
       if (c.flag("verify")) add_solved_figures(name, c, row);
     };
   }

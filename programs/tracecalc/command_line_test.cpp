@@ -266,8 +266,10 @@ TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
   auto mm = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10G"});
   EXPECT_EQ(mm.status, 0);
   EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
-            "   W    H   er    f       Zo       Yo      eff    eff_f   Zo_f  lambda_g     delta        L        C  model\n"
-            "  mm   mm       GHz     ohms    mmhos                     ohms        mm        um     nH/m     pF/m\n");
+            "   W    H   er    f       Zo       Yo      eff    eff_f   Zo_f  lambda_g     delta        L        C  model"
+            "               bound\n"
+            "  mm   mm       GHz     ohms    mmhos                     ohms        mm        um     nH/m     pF/m"
+            "                          %\n");
 }
 
 TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
@@ -773,6 +775,38 @@ TEST(TracecalcLoss, PairsHaveEachModesLossWavelengthAndDelay) {
                               "1", "--rough", "1um"});
   EXPECT_FALSE(thin.contains("alpha_c_o_dB_per_m"));
   EXPECT_EQ(thin["note"], "no conductor loss without --t (strip thickness)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcCommandLine, ClosedFormRowsCarryTheirMeasuredBound) {
+  auto json_row = [](std::vector<std::string> arguments) {
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Json::parse(run.out)[0];
+  };
+  // A microstrip in the middle of its range: a bound well under 1 %, no note.
+  const Json single = json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4"});
+  ASSERT_TRUE(single.contains("bound_pct"));
+  EXPECT_LT(single["bound_pct"].get<double>(), 1.0);
+  EXPECT_FALSE(single.contains("note"));
+  // Grounded CPW with wide slots: the closed form is several per cent off
+  // the solver there, and the row says so; --verify confirms it is within.
+  const Json wide = json_row({"cpw", "--w", "1", "--s", "2.5", "--h", "1", "--er", "4.4", "--grounded", "--verify"});
+  ASSERT_TRUE(wide.contains("bound_pct"));
+  EXPECT_GT(wide["bound_pct"].get<double>(), 1.0);
+  EXPECT_LE(std::fabs(wide["model_error_pct"].get<double>()), wide["bound_pct"].get<double>());
+  EXPECT_NE(wide["note"].get<std::string>().find("grounded-cpw at W/H = 1, S/H = 2.5: the closed form is up to "),
+            std::string::npos)
+      << wide["note"];
+  // The same in CSV and in the table's header.
+  auto csv = tracecalc({"microstrip", "--wa", "1", "--wb", "1", "--s", "0.5", "--h", "1", "--er", "4.4", "--csv"});
+  EXPECT_NE(csv.out.find("bound_pct"), std::string::npos) << csv.out;
+  // The dialogue's models carry none.
+  EXPECT_FALSE(json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4", "--model", "classic"}).contains("bound_pct"));
 }
 
 }  // namespace

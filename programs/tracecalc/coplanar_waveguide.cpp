@@ -160,15 +160,9 @@ std::vector<std::string> frankel_validity_notes(double f_GHz, double W, double S
   return notes;
 }
 
-std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded) {
+std::vector<std::string> cpw_validity_notes(double W, double S, double t) {
   std::vector<std::string> notes;
   char text[240];
-  if (grounded && S / h > 1.0) {
-    std::snprintf(text, sizeof text,
-                  "grounded CPW at S/H = %.3g: the closed form is more than 1 %% off the field solver beyond S/H = 1 "
-                  "(3.7 %% at 2.5); use --verify or tracecalc solve", S / h);
-    notes.push_back(text);
-  }
   if (t > 0) {
     const double d = 1.25 * t / kPi * (1.0 + std::log(4.0 * kPi * W / t));
     if (d > S / 2) {

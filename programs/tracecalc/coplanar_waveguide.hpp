@@ -50,8 +50,9 @@ std::vector<std::string> frankel_validity_notes(double f_GHz, double W, double S
 /// dZ = 2·Z_air²·delta/(eta0·S). delta > 0.
 Real64 cpw_air_impedance_rise(Real64 W, Real64 S, Real64 h, Real64 t, bool grounded, Real64 delta);
 
-/// Notes where the closed form is measured more than 1 % off the field
-/// solver (see the measurement in coplanar_waveguide.cpp); empty elsewhere.
-std::vector<std::string> cpw_validity_notes(double W, double S, double h, double t, bool grounded);
+/// Notes where the thickness correction leaves its range (d above S/2:
+/// measured up to 8 % off the field solver there); empty elsewhere. The
+/// measured bound of every cell of the geometry is model_bounds'.
+std::vector<std::string> cpw_validity_notes(double W, double S, double t);
 
 }  // namespace tracecalc

@@ -85,14 +85,14 @@ TEST(CoplanarWaveguide, MetalThicknessAgainstTheFieldSolver) {
     limits.accuracy = 5e-4;
     const solver::ModeSolution s = solver::solve_line(g, limits).line;
     const CoplanarWaveguide line = coplanar_waveguide_with_thickness(c.W, c.S, c.h, c.t, 4.4, c.grounded);
-    const bool in_range = cpw_validity_notes(c.W, c.S, c.h, c.t, false).empty();
+    const bool in_range = cpw_validity_notes(c.W, c.S, c.t).empty();
     EXPECT_NEAR(line.Zo.value() / s.Zo, 1.0, in_range ? 2.5e-2 : 8e-2);
     EXPECT_NEAR(line.eff.value() / s.eff, 1.0, in_range ? 2.5e-2 : 8e-2);
   }
   // Zero thickness is the thin line.
   EXPECT_EQ(coplanar_waveguide_with_thickness(1, 0.2, 1.6, 0, 4.4, true).Zo.value(),
             coplanar_waveguide(1, 0.2, 1.6, 4.4, true).Zo.value());
-  EXPECT_EQ(cpw_validity_notes(1, 2.5, 1, 0, true).size(), 1u);
+  EXPECT_TRUE(cpw_validity_notes(1, 2.5, 0).empty());
 }
 
 TEST(CoplanarWaveguide, ConductorLossRuleAgainstTheSolvedLine) {
