@@ -112,7 +112,7 @@ TEST(CoplanarWaveguide, ConductorLossRuleAgainstTheSolvedLine) {
     solver::LineGeometry g = solver::line_geometry(solver::Structure::Cpw, W, S, h, 1.0, t);
     g.grounded = grounded;
     solver::SolveLimits limits;
-    limits.accuracy = 3e-5;
+    limits.accuracy = 1e-4;
     return solver::solve_line(g, limits).line.Zo;
   };
   const double d = 0.003;
