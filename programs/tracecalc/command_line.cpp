@@ -1061,7 +1061,7 @@ std::optional<double> row_number(const Row& row, const char* field) {
 /// the field solver in the part of the geometry the row lies in, and a note
 /// where that exceeds 1 %. Rows of models the measurement does not cover
 /// (the dialogue's, a single thin stripline's exact map) have none.
-void add_bound(Row& row, const Case& c) {
+void add_bound(Row& row, const Case& c, const std::string& command) {
   const cli::Cell* model_cell = row.find("model");
   const std::string* model_text = model_cell ? std::get_if<std::string>(model_cell) : nullptr;
   if (!model_text || row.failed()) return;
@@ -1071,10 +1071,15 @@ void add_bound(Row& row, const Case& c) {
   if (!W) W = row_number(row, "Wa");
   const std::optional<double> H = row_number(row, "H"), S = row_number(row, "S");
   if (!W || !H) return;
-  if (*model == "cohn" && !S) return;  // a thin single strip: the exact map
+  // Measured for symmetric pairs only.
+  if (const std::optional<double> Wb = row_number(row, "Wb"); Wb && *Wb != *W) return;
   const bool thick = c.has("t") && c.real64("t") > 0;
   const double u = *W / *H, g = S ? *S / *H : 0.0;
-  const std::optional<double> bound = model_bound_pct(*model, thick, u, g);
+  // The table's name: the model's, the dialogue's by structure and form.
+  std::string table = *model;
+  if (*model == "classic") table = "classic " + command + (S ? " pair" : "");
+  if (*model == "cohn" && !S) table = "cohn single";
+  const std::optional<double> bound = model_bound_pct(table, thick, u, g);
   if (!bound) return;
   row.set("bound", *bound, "%");
   if (*bound <= 1.0) return;
@@ -1233,7 +1238,7 @@ cli::Program build_program() {
     auto closed_form = command->compute;
     command->compute = [closed_form, name = command->name](const Case& c, Row& row) {
       closed_form(c, row);
-      add_bound(row, c);
+      add_bound(row, c, name);
       if (c.flag("verify")) add_solved_figures(name, c, row);
     };
   }

@@ -17,6 +17,7 @@
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
+#include "programs/tracecalc/model_bounds.hpp"
 #include "tests/temporary_folder.hpp"
 
 namespace {
@@ -257,12 +258,15 @@ TEST(TracecalcCommandLine, RowsCarryOnlyTheirOwnFields) {
 TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
   auto run = tracecalc({"stripline", "--w", "1,12", "--h", "2", "--er", "1", "--model", "classic"});
   EXPECT_EQ(run.status, 1);
+  // The bound is the measured table's (six digits as every figure).
+  char bound[32];
+  std::snprintf(bound, sizeof bound, "%6.6g", *tracecalc::model_bound_pct("classic stripline", false, 0.5, 0));
   EXPECT_EQ(run.out,
-            " W   H  er       Zo       Yo  model    error\n"
-            "mm  mm         ohms    mmhos\n"
-            " 1   2   1  100.501  9.95011  classic\n"
-            "12   2   1                             error: stripline: W/H = 6 is beyond what the model computes in "
-            "32 bits (up to about 5.74)\n");
+            " W   H  er       Zo       Yo  model     bound  error\n"
+            "mm  mm         ohms    mmhos                %\n"
+            " 1   2   1  100.501  9.95011  classic  " + std::string(bound) + "\n"
+            "12   2   1                                     error: stripline: W/H = 6 is beyond what the model "
+            "computes in 32 bits (up to about 5.74)\n");
   auto mm = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10G"});
   EXPECT_EQ(mm.status, 0);
   EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
@@ -805,8 +809,13 @@ TEST(TracecalcCommandLine, ClosedFormRowsCarryTheirMeasuredBound) {
   // The same in CSV and in the table's header.
   auto csv = tracecalc({"microstrip", "--wa", "1", "--wb", "1", "--s", "0.5", "--h", "1", "--er", "4.4", "--csv"});
   EXPECT_NE(csv.out.find("bound_pct"), std::string::npos) << csv.out;
-  // The dialogue's models carry none.
-  EXPECT_FALSE(json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4", "--model", "classic"}).contains("bound_pct"));
+  // The dialogue's models have their own measurement; coplanar strips on a
+  // half-space, which has no H, and pairs of unequal widths carry none.
+  EXPECT_TRUE(json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4", "--model", "classic"}).contains("bound_pct"));
+  EXPECT_TRUE(json_row({"stripline", "--wa", "1", "--wb", "1", "--s", "0.5", "--h", "2", "--er", "2.2", "--model",
+                        "classic"}).contains("bound_pct"));
+  EXPECT_FALSE(json_row({"coplanar", "--wa", "1", "--wb", "1", "--s", "1", "--er", "4"}).contains("bound_pct"));
+  EXPECT_FALSE(json_row({"microstrip", "--wa", "1", "--wb", "2", "--s", "1", "--h", "1", "--er", "4"}).contains("bound_pct"));
 }
 
 }  // namespace

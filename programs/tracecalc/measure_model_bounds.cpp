@@ -18,10 +18,13 @@
 #include "programs/tracecalc/cohn_stripline.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 #include "programs/tracecalc/coupled_microstrip.hpp"
+#include "programs/tracecalc/coupled_modes.hpp"
 #include "programs/tracecalc/hammerstad_jensen.hpp"
+#include "programs/tracecalc/microstrip.hpp"
 #include "programs/tracecalc/model_bounds.hpp"
 #include "programs/tracecalc/solver/line_solution.hpp"
 #include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
+#include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/wheeler_stripline.hpp"
 
 namespace {
@@ -101,7 +104,34 @@ std::vector<Family> families() {
     const double Z = wheeler_stripline(u, 1, tn, er).value();
     return std::pair{Z, Z};
   };
+  // The dialogue's 32-bit models, as the command line runs them (stripline
+  // from the half spacing, microstrip pairs from H).
+  auto classic_microstrip = [](double u, double, double er, double) {
+    const double Z = (1.0f / microstrip_single(float(u), 1.0f, float(er)).Y).value();
+    return std::pair{Z, Z};
+  };
+  auto classic_microstrip_pair = [](double u, double g, double er, double) {
+    const CoupledModes m = microstrip_coupled_modes(float(u), float(u), 1.0f, float(g), float(er));
+    return std::pair{double(m.Zca.value()), double(m.Zpa.value())};
+  };
+  auto classic_stripline = [](double u, double, double er, double) {
+    const double Z = (1.0f / stripline_single(float(u), 0.5f, float(er))).value();
+    return std::pair{Z, Z};
+  };
+  auto classic_stripline_pair = [](double u, double g, double er, double) {
+    const StriplineCoupled p = stripline_coupled(float(u), float(u), 0.5f, float(g), float(er));
+    return std::pair{double((1.0f / p.Yoe_a).value()), double((1.0f / p.Yoo_a).value())};
+  };
+  auto cohn_single = [](double u, double, double er, double) {
+    const double Z = cohn_stripline(u, 1, er).value();
+    return std::pair{Z, Z};
+  };
   return {
+      {"classic microstrip", false, false, Structure::Microstrip, false, classic_microstrip, false},
+      {"classic microstrip pair", false, true, Structure::CoupledMicrostrip, false, classic_microstrip_pair, false},
+      {"classic stripline", false, false, Structure::Stripline, false, classic_stripline, true},
+      {"classic stripline pair", false, true, Structure::CoupledStripline, false, classic_stripline_pair, true},
+      {"cohn single", false, false, Structure::Stripline, false, cohn_single, true},
       {"hammerstad-jensen", false, false, Structure::Microstrip, false, hj, false},
       {"hammerstad-jensen", true, false, Structure::Microstrip, false, hj, false},
       {"kirschning-jansen", false, true, Structure::CoupledMicrostrip, false, kj, false},
@@ -139,7 +169,7 @@ int main(int argc, char** argv) {
            ". Grid: W/H and S/H 0.1 0.3 1 3 10 (H = 1); er 2.2 4.4 10.2\n"
            "// (stripline: one er); thick bounds at t/H 0.02 and 0.1. Each cell is the worst |Zo| error (a pair:\n"
            "// either mode) in per cent against the field solver (accuracy 0.03 %, 0.1 % where its grid limit allows no\n"
-           "// more) at its corner points.\n";
+           "// more) at its corner points where the model computes a line (-1: at none).\n";
   std::string readme = "| model | thickness | W/H | S/H | worst Zo error against the solver |\n|---|---|---|---|---|\n";
   for (const Family& f : families()) {
     std::cerr << f.name << (f.thick ? " (thick)" : "") << "...\n";
@@ -162,10 +192,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i + 1 < n; ++i) {
       table += i ? ", {" : "{";
       for (int j = 0; j + 1 < n; ++j) {
-        double cell = std::max(point[i][0], point[i + 1][0]);
-        if (f.two_ratios)
-          cell = std::max({point[i][j], point[i + 1][j], point[i][j + 1], point[i + 1][j + 1]});
-        overall = std::max(overall, std::isfinite(cell) ? cell : 0.0);
+        // The corners where the model computes a line (the dialogue's 32-bit
+        // stripline stops near W/H 5.7); -1 where it computes none.
+        std::vector<double> corners = {point[i][0], point[i + 1][0]};
+        if (f.two_ratios) corners = {point[i][j], point[i + 1][j], point[i][j + 1], point[i + 1][j + 1]};
+        double cell = -1;
+        for (double corner : corners)
+          if (std::isfinite(corner)) cell = std::max(cell, corner);
+        overall = std::max(overall, cell);
         table += (j ? ", " : "") + number(cell);
       }
       table += "}";

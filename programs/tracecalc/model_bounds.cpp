@@ -30,7 +30,9 @@ std::optional<double> model_bound_pct(std::string_view model, bool thick, double
   });
   if (found == std::end(kTable)) return std::nullopt;
   if (!on_grid(W_over_H) || (found->two_ratios && !on_grid(S_over_H))) return std::nullopt;
-  return found->cells[cell_of(W_over_H)][found->two_ratios ? cell_of(S_over_H) : 0];
+  const double bound = found->cells[cell_of(W_over_H)][found->two_ratios ? cell_of(S_over_H) : 0];
+  if (bound < 0) return std::nullopt;  // the model computes no line at any of the cell's points
+  return bound;
 }
 
 }  // namespace tracecalc

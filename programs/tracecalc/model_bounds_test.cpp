@@ -18,8 +18,11 @@ namespace {
 TEST(ModelBounds, EveryMeasuredModelHasItsTable) {
   for (const char* model : {"hammerstad-jensen", "kirschning-jansen", "cpw", "grounded-cpw", "cohn"})
     for (bool thick : {false, true}) EXPECT_TRUE(model_bound_pct(model, thick, 1, 1).has_value()) << model << thick;
-  EXPECT_TRUE(model_bound_pct("wheeler", true, 1, 0).has_value());
-  EXPECT_FALSE(model_bound_pct("classic", false, 1, 1).has_value());
+  for (const char* model : {"wheeler"}) EXPECT_TRUE(model_bound_pct(model, true, 1, 0).has_value()) << model;
+  for (const char* model : {"classic microstrip", "classic microstrip pair", "classic stripline", "classic stripline pair",
+                            "cohn single"})
+    EXPECT_TRUE(model_bound_pct(model, false, 1, 1).has_value()) << model;
+  EXPECT_FALSE(model_bound_pct("classic coplanar", false, 1, 1).has_value());
   // Nothing was measured outside the grid.
   EXPECT_FALSE(model_bound_pct("cpw", false, 0.01, 1).has_value());
   EXPECT_FALSE(model_bound_pct("cpw", false, 1, 50).has_value());
