@@ -86,12 +86,9 @@ Site read_site(const cli::Case& c) {
   Site site;
   site.orders = parse_orders(c.text("order"));
   site.max_tx = c.integer("max-tx");
-  try {
-    site.tx = read_transmitters(c.text("tx"));
-    site.rx = read_receivers(c.text("rx"));
-  } catch (const SiteFileError& error) {
-    throw cli::UsageError(error.what());
-  }
+  // A file that cannot be read is a file fault: the usage status, 2.
+  site.tx = read_transmitters(c.text("tx"));
+  site.rx = read_receivers(c.text("rx"));
   check_range(site.tx, "--tx");
   check_range(site.rx, "--rx");
   return site;
