@@ -85,6 +85,7 @@ class Inputs {
     return case_.real64(option);  // raises the runner's own fault for a missing option
   }
   bool flag(const char* option) const { return case_.flag(option); }
+  bool has_row() const { return row_ != nullptr; }
   const std::string& text(const char* option) const { return case_.text(option); }
 
  private:
@@ -173,8 +174,9 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
     g.W = c("w", "W");
     return;
   }
-  if (c.has("w")) throw cli::UsageError("--w is a single line's width; a pair takes --wa --wb --s");
-  const bool found = c.has("w", "W") && c.has("s", "S");  // a synthesized symmetric pair
+  // A synthesized symmetric pair: its W and S from the options or the row.
+  const bool found = c.has("w", "W") && c.has("s", "S") && !c.has("wa") && c.has_row();
+  if (c.has("w") && !found) throw cli::UsageError("--w is a single line's width; a pair takes --wa --wb --s");
   if (found) {
     g.structure = pair;
     g.W = c("w", "W");

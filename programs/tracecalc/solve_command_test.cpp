@@ -96,7 +96,7 @@ TEST(TracecalcSolve, TableNamesEachFigureAndItsUnit) {
 TEST(TracecalcSolve, VerifyPutsTheSolvedFiguresBesideTheClosedForm) {
   // The dialogue's stripline is Cohn's form with 30·pi for eta0/4, so its
   // model error is that constant's: +0.069 %.
-  const auto run = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--verify", "--json"});
+  const auto run = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--model", "classic", "--verify", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json row = Json::parse(run.out).at(0);
   const double exact = cohn_stripline(1, 2, 2.2);
