@@ -9,7 +9,8 @@
 //
 // Input layout: byte 0 chooses the command, byte 1 the options present (a
 // bit each); then two bytes for each number, a mantissa and an exponent, or
-// an exponent byte of 255 for one of a few hostile texts.
+// an exponent byte of 255 for one of a few hostile texts; after the shape's
+// numbers a byte of further options (broadside, loss) and their numbers.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,6 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       option("--ground-width");
       words.push_back("--grounded");
     }
+  }
+  // One more byte (0 past the input's end, so older inputs mean what they
+  // meant): broadside pairs, their shift, and the loss options.
+  const std::uint8_t extra = bytes.next();
+  if (command.pair && std::string(command.structure) == "stripline" && extra & 1) {
+    words.push_back("--broadside");
+    if (extra & 2) option("--shift");
+  }
+  if (extra & 4) {
+    option("--f");
+    if (extra & 8) option("--tand");
+    if (extra & 16) option("--rough");
+    if (extra & 32) option("--rho");
   }
   static const char* const kAccuracy[] = {"10", "5", "2", "1"};
   words.insert(words.end(), {"--accuracy", kAccuracy[(present >> 6) & 3], "--time-limit", "1"});

@@ -203,7 +203,7 @@ TEST(EveryProgram, APlotOfEachProgramsPicture) {
       {"lossnet", {"--z1", "50", "--z2", "75", "--loss", "6:20:2"}, 7, ">L (dB)</text>"},  // Lmin, R1..R3, Zin, Zout, loss
       {"qpoint", {"--vcc", "12", "--vbe", "0.7", "--bb", "100", "--brf", "10:100:10", "--r1", "10k", "--r2", "2k",
                   "--r3", "100"}, 5, ">Vce (V)</text>"},
-      {"tracecalc", {"microstrip", "--w", "1:3:0.5", "--h", "1.6", "--er", "4.4"}, 3, ">Zo (ohms)</text>"},
+      {"tracecalc", {"microstrip", "--w", "1:3:0.5", "--h", "1.6", "--er", "4.4"}, 4, ">Zo (ohms)</text>"},  // Zo, Yo, eff, bound
       {"twotone", {"cascade", "--stage", "LNA,18,1.2,5", "--stage", "mixer,-7,10,10"}, 3, ">mixer</text>"},
       {"carmix", {"site", "--tx", folder + "plot_tx.csv", "--rx", folder + "plot_rx.csv"}, 1, ">RX2</text>"},
   };

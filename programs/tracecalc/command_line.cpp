@@ -1,9 +1,11 @@
 // Each command accepts a few forms, told apart by which options are given
 // (--w for a single line, --wa --wb --s for a pair, --zo or --zoe --zoo for
-// a synthesis). Microstrip answers with Hammerstad-Jensen unless --model
-// classic asks for the dialogue's 32-bit model; stripline uses the dialogue's
-// model for a thin strip and Wheeler's for one of thickness --t; coupled
-// pairs and coplanar strips have the dialogue's model only. Every row names
+// a synthesis, --zdiff with --s, --w or --zcm for a differential pair).
+// Microstrip answers with Hammerstad-Jensen for a single line and
+// Kirschning-Jansen for a symmetric pair unless --model classic asks for the
+// dialogue's 32-bit model; stripline uses the dialogue's model for a thin
+// strip and Wheeler's for one of thickness --t; stripline pairs, unequal
+// microstrip pairs and coplanar strips have the dialogue's model only. Every row names
 // its model, and a `note` says when an input lies outside the range the
 // model is known to hold. Lengths are mm and frequencies GHz.
 #include "programs/tracecalc/command_line.hpp"
@@ -20,11 +22,15 @@
 #include "programs/tracecalc/solve_command.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
+#include "programs/tracecalc/cohn_stripline.hpp"
+#include "programs/tracecalc/coupled_microstrip.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
 #include "programs/tracecalc/hammerstad_jensen.hpp"
 #include "programs/tracecalc/jansen_kirschning.hpp"
 #include "programs/tracecalc/kirschning_jansen.hpp"
 #include "programs/tracecalc/microstrip.hpp"
+#include "programs/tracecalc/model_bounds.hpp"
+#include "programs/tracecalc/pair_wave_figures.hpp"
 #include "programs/tracecalc/stripline.hpp"
 #include "programs/tracecalc/substrate_table.hpp"
 #include "programs/tracecalc/substrates_command.hpp"
@@ -68,6 +74,17 @@ cli::Option opt_zoe() {
                      "target even-mode impedance: find W and S of a symmetric pair (with --zoo)")
       .positive();
 }
+cli::Option opt_zdiff() {
+  return cli::number("zdiff", "Zdiff_target", cli::quantity::ohms(),
+                     "target differential impedance 2*Zoo of a symmetric pair: with --s finds W, with --w "
+                     "finds S, with --zcm finds both")
+      .positive();
+}
+cli::Option opt_zcm() {
+  return cli::number("zcm", "Zcm_target", cli::quantity::ohms(),
+                     "target common-mode impedance Zoe/2 (with --zdiff)")
+      .positive();
+}
 cli::Option opt_zoo() {
   return cli::number("zoo", "Zoo_target", cli::quantity::ohms(), "target odd-mode impedance (with --zoe)")
       .positive();
@@ -76,7 +93,7 @@ cli::Option opt_zoo() {
 /// The options of a single line at a frequency: lengths and loss.
 std::vector<cli::Option> wave_options(const char* thickness_help) {
   return {
-      opt_length("t", "t", thickness_help),
+      cli::number("t", "t", length(), thickness_help).non_negative(),
       cli::number("f", "f", cli::quantity::gigahertz(),
                   "frequency (2.4, 2.4GHz, 900MHz): adds the guided wavelength lambda_g, the skin "
                   "depth delta and, with --tand or --t, the loss")
@@ -197,8 +214,8 @@ Material material_of(const Case& c, Row* row) {
 // Each command has its own enumeration of forms, so that a switch over a
 // command's form that leaves one out does not compile (-Wswitch, no default).
 enum class CoplanarForm { Strips, Gap };
-enum class StriplineForm { Single, Coupled, Width, Pair };
-enum class MicrostripForm { Single, Coupled, Width, Pair };
+enum class StriplineForm { Single, Coupled, Width, Pair, DiffWidth, DiffGap, DiffPair };
+enum class MicrostripForm { Single, Coupled, Width, Pair, DiffWidth, DiffGap, DiffPair };
 enum class CpwForm { Line, Width, Gap };
 
 /// The options that make one form of a command, whatever its enumeration.
@@ -230,7 +247,10 @@ bool is_form_option(const FormOptions& shape, const std::string& name) {
 std::string shape_text(const FormOptions& shape) {
   std::string text;
   for (const char* option : shape.required) text += (text.empty() ? "--" : " --") + std::string(option);
-  const bool wave = shape.optional.size() >= kWaveOptionNames.size();
+  const bool wave = std::all_of(kWaveOptionNames.begin(), kWaveOptionNames.end(), [&](const char* name) {
+    return std::find_if(shape.optional.begin(), shape.optional.end(),
+                        [&](const char* option) { return std::string_view(option) == name; }) != shape.optional.end();
+  });
   for (const char* option : shape.optional) {
     const bool is_wave = std::find(kWaveOptionNames.begin(), kWaveOptionNames.end(), std::string_view(option)) !=
                          kWaveOptionNames.end();
@@ -324,11 +344,19 @@ void line_result(Row& row, console::Real Y, console::Real eff) {
   set(row, "eff", eff);
 }
 
+/// The differential (2·Zoo) and common-mode (Zoe/2) impedances of a
+/// symmetric pair.
+void set_differential(Row& row, double Zoo, double Zoe, const char* Zdiff = "Zdiff", const char* Zcm = "Zcm") {
+  set(row, Zdiff, 2.0 * Zoo, "ohms");
+  set(row, Zcm, Zoe / 2.0, "ohms");
+}
+
 void even_odd_result(Row& row, console::Real Yoo, console::Real Yoe) {
   set(row, "Zoo", 1.0f / Yoo, "ohms");
   set(row, "Zoe", 1.0f / Yoe, "ohms");
   set(row, "Yoo", Yoo * 1000.0f, "mS");
   set(row, "Yoe", Yoe * 1000.0f, "mS");
+  set_differential(row, (1.0f / Yoo).value(), (1.0f / Yoe).value());
 }
 
 void stripline_pair_result(Row& row, console::Real Wa, console::Real Wb, const StriplineCoupled& pair) {
@@ -357,6 +385,7 @@ void microstrip_modes_result(Row& row, bool equal, const CoupledModes& m) {
     set(row, "Yoe", (1.0f / m.Zca) * 1000.0f, "mS");
     set(row, "efo", m.ep);
     set(row, "efe", m.ec);
+    set_differential(row, m.Zpa.value(), m.Zca.value());
     return;
   }
   set(row, "Zpa", m.Zpa, "ohms");
@@ -378,6 +407,41 @@ void classic_microstrip_notes(std::vector<std::string>& notes, double W_over_H, 
   if (W_over_H < 0.05 || W_over_H > 20)
     notes.push_back("W/H outside 0.05 to 20, where the classic microstrip model is fitted");
   if (er > 16) notes.push_back("er above 16, where the classic microstrip model is fitted");
+}
+
+/// The width and gap of a symmetric pair for the differential target of
+/// the case: with --zcm both, with --s the width, with --w the gap.
+PairGeometry differential_geometry(const Case& c, double H, const PairImpedanceModel& model) {
+  const double Zdiff = c.real64("zdiff");
+  if (c.has("zcm")) {
+    if (!(2.0 * c.real64("zcm") > Zdiff / 2.0))
+      throw cli::UsageError("--zcm " + number_text(c.real64("zcm")) + " is out of range: the common-mode Zoe/2 of a "
+                            "pair must be above a quarter of --zdiff (Zoe above Zoo), " +
+                            number_text(Zdiff / 4.0) + " ohms");
+    return synthesize_pair(2.0 * c.real64("zcm"), Zdiff / 2.0, H, model);
+  }
+  if (c.has("s")) return {synthesize_pair_width(Zdiff, c.real64("s"), H, model), c.real64("s")};
+  return {c.real64("w"), synthesize_pair_gap(Zdiff, c.real64("w"), H, model)};
+}
+
+/// Sets the lengths the differential synthesis found (the given one stays).
+void set_found_lengths(Row& row, const Case& c, double W, double S) {
+  if (!c.has("w")) set(row, "W", W, "mm");
+  if (!c.has("s")) set(row, "S", S, "mm");
+}
+
+/// The case's inputs for a pair's figures at a frequency; each mode's
+/// figures and the conductors are filled in by the structure.
+PairWaveInputs pair_wave_inputs(const Case& c, double er, std::optional<double> tand) {
+  PairWaveInputs in;
+  in.er = er;
+  in.tand = tand;
+  if (c.has("f")) in.f_GHz = c.real64("f");
+  if (c.has("len")) in.length_mm = c.real64("len");
+  if (c.has("rho")) in.rho = c.real64("rho");
+  if (c.has("rough")) in.rough_mm = c.real64("rough");
+  if (c.has("rough-model")) roughness_model_named(c.text("rough-model"), in.rough_model);
+  return in;
 }
 
 /// The case's inputs for the figures at a frequency; the line's own Zo, ef
@@ -427,11 +491,18 @@ void coplanar_row(const Case& c, Row& row) {
 // ---- stripline -----------------------------------------------------------
 
 const std::vector<FormShape<StriplineForm>> kStriplineForms = {
-    {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, with_wave_options({})},
-    {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"}, {"substrate", "substrates"}},
-    {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({})},
+    {StriplineForm::Single, "a single stripline", {"w", "h", "er"}, with_wave_options({"model"})},
+    {StriplineForm::Coupled, "a coupled stripline pair", {"wa", "wb", "h", "s", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {StriplineForm::Width, "the stripline width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {StriplineForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {StriplineForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {StriplineForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {StriplineForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
 };
 
 /// A single stripline of impedance Zo (ohms) and width W: its figures at f.
@@ -439,53 +510,143 @@ void stripline_wave(Row& row, const Case& c, const Material& m, double Zo, doubl
   WaveInputs in = wave_inputs(c, m);
   in.Zo = Zo;
   in.ef = m.er;
-  if (c.has("t")) {
-    const double H = c.real64("h"), t = c.real64("t");
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0;
+  if (t > 0) {
     in.conductors.air_impedance_rise = [=](double delta) {
       return (wheeler_stripline(W - delta, H + delta, t - delta, 1.0) - wheeler_stripline(W, H, t, 1.0)).value();
     };
     in.conductors.W_mm = W;
     in.conductors.t_mm = t;
+  } else if (c.has("t")) {
+    in.conductors.missing = "no conductor loss for a strip of thickness 0 (give --t above 0)";
   } else if (asks_conductor_loss(c)) {
     in.conductors.missing = "no conductor loss without --t (strip thickness)";
   }
   set_wave_figures(row, in, notes);
 }
 
+bool is_pair_form(StriplineForm form) { return form != StriplineForm::Single && form != StriplineForm::Width; }
+
+/// True for the dialogue's model: asked for, or the only one a pair of
+/// unequal widths has. Otherwise a thin strip and every symmetric pair are
+/// Cohn's, a single strip of thickness Wheeler's.
+bool classic_stripline(const Case& c, StriplineForm form) {
+  const bool unequal = form == StriplineForm::Coupled && c.real("wa") != c.real("wb");
+  const bool thick = c.has("t") && c.real64("t") > 0;
+  const std::string model = c.has("model") ? c.text("model") : unequal ? "classic" : "";
+  if (model == "classic") {
+    if (is_pair_form(form))
+      for (const char* option : {"f", "len", "tand", "rho", "rough"})
+        if (c.has(option))
+          throw cli::UsageError(std::string(unequal && !c.has("model") ? "a stripline pair of unequal widths has the "
+                                                                         "classic model only"
+                                                                       : "--model classic is the dialogue's model") +
+                                ", without --" + option + "; a symmetric pair on Cohn's model takes it");
+    if (c.has("t"))
+      throw cli::UsageError(unequal && !c.has("model")
+                                ? "a stripline pair of unequal widths has the classic model only, without --t; make "
+                                  "--wa equal to --wb for Cohn's"
+                                : "--model classic is the dialogue's model of a thin strip, without --t; leave --model "
+                                  "out for Cohn's and Wheeler's");
+    return true;
+  }
+  if (model.empty()) return false;
+  const bool wheeler = !is_pair_form(form) && thick;
+  if (model == "cohn" && !wheeler) return false;
+  if (model == "wheeler" && wheeler) return false;
+  if (model == "cohn" || model == "wheeler")
+    throw cli::UsageError("--model " + model + " is not this line's model: a thin strip and every symmetric pair "
+                          "take cohn, a single strip with --t wheeler (each the default), or classic");
+  throw cli::UsageError("--model '" + model + "' is not a stripline model: cohn (a thin strip's and a pair's "
+                        "default), wheeler (a single strip's with --t) or classic");
+}
+
+/// Zoe and Zoo of the symmetric pair W, S on Cohn's forms (with --t the thick one).
+PairImpedanceModel cohn_pair_model(const Case& c, const Material& m) {
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0, er = m.er;
+  return [=](double W, double S) {
+    const StriplinePair p = t > 0 ? cohn_thick_coupled_stripline(W, S, H, t, er) : cohn_coupled_stripline(W, S, H, er);
+    return std::pair<double, double>(p.Zoe.value(), p.Zoo.value());
+  };
+}
+
+/// The figures of a symmetric pair on Cohn's forms.
+void cohn_pair_result(Row& row, const Case& c, const Material& m, double W, double S, std::vector<std::string>& notes) {
+  auto [Zoe, Zoo] = cohn_pair_model(c, m)(W, S);
+  set(row, "Zoo", Zoo, "ohms");
+  set(row, "Zoe", Zoe, "ohms");
+  set(row, "Yoo", 1000.0 / Zoo, "mS");
+  set(row, "Yoe", 1000.0 / Zoe, "mS");
+  set_differential(row, Zoo, Zoe);
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0;
+  if (t > 0) notes = cohn_thick_validity_notes(W, S, H, t);
+  PairWaveInputs in = pair_wave_inputs(c, m.er, m.tand);
+  in.Zoe = Zoe;
+  in.Zoo = Zoo;
+  in.efe = in.efo = m.er;
+  if (c.has("t")) {
+    in.air_impedance_rise = [=](double delta) {
+      auto pair_in_air = [](double W_, double S_, double H_, double t_) {
+        return t_ > 0 ? cohn_thick_coupled_stripline(W_, S_, H_, t_, 1.0) : cohn_coupled_stripline(W_, S_, H_, 1.0);
+      };
+      const StriplinePair before = pair_in_air(W, S, H, t);
+      const StriplinePair after = pair_in_air(W - delta, S + delta, H + delta, t > 0 ? t - delta : 0.0);
+      return std::pair<double, double>((after.Zoe - before.Zoe).value(), (after.Zoo - before.Zoo).value());
+    };
+    in.W_mm = W;
+    in.t_mm = t;
+  } else if (asks_conductor_loss(c)) {
+    in.missing = "no conductor loss without --t (strip thickness)";
+  }
+  set_pair_wave_figures(row, in, notes);
+}
+
 void stripline_row(const Case& c, Row& row) {
   check_ranges(c);
+  const StriplineForm form = form_of(kStriplineForms, c);
+  const bool classic = classic_stripline(c, form);
   const Material m = material_of(c, &row);
   const console::Real H = c.real("h"), er = static_cast<float>(m.er);
   const console::Real Hg = H / 2.0f;
-  const bool thick = c.has("t");
+  const double t = c.has("t") ? c.real64("t") : 0.0;
+  const bool thick = t > 0;
   std::vector<std::string> notes;
-  switch (form_of(kStriplineForms, c)) {
+  const char* model = classic ? "classic" : thick && !is_pair_form(form) ? "wheeler" : "cohn";
+  switch (form) {
     case StriplineForm::Single: {
+      const double W = c.real64("w");
       if (thick) {
-        const double W = c.real64("w"), t = c.real64("t");
         const double Zo = wheeler_stripline(W, c.real64("h"), t, m.er).value();
         set_impedance(row, Zo);
         notes = wheeler_validity_notes(W, c.real64("h"), t);
         stripline_wave(row, c, m, Zo, W, notes);
+      } else if (!classic) {
+        const double Zo = cohn_stripline(W, c.real64("h"), m.er).value();
+        set_impedance(row, Zo);
+        stripline_wave(row, c, m, Zo, W, notes);
       } else {
         const console::Real Y = stripline_single(c.real("w"), Hg, er);
         set_admittance(row, "Zo", "Yo", Y);
-        stripline_wave(row, c, m, (1.0f / Y).value(), c.real64("w"), notes);
+        stripline_wave(row, c, m, (1.0f / Y).value(), W, notes);
       }
       break;
     }
     case StriplineForm::Coupled: {
+      if (!classic) {
+        cohn_pair_result(row, c, m, c.real64("wa"), c.real64("s"), notes);
+        break;
+      }
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
       stripline_pair_result(row, Wa, Wb, stripline_coupled(Wa, Wb, Hg, c.real("s"), er));
       break;
     }
     case StriplineForm::Width: {
-      if (thick) {
-        const double t = c.real64("t");
-        WheelerDesign d = synthesize_wheeler_stripline(c.real64("zo"), c.real64("h"), t, m.er);
+      if (thick || !classic) {
+        WheelerDesign d = thick ? synthesize_wheeler_stripline(c.real64("zo"), c.real64("h"), t, m.er)
+                                : synthesize_cohn_stripline(c.real64("zo"), c.real64("h"), m.er);
         set(row, "W", d.W, "mm");
         set_impedance(row, d.Zo);
-        notes = wheeler_validity_notes(d.W, c.real64("h"), t);
+        if (thick) notes = wheeler_validity_notes(d.W, c.real64("h"), t);
         stripline_wave(row, c, m, d.Zo, d.W, notes);
       } else {
         StriplineDesign d = synthesize_stripline(c.real("zo"), H, er);
@@ -496,14 +657,42 @@ void stripline_row(const Case& c, Row& row) {
       break;
     }
     case StriplineForm::Pair: {
+      if (!classic) {
+        const PairGeometry found = synthesize_pair(c.real64("zoe"), c.real64("zoo"), c.real64("h"), cohn_pair_model(c, m));
+        set(row, "W", found.W, "mm");
+        set(row, "S", found.S, "mm");
+        cohn_pair_result(row, c, m, found.W, found.S, notes);
+        break;
+      }
       StriplinePairDesign d = synthesize_stripline_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W, "mm");
       set(row, "S", d.S, "mm");
       even_odd_result(row, d.pair.Yoo_a, d.pair.Yoe_a);
       break;
     }
+    case StriplineForm::DiffWidth:
+    case StriplineForm::DiffGap:
+    case StriplineForm::DiffPair: {
+      if (!classic) {
+        const PairGeometry found = differential_geometry(c, c.real64("h"), cohn_pair_model(c, m));
+        set_found_lengths(row, c, found.W, found.S);
+        cohn_pair_result(row, c, m, found.W, found.S, notes);
+        break;
+      }
+      // The dialogue's 32-bit pair: lengths rounded to 32 bits as it reads them.
+      auto pair_at = [&](double W, double S) {
+        const StriplineCoupled p = stripline_coupled(float(W), float(W), Hg, float(S), er);
+        return std::pair<double, double>((1.0f / p.Yoe_a).value(), (1.0f / p.Yoo_a).value());
+      };
+      const PairGeometry found = differential_geometry(c, c.real64("h"), pair_at);
+      const console::Real W = float(found.W), S = float(found.S);
+      set_found_lengths(row, c, W.value(), S.value());
+      const StriplineCoupled p = stripline_coupled(W, W, Hg, S, er);
+      even_odd_result(row, p.Yoo_a, p.Yoe_a);
+      break;
+    }
   }
-  set_model(row, thick ? "wheeler" : "classic");
+  set_model(row, model);
   set_notes(row, notes);
 }
 
@@ -512,30 +701,118 @@ void stripline_row(const Case& c, Row& row) {
 const std::vector<FormShape<MicrostripForm>> kMicrostripForms = {
     {MicrostripForm::Single, "a single microstrip", {"w", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Coupled, "a coupled microstrip pair", {"wa", "wb", "h", "s", "er"},
-     {"model", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
     {MicrostripForm::Width, "the microstrip width for --zo", {"zo", "h", "er"}, with_wave_options({"model"})},
     {MicrostripForm::Pair, "a symmetric pair for --zoe and --zoo", {"zoe", "zoo", "h", "er"},
-     {"model", "substrate", "substrates"}},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {MicrostripForm::DiffWidth, "the pair's width for --zdiff at the gap --s", {"zdiff", "s", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {MicrostripForm::DiffGap, "the pair's gap for --zdiff with strips of width --w", {"zdiff", "w", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
+    {MicrostripForm::DiffPair, "a symmetric pair for --zdiff and --zcm", {"zdiff", "zcm", "h", "er"},
+     {"model", "t", "f", "tand", "len", "rho", "rough", "rough-model", "substrate", "substrates"}},
 };
 
-/// True for the dialogue's model: asked for, or the only one a pair has.
+bool is_pair_form(MicrostripForm form) { return form != MicrostripForm::Single && form != MicrostripForm::Width; }
+
+/// A coupled pair of unequal widths, which only the classic model takes.
+bool unequal_pair(const Case& c, MicrostripForm form) {
+  return form == MicrostripForm::Coupled && c.real("wa") != c.real("wb");
+}
+
+/// True for the dialogue's model: asked for, or the only one an unequal
+/// pair has. A single line defaults to Hammerstad-Jensen, a symmetric pair
+/// to Kirschning-Jansen.
 bool classic_microstrip(const Case& c, MicrostripForm form) {
-  const bool pair = form == MicrostripForm::Coupled || form == MicrostripForm::Pair;
-  if (!c.has("model")) return pair;
-  const std::string& model = c.text("model");
+  const bool pair = is_pair_form(form);
+  const bool unequal = unequal_pair(c, form);
+  const std::string model = c.has("model") ? c.text("model") : unequal ? "classic" : "";
   if (model == "classic") {
     for (const char* option : {"t", "f", "len", "deg", "tand", "rho", "rough"})
       if (c.has(option))
-        throw cli::UsageError(std::string("--model classic is the dialogue's model, without --") + option +
-                              "; leave --model out for Hammerstad-Jensen");
+        throw cli::UsageError(unequal && !c.has("model")
+                                  ? std::string("a pair of unequal widths has the classic model only, without --") +
+                                        option + "; make --wa equal to --wb for Kirschning-Jansen"
+                                  : std::string("--model classic is the dialogue's model, without --") + option +
+                                        "; leave --model out for " + (pair ? "Kirschning-Jansen" : "Hammerstad-Jensen"));
     return true;
   }
+  if (model.empty()) return false;
   if (model == "hammerstad-jensen") {
     if (pair)
-      throw cli::UsageError("a coupled microstrip pair has the classic model only; leave --model out");
+      throw cli::UsageError("hammerstad-jensen is the single line's model; a coupled pair takes kirschning-jansen "
+                            "(the default) or classic");
     return false;
   }
-  throw cli::UsageError("--model '" + model + "' is not a microstrip model: hammerstad-jensen (the default) or classic");
+  if (model == "kirschning-jansen") {
+    if (!pair)
+      throw cli::UsageError("kirschning-jansen is the coupled pair's model; a single microstrip takes "
+                            "hammerstad-jensen (the default) or classic");
+    if (unequal)
+      throw cli::UsageError("kirschning-jansen takes a symmetric pair (--wa equal to --wb); a pair of unequal "
+                            "widths has the classic model only");
+    return false;
+  }
+  throw cli::UsageError("--model '" + model + "' is not a microstrip model: hammerstad-jensen (a single line's "
+                        "default), kirschning-jansen (a pair's default) or classic");
+}
+
+/// The figures of a symmetric pair on the double-precision model: both
+/// modes, Zdiff and Zcm, and with --f the same at f.
+void kj_pair_result(Row& row, const Case& c, const Material& m, double W, double S) {
+  const double H = c.real64("h");
+  const double t = c.has("t") ? c.real64("t") : 0.0;
+  std::optional<double> f;
+  if (c.has("f")) f = c.real64("f");
+  const CoupledMicrostrip pair = kj_coupled_microstrip(W, S, H, t, m.er, f);
+  const PairModes& q = pair.quasi_static;
+  set(row, "Zoo", q.Zoo.value(), "ohms");
+  set(row, "Zoe", q.Zoe.value(), "ohms");
+  set(row, "Yoo", 1000.0 / q.Zoo.value(), "mS");
+  set(row, "Yoe", 1000.0 / q.Zoe.value(), "mS");
+  set(row, "efo", q.efo.value());
+  set(row, "efe", q.efe.value());
+  set_differential(row, q.Zoo.value(), q.Zoe.value());
+  if (pair.at_f) {
+    const PairModes& a = *pair.at_f;
+    set(row, "Zoo_f", a.Zoo.value(), "ohms");
+    set(row, "Zoe_f", a.Zoe.value(), "ohms");
+    set(row, "efo_f", a.efo.value());
+    set(row, "efe_f", a.efe.value());
+    set_differential(row, a.Zoo.value(), a.Zoe.value(), "Zdiff_f", "Zcm_f");
+  }
+  std::vector<std::string> notes = kj_coupled_validity_notes(W, S, H, m.er, f);
+  PairWaveInputs in = pair_wave_inputs(c, m.er, m.tand);
+  const PairModes& at = pair.at_f ? *pair.at_f : q;
+  in.Zoe = at.Zoe.value();
+  in.Zoo = at.Zoo.value();
+  in.efe = at.efe.value();
+  in.efo = at.efo.value();
+  if (c.has("t")) {
+    const double er_air = 1.0;
+    in.air_impedance_rise = [=](double delta) {
+      const PairModes before = kj_coupled_microstrip(W, S, H, t, er_air).quasi_static;
+      const PairModes after =
+          kj_coupled_microstrip(W - delta, S + delta, H + delta, t > 0 ? t - delta : 0.0, er_air).quasi_static;
+      return std::pair<double, double>((after.Zoe - before.Zoe).value(), (after.Zoo - before.Zoo).value());
+    };
+    in.W_mm = W;
+    in.t_mm = t;
+  } else if (asks_conductor_loss(c)) {
+    in.missing = "no conductor loss without --t (strip thickness)";
+  }
+  set_pair_wave_figures(row, in, notes);
+  set_model(row, "kirschning-jansen");
+  set_notes(row, notes);
+}
+
+/// Zoe and Zoo of the symmetric pair W, S on the case's default pair model.
+PairImpedanceModel kj_pair_model(const Case& c, const Material& m) {
+  const double H = c.real64("h"), t = c.has("t") ? c.real64("t") : 0.0, er = m.er;
+  return [=](double W, double S) {
+    const PairModes q = kj_coupled_microstrip(W, S, H, t, er).quasi_static;
+    return std::pair<double, double>(q.Zoe.value(), q.Zoo.value());
+  };
 }
 
 /// The double-precision microstrip: quasi-static figures and, with --f,
@@ -566,9 +843,11 @@ void hj_result(Row& row, const Case& c, const Material& m, double W, double H, c
     in.ef = ef.value();
   }
   if (c.has("t")) {
+    // A strip of thickness 0 is a sheet: only its width and the height recede.
     const double t = c.real64("t");
     in.conductors.air_impedance_rise = [=](double delta) {
-      return (hj_air_line_impedance(W - delta, H + delta, t - delta) - hj_air_line_impedance(W, H, t)).value();
+      return (hj_air_line_impedance(W - delta, H + delta, t > 0 ? t - delta : 0.0) - hj_air_line_impedance(W, H, t))
+          .value();
     };
     in.conductors.W_mm = W;
     in.conductors.t_mm = t;
@@ -601,6 +880,10 @@ void microstrip_row(const Case& c, Row& row) {
       break;
     }
     case MicrostripForm::Coupled: {
+      if (!classic) {
+        kj_pair_result(row, c, m, c.real64("wa"), c.real64("s"));
+        return;
+      }
       const console::Real Wa = c.real("wa"), Wb = c.real("wb");
       microstrip_modes_result(row, Wa == Wb, microstrip_coupled_modes(Wa, Wb, H, c.real("s"), er));
       classic_microstrip_notes(notes, std::min(c.real64("wa"), c.real64("wb")) / c.real64("h"), m.er);
@@ -621,11 +904,39 @@ void microstrip_row(const Case& c, Row& row) {
       break;
     }
     case MicrostripForm::Pair: {
+      if (!classic) {
+        const PairGeometry found = synthesize_pair(c.real64("zoe"), c.real64("zoo"), c.real64("h"), kj_pair_model(c, m));
+        set(row, "W", found.W, "mm");
+        set(row, "S", found.S, "mm");
+        kj_pair_result(row, c, m, found.W, found.S);
+        return;
+      }
       MicrostripPairDesign d = synthesize_microstrip_pair(c.real("zoe"), c.real("zoo"), H, er);
       set(row, "W", d.W, "mm");
       set(row, "S", d.S, "mm");
       microstrip_modes_result(row, true, d.modes);
       classic_microstrip_notes(notes, d.W.value() / c.real64("h"), m.er);
+      break;
+    }
+    case MicrostripForm::DiffWidth:
+    case MicrostripForm::DiffGap:
+    case MicrostripForm::DiffPair: {
+      if (!classic) {
+        const PairGeometry found = differential_geometry(c, c.real64("h"), kj_pair_model(c, m));
+        set_found_lengths(row, c, found.W, found.S);
+        kj_pair_result(row, c, m, found.W, found.S);
+        return;
+      }
+      // The dialogue's 32-bit pair: lengths rounded to 32 bits as it reads them.
+      auto pair_at = [&](double W, double S) {
+        const CoupledModes p = microstrip_coupled_modes(float(W), float(W), H, float(S), er);
+        return std::pair<double, double>(p.Zca.value(), p.Zpa.value());
+      };
+      const PairGeometry found = differential_geometry(c, c.real64("h"), pair_at);
+      const console::Real W = float(found.W), S = float(found.S);
+      set_found_lengths(row, c, W.value(), S.value());
+      microstrip_modes_result(row, true, microstrip_coupled_modes(W, W, H, S, er));
+      classic_microstrip_notes(notes, W.value() / c.real64("h"), m.er);
       break;
     }
   }
@@ -646,16 +957,17 @@ void cpw_row(const Case& c, Row& row) {
   const bool grounded = c.flag("grounded");
   const Material m = material_of(c, &row);
   const double H = c.real64("h"), er = m.er;
+  const double t = c.has("t") ? c.real64("t") : 0.0;
   CoplanarWaveguide line;
   double W = 0, S = 0;
   switch (form_of(kCpwForms, c)) {
     case CpwForm::Line:
       W = c.real64("w");
       S = c.real64("s");
-      line = coplanar_waveguide(W, S, H, er, grounded);
+      line = coplanar_waveguide_with_thickness(W, S, H, t, er, grounded);
       break;
     case CpwForm::Width: {
-      CpwDesign d = synthesize_cpw_width(c.real64("zo"), c.real64("s"), H, er, grounded);
+      CpwDesign d = synthesize_cpw_width(c.real64("zo"), c.real64("s"), H, t, er, grounded);
       set(row, "W", d.W, "mm");
       W = d.W;
       S = d.S;
@@ -663,7 +975,7 @@ void cpw_row(const Case& c, Row& row) {
       break;
     }
     case CpwForm::Gap: {
-      CpwDesign d = synthesize_cpw_gap(c.real64("zo"), c.real64("w"), H, er, grounded);
+      CpwDesign d = synthesize_cpw_gap(c.real64("zo"), c.real64("w"), H, t, er, grounded);
       set(row, "S", d.S, "mm");
       W = d.W;
       S = d.S;
@@ -673,19 +985,22 @@ void cpw_row(const Case& c, Row& row) {
   }
   set_impedance(row, line.Zo.value());
   set(row, "eff", line.eff.value());
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = cpw_validity_notes(W, S, t);
   WaveInputs in = wave_inputs(c, m);
   in.Zo = line.Zo.value();
   in.ef = line.eff.value();
-  // Zero-thickness conductors: the strip recedes from both gaps and, with a
-  // ground plane below, from it too.
+  if (c.has("f") && !grounded) {
+    // The plain line's dispersion; the conductor-backed one has no model
+    // here and keeps its quasi-static eff.
+    in.ef = frankel_cpw_permittivity(c.real64("f"), W, S, H, er, line.eff).value();
+    set(row, "eff_f", in.ef);
+    for (const std::string& note : frankel_validity_notes(c.real64("f"), W, S, H, er)) notes.push_back(note);
+  }
   in.conductors.air_impedance_rise = [=](double delta) {
-    return (coplanar_waveguide(W - delta, S + delta, H + delta, 1.0, grounded).Zo -
-            coplanar_waveguide(W, S, H, 1.0, grounded).Zo)
-        .value();
+    return cpw_air_impedance_rise(W, S, H, t, grounded, delta).value();
   };
   in.conductors.W_mm = W;
-  if (c.has("t")) in.conductors.t_mm = c.real64("t");
+  in.conductors.t_mm = t;
   set_wave_figures(row, in, notes);
   set_model(row, grounded ? "grounded-cpw" : "cpw");
   set_notes(row, notes);
@@ -702,6 +1017,9 @@ constexpr double kMicrostripPairWidestRatio = 11.473;
 
 std::string explain_stripline_fault(const Case& c, const std::string&) {
   if (!c.has("h")) return "";
+  const bool classic = (c.has("model") && c.text("model") == "classic") ||
+                       (c.has("wa") && c.has("wb") && c.real("wa") != c.real("wb"));
+  if (!classic) return "";
   const double H = c.real64("h");
   if (c.has("w") && c.real64("w") / H > kStriplineWidestRatio)
     return "stripline: W/H = " + ratio_text(c.real64("w") / H) +
@@ -724,11 +1042,56 @@ std::string explain_microstrip_fault(const Case& c, const std::string&) {
     return "microstrip: f*H = " + ratio_text(c.real64("f") * c.real64("h")) +
            " GHz*mm is far beyond what the dispersion model computes (it is fitted up to 25 GHz*mm)";
   if (!c.has("h") || !c.has("wa") || !c.has("wb")) return "";
+  const bool classic_pair = (c.has("model") && c.text("model") == "classic") || c.real("wa") != c.real("wb");
+  if (!classic_pair) return "";
   const double wide = std::max(c.real64("wa"), c.real64("wb")) / c.real64("h");
   if (wide > 0.85 * kMicrostripPairWidestRatio)
     return "microstrip pair: W/H = " + ratio_text(wide) +
            " is beyond what the model computes in 32 bits (up to about 11.5, less for close strips)";
   return "";
+}
+
+/// A number the row holds (an option restated or a figure found), if any.
+std::optional<double> row_number(const Row& row, const char* field) {
+  const cli::Cell* cell = row.find(field);
+  if (!cell) return std::nullopt;
+  if (const float* f = std::get_if<float>(cell)) return double(*f);
+  if (const double* d = std::get_if<double>(cell)) return *d;
+  return std::nullopt;
+}
+
+/// The row's measured bound: bound_pct, the worst error of its model against
+/// the field solver in the part of the geometry the row lies in, and a note
+/// where that exceeds 1 %. Rows of models the measurement does not cover
+/// (the dialogue's, a single thin stripline's exact map) have none.
+void add_bound(Row& row, const Case& c, const std::string& command) {
+  const cli::Cell* model_cell = row.find("model");
+  const std::string* model_text = model_cell ? std::get_if<std::string>(model_cell) : nullptr;
+  if (!model_text || row.failed()) return;
+  const std::string model_name = *model_text;  // a copy: setting fields below may move the row's cells
+  const std::string* model = &model_name;
+  std::optional<double> W = row_number(row, "W");
+  if (!W) W = row_number(row, "Wa");
+  const std::optional<double> H = row_number(row, "H"), S = row_number(row, "S");
+  if (!W || !H) return;
+  // Measured for symmetric pairs only.
+  if (const std::optional<double> Wb = row_number(row, "Wb"); Wb && *Wb != *W) return;
+  const bool thick = c.has("t") && c.real64("t") > 0;
+  const double u = *W / *H, g = S ? *S / *H : 0.0;
+  // The table's name: the model's, the dialogue's by structure and form.
+  std::string table = *model;
+  if (*model == "classic") table = "classic " + command + (S ? " pair" : "");
+  if (*model == "cohn" && !S) table = "cohn single";
+  const std::optional<double> bound = model_bound_pct(table, thick, u, g);
+  if (!bound) return;
+  row.set("bound", *bound, "%");
+  if (*bound <= 1.0) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "%s at W/H = %.3g%s: the closed form is up to %.3g %% off here; use --verify or "
+                "tracecalc solve", model->c_str(), u, S ? (", S/H = " + ratio_text(g)).c_str() : "", *bound);
+  const cli::Cell* note = row.find("note");
+  const std::string* before = note ? std::get_if<std::string>(note) : nullptr;
+  row.set("note", before ? *before + "; " + text : std::string(text));
 }
 
 template <typename Form>
@@ -745,8 +1108,12 @@ const char* const kLineOptionsNote =
     "--substrate, --substrates. With --f: lambda_g (mm), delta (skin depth, um), L and C (nH/m, pF/m); "
     "with --len: elec_len (degrees) and delay (ps), or with --deg: len (mm); with --tand: alpha_d (dB/m) and G (mS/m); "
     "with --t: alpha_c (dB/m; Wheeler's incremental inductance on the line's own impedance in air, times "
-    "the roughness factor; the DC resistance where the skin depth exceeds t) and R (ohms/m); with both, "
-    "alpha (dB/m) and with --len the total loss (dB).";
+    "the roughness factor, passing smoothly to the strip's DC resistance as the skin depth grows past t) "
+    "and R (ohms/m); --t 0 is a thin strip; with both, "
+    "alpha (dB/m) and with --len the total loss (dB). A symmetric pair takes --t, --f, --tand, --len, --rho, "
+    "--rough and --rough-model: each mode's lambda_g_o, lambda_g_e, alpha_c_o, alpha_c_e, alpha_d_o, "
+    "alpha_d_e, the differential alpha_diff (the odd mode's) and alpha_cm, and with --len delay_o, "
+    "delay_e, their skew (ps) and loss_diff (dB).";
 
 cli::Program build_program() {
   cli::Program program;
@@ -773,18 +1140,26 @@ cli::Program build_program() {
   stripline.summary = std::string(
       "A strip centred between two ground planes H apart: Zo and Yo of a single line (--w), "
       "Zoo, Zoe, Yoo and Yoe of a coupled pair (--wa --wb --s; each line's own when the widths "
-      "differ); --zo finds W, --zoe with --zoo find W and S of a symmetric pair. A thin strip uses the "
-      "dialogue's model (model: classic); --t takes Wheeler's model of a strip of that thickness "
-      "(model: wheeler, within 0.6 % of Cohn's exact forms for W/(H - t) up to 10 and t/H up to 0.25). ") +
+      "differ) and of a symmetric pair also Zdiff = 2*Zoo and Zcm = Zoe/2; --zo finds W, --zoe with --zoo "
+      "find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, with --zcm both. A thin strip and a "
+      "symmetric pair use Cohn's exact forms with the exact eta0 (model: cohn), a pair with --t Cohn's thick "
+      "coupled strips (within 0.7 % of the field solver in Zoe; in Zoo up to 9 % high where the gap is "
+      "under ten thicknesses, with a note); a single strip with --t Wheeler's model (model: wheeler, within "
+      "0.6 % of Cohn's exact forms for W/(H - t) up to 10 and t/H up to 0.25); --model classic gives the "
+      "dialogue's model, which pairs of unequal widths always use. ") +
       kUnitsNote + kLineOptionsNote + laminates;
   stripline.examples = {"tracecalc stripline --w 1 --h 2 --er 2.2",
                         "tracecalc stripline --wa 1 --wb 2 --h 2 --s 0.5 --er 2.2",
                         "tracecalc stripline --zo 50 --h 3.2 --er 2.2",
+                        "tracecalc stripline --zdiff 100 --zcm 40 --h 0.5 --er 3.66",
                         "tracecalc stripline --zo 50 --h 1.6 --t 35um --substrate RO4350B --f 5 --len 100"};
   stripline.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("ground-plane spacing"),
                        opt_s("gap between the strips"), opt_er(),
-                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo()};
-  for (cli::Option& option : wave_options("strip thickness: Wheeler's model, and the conductor loss"))
+                       opt_zo("target impedance: find the width W"), opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm(),
+                       cli::text("model", "cohn (a thin strip's and a symmetric pair's default), wheeler (a single "
+                                          "strip's with --t) or classic (the dialogue's)")};
+  for (cli::Option& option : wave_options("strip thickness: Wheeler's model of a single strip, Cohn's of a pair, "
+                                          "and the conductor loss"))
     stripline.options.push_back(option);
   stripline.check = checker(kStriplineForms);
   stripline.compute = stripline_row;
@@ -795,23 +1170,31 @@ cli::Program build_program() {
   microstrip.summary = std::string(
       "A strip on a substrate of height H over one ground plane: Zo, Yo and eff of a single "
       "line (--w), the even and odd figures of a coupled pair (--wa --wb --s; the c- and pi-mode "
-      "figures when the widths differ); --zo finds W, --zoe with --zoo find W and S of a "
-      "symmetric pair. A single line uses Hammerstad and Jensen's model (model: hammerstad-jensen, "
+      "figures when the widths differ) and of a symmetric pair Zdiff = 2*Zoo and Zcm = Zoe/2; --zo finds "
+      "W, --zoe with --zoo find W and S of a symmetric pair, --zdiff with --s finds W, with --w finds S, "
+      "with --zcm both. A single line uses Hammerstad and Jensen's model (model: hammerstad-jensen, "
       "fitted over 0.01 <= W/H <= 100 and er up to 128), with --t its thickness correction and with --f "
       "eff_f after Kirschning and Jansen and Zo_f after Jansen and Kirschning (f*H up to 25 GHz*mm); "
-      "--model classic gives the dialogue's model and figures, which coupled pairs always use (model: "
-      "classic, fitted over 0.05 <= W/H <= 20 and er up to 16). A note says when an input lies outside. ") +
+      "a symmetric pair Kirschning and Jansen's coupled model (model: kirschning-jansen, fitted over "
+      "0.1 <= W/H <= 10, 0.1 <= S/H <= 10, er up to 18; within 0.5 % of the field solver for thin strips), "
+      "with --t Jansen's widening and the gap walls (within 1.6 %) and with --f each mode's eff_f and Zo_f "
+      "(efe_f, efo_f, Zoe_f, Zoo_f, Zdiff_f, Zcm_f; f*H up to 15 GHz*mm); "
+      "--model classic gives the dialogue's model and figures, which pairs of unequal widths always use "
+      "(model: classic, fitted over 0.05 <= W/H <= 20 and er up to 16). A note says when an input lies "
+      "outside. ") +
       kUnitsNote + kLineOptionsNote + laminates;
   microstrip.examples = {"tracecalc microstrip --w 3 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zo 50 --h 1.6 --er 4.4",
                          "tracecalc microstrip --zo 70.71 --h 1.6 --substrate FR4 --f 2.4 --deg 90",
                          "tracecalc microstrip --w 3 --h 3 --t 35.56um --er 4.8 --tand 0.001 --rough 1um --f 1.8",
                          "tracecalc microstrip --zoe 60 --zoo 40 --h 1.6 --er 4.4",
+                         "tracecalc microstrip --zdiff 100 --s 0.2 --h 0.2 --substrate FR4 --t 35um",
                          "tracecalc microstrip --w 3.06 --h 1.6 --t 0.035 --er 4.4 --f 1:10:1"};
   microstrip.options = {opt_w("strip width"), opt_wa(), opt_wb(), opt_h("substrate height"),
                         opt_s("gap between the strips"), opt_er(), opt_zo("target impedance: find the width W"),
-                        opt_zoe(), opt_zoo(),
-                        cli::text("model", "hammerstad-jensen (the default) or classic (the dialogue's)")};
+                        opt_zoe(), opt_zoo(), opt_zdiff(), opt_zcm(),
+                        cli::text("model", "hammerstad-jensen (a single line's default), kirschning-jansen (a "
+                                           "symmetric pair's default) or classic (the dialogue's)")};
   for (cli::Option& option : wave_options("strip thickness: the thickness correction, and the conductor loss"))
     microstrip.options.push_back(option);
   microstrip.check = checker(kMicrostripForms);
@@ -822,10 +1205,11 @@ cli::Program build_program() {
   cpw.name = "cpw";
   cpw.summary = std::string(
       "Coplanar waveguide: a centre strip W between gaps S and wide ground planes on a substrate "
-      "of height H (zero thickness, conformal mapping), plain or with --grounded conductor-backed: "
-      "Zo, Yo and eff; --zo with --s finds W, --zo with --w finds S (model: cpw or grounded-cpw). The "
-      "conductor loss takes the conductors as zero-thickness sheets; --t only says where the skin depth "
-      "exceeds the metal. ") + kUnitsNote + kLineOptionsNote + laminates;
+      "of height H (conformal mapping), plain or with --grounded conductor-backed: "
+      "Zo, Yo and eff; --zo with --s finds W, --zo with --w finds S (model: cpw or grounded-cpw). With "
+      "--t the metal's thickness by Gupta et al.'s effective slot width (within 2.5 % of the field solver "
+      "where the correction is at most S/2; a note otherwise), and the "
+      "conductor loss on that thick form. ") + kUnitsNote + kLineOptionsNote + laminates;
   cpw.examples = {"tracecalc cpw --w 1 --s 0.2 --h 1.6 --er 4.4",
                   "tracecalc cpw --zo 50 --s 0.2 --h 1.6 --er 4.4 --grounded",
                   "tracecalc cpw --w 1 --s 0.2 --h 1.6 --substrate FR4 --f 5"};
@@ -854,6 +1238,7 @@ cli::Program build_program() {
     auto closed_form = command->compute;
     command->compute = [closed_form, name = command->name](const Case& c, Row& row) {
       closed_form(c, row);
+      add_bound(row, c, name);
       if (c.flag("verify")) add_solved_figures(name, c, row);
     };
   }

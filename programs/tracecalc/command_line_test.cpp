@@ -17,6 +17,7 @@
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/expected_fields.hpp"
 #include "cli/testing/program_run.hpp"
+#include "programs/tracecalc/model_bounds.hpp"
 #include "tests/temporary_folder.hpp"
 
 namespace {
@@ -37,11 +38,11 @@ const RowCase kCases[] = {
     {{"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
      {{{"Zo_ohm", 115.6329257}, {"eff", 2.5}}}, 0},
     // Zo= 100.50, Yo= 9.95 and, with er 2.2, Zo= 67.76: a sweep of er.
-    {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2"},
+    {{"stripline", "--w", "1", "--h", "2", "--er", "1,2.2", "--model", "classic"},
      {{{"W_mm", 1}, {"H_mm", 2}, {"er", 1}, {"Zo_ohm", 100.5014287}, {"Yo_mS", 9.950107308}},
       {{"er", 2.2}, {"Zo_ohm", 67.75804939}}}, 0},
     // Equal widths: Zoo= 83.58, Zoe= 114.85, Yoo= 11.96, Yoe= 8.71.
-    {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1"},
+    {{"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--model", "classic"},
      {{{"Zoo_ohm", 83.58011803}, {"Zoe_ohm", 114.8468872}, {"Yoo_mS", 11.96456793}, {"Yoe_mS", 8.70724513}}}, 0},
     // Unequal widths, each line's own: line a Zoo= 56.20, Zoe= 77.43,
     // line b Zoo= 38.94, Zoe= 48.08.
@@ -52,7 +53,7 @@ const RowCase kCases[] = {
     {{"microstrip", "--w", "1", "--h", "1", "--er", "10", "--model", "classic"},
      {{{"Zo_ohm", 48.74023527}, {"Yo_mS", 20.51693010}, {"eff", 6.748075442}, {"model", "classic"}}}, 0},
     // Zoo= 42.68, Zoe= 55.78, efo= 6.074, efe= 7.288.
-    {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+    {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10", "--model", "classic"},
      {{{"Zoo_ohm", 42.67778739}, {"Zoe_ohm", 55.78067413}, {"Yoo_mS", 23.43139279}, {"Yoe_mS", 17.92735595},
        {"efo", 6.074180900}, {"efe", 7.287582817}, {"model", "classic"}}}, 0},
     // Zpa= 40.65, Zca= 63.23, Zpb= 24.05, Zcb= 37.40, ep= 6.041, ec= 7.659,
@@ -63,7 +64,7 @@ const RowCase kCases[] = {
        {"ep", 6.040689044}, {"ec", 7.658726627}, {"Rp", -0.4970696009}, {"Rc", 1.190061225}}}, 0},
     // A width beyond what the 32-bit stripline model computes fails its row
     // with the model's fault; the other row comes.
-    {{"stripline", "--w", "12,1", "--h", "2", "--er", "1"},
+    {{"stripline", "--w", "12,1", "--h", "2", "--er", "1", "--model", "classic"},
      {{{"W_mm", 12},
        {"error", "stripline: W/H = 6 is beyond what the model computes in 32 bits (up to about 5.74)"},
        {"error_code", "REAL divide by zero"}},
@@ -81,7 +82,7 @@ const RowCase kCases[] = {
      {{{"error", "microstrip: f*H = 1e+20 GHz*mm is far beyond what the dispersion model computes (it is "
                  "fitted up to 25 GHz*mm)"},
        {"error_code", "REAL math overflow"}}}, 1},
-    {{"cpw", "--w", "1nm", "--s", "1", "--h", "1", "--er", "4", "--f", "1"},
+    {{"cpw", "--w", "1nm", "--s", "1", "--h", "1", "--er", "4", "--f", "1", "--grounded"},
      {{{"note", "the strip is narrower than a skin depth: no conductor loss without --t"}}}, 0},
 
     // The double-precision models, the default for a single microstrip: the
@@ -116,12 +117,14 @@ const RowCase kCases[] = {
      {{{"W_mm", 3.06}, {"H_mm", 1.6}, {"eff_f", 3.63019, 1e-5}}}, 0},
     {{"microstrip", "--w", "0.005", "--h", "1", "--er", "4.4"},
      {{{"note", "W/H outside 0.01 to 100, where the Hammerstad-Jensen model holds"}}}, 0},
+    // The sheet's CPW rows (57.4300, 54.3758, 86.5007 ohms with 30·pi for
+    // eta0/4) with the exact eta0, by an independent evaluation (mpmath).
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"Zo_ohm", 57.4300, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
+     {{{"Zo_ohm", 57.3902392, 1e-5}, {"eff", 2.64341, 1e-5}, {"model", "cpw"}}}, 0},
     {{"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"Zo_ohm", 54.3758, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
+     {{{"Zo_ohm", 54.33813549, 1e-5}, {"eff", 2.75638, 1e-5}, {"model", "grounded-cpw"}}}, 0},
     {{"cpw", "--w", "0.3", "--s", "0.15", "--h", "0.5", "--er", "3"},
-     {{{"Zo_ohm", 86.5007, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
+     {{{"Zo_ohm", 86.44088922, 1e-5}, {"eff", 1.94277, 1e-5}}}, 0},
 
     // Synthesis: the geometry found and the achieved figures.
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--model", "classic"},
@@ -137,21 +140,21 @@ const RowCase kCases[] = {
     {{"microstrip", "--zo", "70.71", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"error", "no width gives 70.71 ohms on this substrate: the model's impedance jumps between 70.61 "
                  "and 71.096 ohms at a width of 1.6"}}}, 1},
-    {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2"},
+    {{"stripline", "--zo", "50", "--h", "3.2", "--er", "2.2", "--model", "classic"},
      {{{"W_mm", 2.655963380, 1e-4}, {"Zo_ohm", 50, 1e-4}, {"Yo_mS", 20, 1e-4}}}, 0},
     {{"coplanar", "--zo", "100", "--wa", "1", "--er", "4.4"},
      {{{"S_mm", 0.2435458246, 1e-4}, {"Zo_ohm", 100, 5e-5}, {"eff", 2.7}}}, 0},
-    {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4"},
+    {{"microstrip", "--zoe", "60", "--zoo", "40", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"W_mm", 2.995990341, 1e-4}, {"S_mm", 0.7386565884, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4},
        {"efe", 3.569423812, 1e-4}, {"efo", 2.976428235, 1e-4}}}, 0},
-    {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2"},
+    {{"stripline", "--zoe", "60", "--zoo", "40", "--h", "3.2", "--er", "2.2", "--model", "classic"},
      {{{"W_mm", 2.507094484, 1e-4}, {"S_mm", 0.3887219698, 1e-4}, {"Zoe_ohm", 60, 1.6e-4}, {"Zoo_ohm", 40, 2.5e-4}}}, 0},
     {{"microstrip", "--zo", "50", "--h", "1.6", "--er", "4.4", "--t", "0.035"},
      {{{"Zo_ohm", 50, 1e-4}, {"model", "hammerstad-jensen"}}}, 0},
     {{"cpw", "--zo", "50", "--s", "0.2", "--h", "1.6", "--er", "4.4"},
-     {{{"W_mm", 1.802671464, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.578625551, 1e-5}}}, 0},
+     {{{"W_mm", 1.796902549, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.579112817, 1e-5}}}, 0},
     {{"cpw", "--zo", "50", "--w", "1", "--h", "1.6", "--er", "4.4", "--grounded"},
-     {{{"S_mm", 0.1410380775, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.747370014, 1e-5}}}, 0},
+     {{{"S_mm", 0.1414503216, 1e-5}, {"Zo_ohm", 50, 1e-4}, {"eff", 2.747433912, 1e-5}}}, 0},
     // Out of reach: W/H 0.01 gives 239.0 ohms and W/H 100 gives 1.738.
     {{"microstrip", "--zo", "0.5,50", "--h", "1.6", "--er", "4.4", "--model", "classic"},
      {{{"Zo_target_ohm", 0.5},
@@ -181,9 +184,9 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
   const AgreementCase kAgreement[] = {
       {"c\n1 2 .5 4\n", {"coplanar", "--wa", "1", "--wb", "2", "--s", "0.5", "--er", "4"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
-      {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10"},
+      {"s\ns\n0.5 2 10\n", {"stripline", "--w", "0.5", "--h", "2", "--er", "10", "--model", "classic"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}}},
-      {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2"},
+      {"s\nc\n1 1 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "2.2", "--model", "classic"},
        {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}}},
       {"s\nc\n1 2 2 .5 2.2\n", {"stripline", "--wa", "1", "--wb", "2", "--h", "2", "--s", "0.5", "--er", "2.2"},
        {{"Zoo", "Zooa_ohm", 2, "Line a: "}, {"Zoe", "Zoea_ohm", 2, "Line a: "},
@@ -192,7 +195,7 @@ TEST(TracecalcCommandLine, ClassicFiguresAreTheDialoguesOwn) {
         {"Yoo", "Yoob_mS", 2, "Line b: Y"}, {"Yoe", "Yoeb_mS", 2, "Line b: Y"}}},
       {"m\ns\n3 1 9.8\n", {"microstrip", "--w", "3", "--h", "1", "--er", "9.8", "--model", "classic"},
        {{"Zo", "Zo_ohm", 2}, {"Yo", "Yo_mS", 2}, {"eff", "eff", 3}}},
-      {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10"},
+      {"m\nc\n1 1 1 1 10\n", {"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "10", "--model", "classic"},
        {{"Zoo", "Zoo_ohm", 2}, {"Zoe", "Zoe_ohm", 2}, {"Yoo", "Yoo_mS", 2}, {"Yoe", "Yoe_mS", 2}, {"efo", "efo", 3},
         {"efe", "efe", 3}}},
       {"m\nc\n2 1 1 .5 10\n", {"microstrip", "--wa", "2", "--wb", "1", "--h", "1", "--s", "0.5", "--er", "10"},
@@ -253,19 +256,24 @@ TEST(TracecalcCommandLine, RowsCarryOnlyTheirOwnFields) {
 }
 
 TEST(TracecalcCommandLine, TableShowsNamesUnitsAndSixDigits) {
-  auto run = tracecalc({"stripline", "--w", "1,12", "--h", "2", "--er", "1"});
+  auto run = tracecalc({"stripline", "--w", "1,12", "--h", "2", "--er", "1", "--model", "classic"});
   EXPECT_EQ(run.status, 1);
+  // The bound is the measured table's (six digits as every figure).
+  char bound[32];
+  std::snprintf(bound, sizeof bound, "%6.6g", *tracecalc::model_bound_pct("classic stripline", false, 0.5, 0));
   EXPECT_EQ(run.out,
-            " W   H  er       Zo       Yo  model    error\n"
-            "mm  mm         ohms       mS\n"
-            " 1   2   1  100.501  9.95011  classic\n"
-            "12   2   1                             error: stripline: W/H = 6 is beyond what the model computes in "
-            "32 bits (up to about 5.74)\n");
+            " W   H  er       Zo       Yo  model     bound  error\n"
+            "mm  mm         ohms       mS                %\n"
+            " 1   2   1  100.501  9.95011  classic  " + std::string(bound) + "\n"
+            "12   2   1                                     error: stripline: W/H = 6 is beyond what the model "
+            "computes in 32 bits (up to about 5.74)\n");
   auto mm = tracecalc({"microstrip", "--w", "3.06", "--h", "1.6", "--er", "4.4", "--f", "10G"});
   EXPECT_EQ(mm.status, 0);
   EXPECT_EQ(mm.out.substr(0, mm.out.find('\n', mm.out.find('\n') + 1) + 1),
-            "   W    H   er    f       Zo       Yo      eff    eff_f   Zo_f  lambda_g     delta        L        C  model\n"
-            "  mm   mm       GHz     ohms       mS                     ohms        mm        um     nH/m     pF/m\n");
+            "   W    H   er    f       Zo       Yo      eff    eff_f   Zo_f  lambda_g     delta        L        C  model"
+            "               bound\n"
+            "  mm   mm       GHz     ohms       mS                     ohms        mm        um     nH/m     pF/m"
+            "                          %\n");
 }
 
 TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
@@ -277,9 +285,15 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1"},
        "tracecalc microstrip: a single microstrip needs --er (--w --h --er [--model] [line options]); the "
        "forms are:"},
-      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
-       "tracecalc microstrip: --t does not go with --wa --wb --h --s --er [--model] [--substrate] "
-       "[--substrates] (a coupled microstrip pair); the forms are:"},
+      {{"microstrip", "--wa", "1", "--wb", "1", "--h", "1", "--s", "1", "--er", "4", "--f", "1", "--deg", "90"},
+       "tracecalc microstrip: --deg does not go with --wa --wb --h --s --er [--model] [--t] [--f] [--tand] [--len] "
+       "[--rho] [--rough] [--rough-model] [--substrate] [--substrates] (a coupled microstrip pair); the forms are:"},
+      {{"microstrip", "--wa", "1", "--wb", "2", "--h", "1", "--s", "1", "--er", "4", "--t", "0.1"},
+       "tracecalc microstrip: a pair of unequal widths has the classic model only, without --t; make --wa "
+       "equal to --wb for Kirschning-Jansen"},
+      {{"microstrip", "--zdiff", "100", "--zcm", "20", "--h", "1", "--er", "4"},
+       "tracecalc microstrip: --zcm 20 is out of range: the common-mode Zoe/2 of a pair must be above a "
+       "quarter of --zdiff (Zoe above Zoo), 25 ohms"},
       // The newcomer's 1.6m: a metre and a half or a slip for mm, so refused.
       {{"microstrip", "--w", "3", "--h", "1.6m", "--er", "4.4"},
        "tracecalc microstrip: --h '1.6m' would be 1.6 metres; write 1.6mm for millimetres, or 1.6 m if you "
@@ -293,8 +307,8 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
        "tracecalc stripline: --w -1 is out of range: it must be above 0 mm"},
       {{"microstrip", "--w", "1", "--h", "0", "--er", "4"},
        "tracecalc microstrip: --h 0 is out of range: it must be above 0 mm"},
-      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "0"},
-       "tracecalc microstrip: --t 0 is out of range: it must be above 0 mm"},
+      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "-0.01"},
+       "tracecalc microstrip: --t -0.01 is out of range: it must be 0 or more mm"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--t", "1"},
        "tracecalc microstrip: --t 1 is out of range: it must be below --h, 1 mm"},
       {{"cpw", "--w", "1", "--s", "0", "--h", "1", "--er", "4"},
@@ -311,14 +325,18 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--f", "1", "--deg", "90", "--len", "10"},
        "tracecalc microstrip: --len and --deg do not go together: give one"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "wheeler"},
-       "tracecalc microstrip: --model 'wheeler' is not a microstrip model: hammerstad-jensen (the default) "
-       "or classic"},
+       "tracecalc microstrip: --model 'wheeler' is not a microstrip model: hammerstad-jensen (a single line's "
+       "default), kirschning-jansen (a pair's default) or classic"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "classic", "--t", "0.1"},
        "tracecalc microstrip: --model classic is the dialogue's model, without --t; leave --model out for "
        "Hammerstad-Jensen"},
       {{"microstrip", "--wa", "1", "--wb", "1", "--s", "1", "--h", "1", "--er", "4", "--model",
         "hammerstad-jensen"},
-       "tracecalc microstrip: a coupled microstrip pair has the classic model only; leave --model out"},
+       "tracecalc microstrip: hammerstad-jensen is the single line's model; a coupled pair takes "
+       "kirschning-jansen (the default) or classic"},
+      {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--model", "kirschning-jansen"},
+       "tracecalc microstrip: kirschning-jansen is the coupled pair's model; a single microstrip takes "
+       "hammerstad-jensen (the default) or classic"},
       {{"microstrip", "--w", "1", "--h", "1", "--er", "4", "--rough", "1um", "--rough-model", "huray"},
        "tracecalc microstrip: --rough-model 'huray' is not a model: hammerstad or groiss"},
       {{"microstrip", "--w", "1", "--h", "1", "--substrate", "FR5"},
@@ -375,25 +393,55 @@ TEST(TracecalcLoss, PerMetreFiguresAgreeWithTheLine) {
   EXPECT_NEAR(row["delay_ps"].get<double>(), std::sqrt(ef) * 0.25 / c * 1e12, 1e-9);
 }
 
+TEST(TracecalcLoss, ConductorLossPassesSmoothlyFromSkinEffectToDc) {
+  // 35 um of copper: the skin depth passes t near 3.55 MHz. Neighbouring
+  // frequencies 0.2 % apart give figures no more than 1 % apart, the loss
+  // rises with f throughout, and at 10 kHz it is the DC resistance's
+  // 1.72e-8/(1 mm * 35 um) = 0.4914 ohm/m.
+  for (const char* command : {"microstrip", "stripline", "cpw"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> arguments = {command, "--w", "1", "--h", "1", "--er", "3.66", "--t", "35um",
+                                          "--f", "0.0001:0.02:0.00002", "--csv"};
+    if (std::string(command) == "cpw") arguments.insert(arguments.begin() + 3, {"--s", "0.3"});
+    auto run = tracecalc(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto table = cli::testing::read_csv_objects(run.out);
+    ASSERT_TRUE(table && table->size() > 900);
+    double before = 0;
+    for (const auto& row : *table) {
+      const double alpha = std::stod(row.at("alpha_c_dB_per_m"));
+      if (before > 0) {
+        EXPECT_GT(alpha, before) << row.at("f_GHz");
+        EXPECT_LT(alpha / before - 1, 0.01) << row.at("f_GHz");
+      }
+      before = alpha;
+    }
+  }
+  auto low = tracecalc({"microstrip", "--w", "1", "--h", "1", "--er", "3.66", "--t", "35um", "--f", "10kHz", "--json"});
+  EXPECT_NEAR(Json::parse(low.out)[0]["R_ohm_per_m"].get<double>(), 1.72e-8 / (1e-3 * 35e-6), 2e-3);
+}
+
 TEST(TracecalcLoss, ThinMetalAndRoughness) {
-  // 2 um of copper at 1 GHz (delta 2.0873 um): the current fills the strip,
-  // so the DC resistance 1.72e-8/(1 mm * 2 um) = 8.6 ohm/m gives the loss.
-  auto thin = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "2um", "--f", "1",
+  // 2 um of copper at 1 MHz (delta 66 um): the current fills the strip, so
+  // the DC resistance 1.72e-8/(1 mm * 2 um) = 8.6 ohm/m gives the loss (the
+  // skin-effect share adds 0.1 %).
+  auto thin = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "2um", "--f", "1MHz",
                          "--json"});
   ASSERT_EQ(thin.status, 0) << thin.err;
   const Json dc = Json::parse(thin.out)[0];
-  EXPECT_NEAR(dc["R_ohm_per_m"].get<double>(), 8.6, 1e-9);
-  EXPECT_EQ(dc["note"], "the skin depth exceeds t: conductor loss from the strip's DC resistance");
-  // 5 um is 2.4 skin depths: a note says the figure is between the two.
+  EXPECT_NEAR(dc["R_ohm_per_m"].get<double>(), 8.6, 8.6 * 2e-3);
+  // 5 um is 2.4 skin depths: a note says the figure passes between the two.
   auto between = tracecalc({"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66", "--t", "5um", "--f", "1",
                             "--json"});
   EXPECT_EQ(Json::parse(between.out)[0]["note"],
-            "t is only 2.4 skin depths: the conductor loss lies between the skin-effect and the DC figure");
-  // Roughness raises the conductor loss by its factor: at 1 GHz and 1 um RMS
-  // Hammerstad's 1.1979 and Groiss' 1.3428.
+            "t is only 2.4 skin depths: the conductor loss passes from the skin effect to the strip's DC resistance "
+            "(the root sum of squares of the two)");
+  // Roughness raises the skin-effect loss by its factor: at 1 GHz and 1 um
+  // RMS Hammerstad's 1.1979 and Groiss' 1.3428 (on metal 100 skin depths
+  // thick, where the DC share of the loss is a few parts in a million).
   auto loss_with = [&](const std::vector<std::string>& more) {
     std::vector<std::string> arguments = {"microstrip", "--w", "1", "--h", "0.5", "--er", "3.66",
-                                          "--t", "35um", "--f", "1", "--json"};
+                                          "--t", "200um", "--f", "1", "--json"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     auto run = tracecalc(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -422,15 +470,16 @@ TEST(TracecalcLoss, StriplineAndCpwDielectricLoss) {
   auto thin = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--tand", "0.001", "--rough",
                          "1um", "--f", "10", "--json"});
   const Json t = Json::parse(thin.out)[0];
-  EXPECT_EQ(t["model"], "classic");
+  EXPECT_EQ(t["model"], "cohn");
   EXPECT_FALSE(t.contains("alpha_c_dB_per_m"));
   EXPECT_EQ(t["note"], "no conductor loss without --t (strip thickness)");
-  // CPW: the filling factor from its printed eff.
+  // CPW: the filling factor from its printed eff at f (plain CPW: Frankel
+  // et al.'s dispersion; grounded: the quasi-static eff).
   auto cpw = tracecalc({"cpw", "--w", "1", "--s", "0.2", "--h", "1.6", "--er", "4.4", "--tand", "0.02", "--f",
                         "5", "--json"});
   ASSERT_EQ(cpw.status, 0) << cpw.err;
   const Json w = Json::parse(cpw.out)[0];
-  const double ef = w["eff"];
+  const double ef = w["eff_f"];
   EXPECT_NEAR(w["alpha_d_dB_per_m"].get<double>(),
               pi * 5e9 / c * 4.4 / std::sqrt(ef) * (ef - 1) / (4.4 - 1) * 0.02 * dB, 1e-9);
   EXPECT_GT(w["alpha_c_dB_per_m"].get<double>(), 0.0);
@@ -530,8 +579,8 @@ TEST_F(TracecalcSubstrates, ABatchFileGivesOneRowPerLine) {
   const auto table = cli::testing::read_csv_objects(lines.out);
   ASSERT_TRUE(table.has_value()) << lines.out;
   ASSERT_EQ(table->size(), 2u);
-  EXPECT_NEAR(std::stod(table->at(0).at("Zo_ohm")), 57.4300, 1e-4 * 57.43);
-  EXPECT_NEAR(std::stod(table->at(1).at("Zo_ohm")), 86.5007, 1e-4 * 86.5007);
+  EXPECT_NEAR(std::stod(table->at(0).at("Zo_ohm")), 57.3902392, 1e-4 * 57.43);
+  EXPECT_NEAR(std::stod(table->at(1).at("Zo_ohm")), 86.44088922, 1e-4 * 86.5007);
 }
 
 TEST(TracecalcCommandLine, EveryRowNamesItsModel) {
@@ -590,6 +639,183 @@ TEST(TracecalcCommandLine, HelpAndVersion) {
   auto version = tracecalc({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("tracecalc (rfkit) ", 0), 0u) << version.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcCommandLine, PairsCarryDifferentialAndCommonModeImpedances) {
+  // Zdiff = 2·Zoo and Zcm = Zoe/2 in JSON, CSV and the table, on the
+  // classic stripline pair (Zoo 83.58, Zoe 114.85 as above) and on the
+  // double-precision microstrip pair, whose modes the field solver gives
+  // within half a per cent (the 15/10/10 mil pair on er 4.8).
+  auto stripline = Json::parse(
+      tracecalc({"stripline", "--wa", "1", "--wb", "1", "--h", "2", "--s", "0.5", "--er", "1", "--model", "classic", "--json"}).out)[0];
+  EXPECT_NEAR(stripline["Zdiff_ohm"].get<double>(), 2 * 83.58011803, 1e-3);
+  EXPECT_NEAR(stripline["Zcm_ohm"].get<double>(), 114.8468872 / 2, 1e-3);
+
+  const std::vector<std::string> pair = {"microstrip", "--wa", "15mil", "--wb", "15mil", "--s", "10mil",
+                                         "--h", "10mil", "--er", "4.8"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> arguments = pair;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return tracecalc(arguments);
+  };
+  auto row = Json::parse(with({"--json"}).out)[0];
+  auto solved = Json::parse(tracecalc({"solve", "microstrip", "--wa", "15mil", "--wb", "15mil", "--s", "10mil",
+                                       "--h", "10mil", "--er", "4.8", "--json"}).out)[0];
+  EXPECT_EQ(row["model"], "kirschning-jansen");
+  EXPECT_FALSE(row.contains("note"));
+  EXPECT_NEAR(row["Zdiff_ohm"].get<double>(), 2 * solved["Zoo_ohm"].get<double>(), 5e-3 * row["Zdiff_ohm"].get<double>());
+  EXPECT_NEAR(row["Zcm_ohm"].get<double>(), solved["Zoe_ohm"].get<double>() / 2, 5e-3 * row["Zcm_ohm"].get<double>());
+  EXPECT_DOUBLE_EQ(row["Zdiff_ohm"].get<double>(), 2 * row["Zoo_ohm"].get<double>());
+
+  auto csv = cli::testing::read_csv_objects(with({"--f", "10", "--csv"}).out);
+  ASSERT_TRUE(csv && csv->size() == 1);
+  const auto& fields = (*csv)[0];
+  for (const char* key : {"Zdiff_ohm", "Zcm_ohm", "Zdiff_f_ohm", "Zcm_f_ohm", "efe_f", "efo_f"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(fields.contains(key));
+  }
+  EXPECT_NEAR(std::stod(fields.at("Zdiff_f_ohm")), 2 * std::stod(fields.at("Zoo_f_ohm")), 1e-9);
+
+  auto table = with({});
+  const std::string names = table.out.substr(0, table.out.find('\n'));
+  EXPECT_NE(names.find("Zdiff      Zcm  model"), std::string::npos) << names;
+
+  // Outside the fitted range the row says so.
+  auto wide = Json::parse(tracecalc({"microstrip", "--wa", "1", "--wb", "1", "--s", "20", "--h", "1", "--er", "4.4",
+                                     "--json"}).out)[0];
+  EXPECT_EQ(wide["note"], "S/H = 20 is outside 0.1 to 10, where the Kirschning-Jansen pair model is fitted");
+}
+
+TEST(TracecalcCommandLine, DifferentialSynthesisMeetsItsTarget) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* found;  // the length the row adds
+  };
+  const Case kCases[] = {
+      {{"microstrip", "--zdiff", "100", "--s", "0.2", "--h", "0.2", "--substrate", "FR4", "--t", "35um"}, "W_mm"},
+      {{"microstrip", "--zdiff", "90", "--w", "0.2", "--h", "0.2", "--er", "4.4"}, "S_mm"},
+      {{"microstrip", "--zdiff", "100", "--zcm", "30", "--h", "0.254", "--er", "3.66"}, "S_mm"},
+      {{"microstrip", "--zdiff", "100", "--s", "0.2", "--h", "0.2", "--er", "4.4", "--model", "classic"}, "W_mm"},
+      {{"stripline", "--zdiff", "100", "--s", "0.2", "--h", "0.5", "--er", "3.66"}, "W_mm"},
+      {{"stripline", "--zdiff", "85", "--zcm", "35", "--h", "0.5", "--er", "3.66"}, "W_mm"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(command_line_text(c.arguments));
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto row = Json::parse(run.out)[0];
+    EXPECT_TRUE(row.contains(c.found));
+    EXPECT_NEAR(row["Zdiff_ohm"].get<double>(), row["Zdiff_target_ohm"].get<double>(), 0.01);
+    if (row.contains("Zcm_target_ohm")) {
+      EXPECT_NEAR(row["Zcm_ohm"].get<double>(), row["Zcm_target_ohm"].get<double>(), 0.01);
+    }
+  }
+  // The answer checked by the field solver: within the model's bound.
+  auto verified = tracecalc({"microstrip", "--zdiff", "100", "--w", "0.2", "--h", "0.2", "--er", "4.4", "--verify",
+                             "--json"});
+  ASSERT_EQ(verified.status, 0) << verified.err;
+  EXPECT_LE(std::fabs(Json::parse(verified.out)[0]["model_error_o_pct"].get<double>()), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcLoss, PairsHaveEachModesLossWavelengthAndDelay) {
+  const double c = 299792458.0, pi = 3.14159265358979323846, dB = 20 / std::log(10.0);
+  auto json_row = [](std::vector<std::string> arguments) {
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Json::parse(run.out)[0];
+  };
+  // Each mode from its own permittivity at f: the dielectric loss with its
+  // filling factor, its wavelength and delay; the skew is their difference;
+  // the differential signal's attenuation is the odd mode's.
+  const Json pair = json_row({"microstrip", "--wa", "0.2", "--wb", "0.2", "--s", "0.2", "--h", "0.2", "--t", "35um",
+                              "--er", "4.4", "--tand", "0.02", "--f", "5", "--len", "100"});
+  const double er = 4.4, f = 5e9, tand = 0.02;
+  for (const char* mode : {"o", "e"}) {
+    SCOPED_TRACE(mode);
+    const double ef = pair[std::string("ef") + mode + "_f"].get<double>();
+    EXPECT_NEAR(pair[std::string("alpha_d_") + mode + "_dB_per_m"].get<double>(),
+                pi * f / c * er / std::sqrt(ef) * (ef - 1) / (er - 1) * tand * dB, 1e-9);
+    EXPECT_NEAR(pair[std::string("lambda_g_") + mode + "_mm"].get<double>(), c / (f * std::sqrt(ef)) * 1e3, 1e-9);
+    EXPECT_NEAR(pair[std::string("delay_") + mode + "_ps"].get<double>(), std::sqrt(ef) * 0.1 / c * 1e12, 1e-9);
+  }
+  EXPECT_NEAR(pair["skew_ps"].get<double>(), pair["delay_e_ps"].get<double>() - pair["delay_o_ps"].get<double>(), 1e-9);
+  EXPECT_GT(pair["skew_ps"].get<double>(), 0);
+  EXPECT_NEAR(pair["alpha_diff_dB_per_m"].get<double>(),
+              pair["alpha_c_o_dB_per_m"].get<double>() + pair["alpha_d_o_dB_per_m"].get<double>(), 1e-12);
+  EXPECT_NEAR(pair["loss_diff_dB"].get<double>(), pair["alpha_diff_dB_per_m"].get<double>() * 0.1, 1e-12);
+  // Close strips crowd the odd mode's current to the gap: more loss than the
+  // even mode's.
+  EXPECT_GT(pair["alpha_c_o_dB_per_m"].get<double>(), pair["alpha_c_e_dB_per_m"].get<double>());
+
+  // Strips far apart: each mode's conductor loss is the single strip's
+  // (Hammerstad-Jensen with the same rule), within half a per cent.
+  const Json apart = json_row({"microstrip", "--wa", "0.5", "--wb", "0.5", "--s", "50", "--h", "0.5", "--t", "35um",
+                               "--er", "3.66", "--f", "2"});
+  const Json single = json_row({"microstrip", "--w", "0.5", "--h", "0.5", "--t", "35um", "--er", "3.66", "--f", "2"});
+  for (const char* mode : {"alpha_c_o_dB_per_m", "alpha_c_e_dB_per_m"})
+    EXPECT_NEAR(apart[mode].get<double>() / single["alpha_c_dB_per_m"].get<double>(), 1.0, 5e-3) << mode;
+
+  // Stripline: both modes in the one dielectric, pi·f·sqrt(er)·tand/c, and
+  // no skew.
+  const Json strip = json_row({"stripline", "--wa", "0.2", "--wb", "0.2", "--s", "0.3", "--h", "0.5", "--t", "18um",
+                               "--er", "3.66", "--tand", "0.0037", "--f", "10", "--len", "50"});
+  for (const char* mode : {"alpha_d_o_dB_per_m", "alpha_d_e_dB_per_m"})
+    EXPECT_NEAR(strip[mode].get<double>(), pi * 10e9 * std::sqrt(3.66) * 0.0037 / c * dB, 1e-9) << mode;
+  EXPECT_EQ(strip["skew_ps"].get<double>(), 0.0);
+  EXPECT_TRUE(strip.contains("alpha_c_o_dB_per_m"));
+  // Without --t no conductor loss, and the row says why when asked for it.
+  const Json thin = json_row({"microstrip", "--wa", "1", "--wb", "1", "--s", "1", "--h", "1", "--er", "4.4", "--f",
+                              "1", "--rough", "1um"});
+  EXPECT_FALSE(thin.contains("alpha_c_o_dB_per_m"));
+  EXPECT_EQ(thin["note"], "no conductor loss without --t (strip thickness)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcCommandLine, ClosedFormRowsCarryTheirMeasuredBound) {
+  auto json_row = [](std::vector<std::string> arguments) {
+    arguments.push_back("--json");
+    auto run = tracecalc(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Json::parse(run.out)[0];
+  };
+  // A microstrip in the middle of its range: a bound well under 1 %, no note.
+  const Json single = json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4"});
+  ASSERT_TRUE(single.contains("bound_pct"));
+  EXPECT_LT(single["bound_pct"].get<double>(), 1.0);
+  EXPECT_FALSE(single.contains("note"));
+  // Grounded CPW with wide slots: the closed form is several per cent off
+  // the solver there, and the row says so; --verify confirms it is within.
+  const Json wide = json_row({"cpw", "--w", "1", "--s", "2.5", "--h", "1", "--er", "4.4", "--grounded", "--verify"});
+  ASSERT_TRUE(wide.contains("bound_pct"));
+  EXPECT_GT(wide["bound_pct"].get<double>(), 1.0);
+  EXPECT_LE(std::fabs(wide["model_error_pct"].get<double>()), wide["bound_pct"].get<double>());
+  EXPECT_NE(wide["note"].get<std::string>().find("grounded-cpw at W/H = 1, S/H = 2.5: the closed form is up to "),
+            std::string::npos)
+      << wide["note"];
+  // The same in CSV and in the table's header.
+  auto csv = tracecalc({"microstrip", "--wa", "1", "--wb", "1", "--s", "0.5", "--h", "1", "--er", "4.4", "--csv"});
+  EXPECT_NE(csv.out.find("bound_pct"), std::string::npos) << csv.out;
+  // The dialogue's models have their own measurement; coplanar strips on a
+  // half-space, which has no H, and pairs of unequal widths carry none.
+  EXPECT_TRUE(json_row({"microstrip", "--w", "1", "--h", "1", "--er", "4.4", "--model", "classic"}).contains("bound_pct"));
+  EXPECT_TRUE(json_row({"stripline", "--wa", "1", "--wb", "1", "--s", "0.5", "--h", "2", "--er", "2.2", "--model",
+                        "classic"}).contains("bound_pct"));
+  EXPECT_FALSE(json_row({"coplanar", "--wa", "1", "--wb", "1", "--s", "1", "--er", "4"}).contains("bound_pct"));
+  EXPECT_FALSE(json_row({"microstrip", "--wa", "1", "--wb", "2", "--s", "1", "--h", "1", "--er", "4"}).contains("bound_pct"));
 }
 
 }  // namespace

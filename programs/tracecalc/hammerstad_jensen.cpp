@@ -34,6 +34,14 @@ Real64 hj_effective_permittivity(Real64 u, Real64 er) {
   return (er + 1.0) / 2.0 + (er - 1.0) / 2.0 * console::pow(1.0 + 10.0 / u, -a * b);
 }
 
+HjWidening hj_widening(Real64 u, Real64 tn, Real64 er) {
+  Real64 tanh_root = console::tanh(console::sqrt(6.517 * u));
+  Real64 coth2 = 1.0 / (tanh_root * tanh_root);
+  Real64 du1 = tn / kPi * console::log(1.0 + 4.0 * std::numbers::e / (tn * coth2));
+  Real64 dur = 0.5 * du1 * (1.0 + 1.0 / std::cosh(console::sqrt(er - 1.0).value()));
+  return {du1, dur};
+}
+
 HjMicrostrip hj_microstrip(Real64 W, Real64 h, Real64 t, Real64 er) {
   require(W.value() > 0, "the strip width must be positive");
   require(h.value() > 0, "the substrate height must be positive");
@@ -48,13 +56,9 @@ HjMicrostrip hj_microstrip(Real64 W, Real64 h, Real64 t, Real64 er) {
     line.ur = u;
     return line;
   }
-  const Real64 tn = t / h;
-  Real64 tanh_root = console::tanh(console::sqrt(6.517 * u));
-  Real64 coth2 = 1.0 / (tanh_root * tanh_root);
-  Real64 du1 = tn / kPi * console::log(1.0 + 4.0 * std::numbers::e / (tn * coth2));
-  Real64 dur = 0.5 * du1 * (1.0 + 1.0 / std::cosh(console::sqrt(er - 1.0).value()));
-  Real64 u1 = u + du1;
-  Real64 ur = u + dur;
+  const HjWidening widening = hj_widening(u, t / h, er);
+  Real64 u1 = u + widening.du1;
+  Real64 ur = u + widening.dur;
   const Real64 Z01_ur = hj_air_impedance(ur);
   const Real64 ratio = hj_air_impedance(u1) / Z01_ur;
   const Real64 eff_ur = hj_effective_permittivity(ur, er);

@@ -21,6 +21,14 @@ Real64 hj_air_impedance(Real64 u);
 /// Effective permittivity of a zero-thickness microstrip.
 Real64 hj_effective_permittivity(Real64 u, Real64 er);
 
+/// The widening of a strip of thickness tn = t/h (tn > 0) at u = W/h:
+/// du1 for the line in air, dur for the line on er.
+struct HjWidening {
+  Real64 du1;
+  Real64 dur;
+};
+HjWidening hj_widening(Real64 u, Real64 tn, Real64 er);
+
 struct HjMicrostrip {
   Real64 Zo;   ///< quasi-static impedance, ohms
   Real64 eff;  ///< quasi-static effective permittivity

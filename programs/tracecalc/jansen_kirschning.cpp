@@ -7,7 +7,13 @@
 
 namespace tracecalc {
 
-Real64 jk_impedance(Real64 fn, Real64 u, Real64 er, Real64 e0, Real64 ef, Real64 Zs) {
+namespace {
+
+struct Terms {
+  Real64 R8, R9, R17;
+};
+
+Terms jk_terms(Real64 fn, Real64 u, Real64 er) {
   if (fn.value() < 0) throw std::domain_error("the frequency must not be negative");
   using console::exp;
   using console::pow;
@@ -27,12 +33,21 @@ Real64 jk_impedance(Real64 fn, Real64 u, Real64 er, Real64 e0, Real64 ef, Real64
   const Real64 f_1947_6 = pow(fn / 19.47, 6);
   const Real64 R11 = f_1947_6 / (1.0 + 0.0962 * f_1947_6);
   const Real64 R12 = 1.0 / (1.0 + 0.00245 * u * u);
-  const Real64 R13 = 0.9408 * pow(ef, R8) - 0.9603;
-  const Real64 R14 = (0.9408 - R9) * pow(e0, R8) - 0.9603;
   const Real64 R15 = 0.707 * R10 * pow(fn / 12.3, Real64(1.097));
   const Real64 R16 = 1.0 + 0.0503 * er * er * R11 * (1.0 - exp(-pow(u / 15.0, 6)));
   const Real64 R17 = R7 * (1.0 - 1.1241 * R12 / R16 * exp(-0.026 * pow(fn, Real64(1.15656)) - R15));
-  return Zs * pow(R13 / R14, R17);
+  return {R8, R9, R17};
+}
+
+}  // namespace
+
+Real64 jk_impedance_exponent(Real64 fn, Real64 u, Real64 er) { return jk_terms(fn, u, er).R17; }
+
+Real64 jk_impedance(Real64 fn, Real64 u, Real64 er, Real64 e0, Real64 ef, Real64 Zs) {
+  const Terms r = jk_terms(fn, u, er);
+  const Real64 R13 = 0.9408 * console::pow(ef, r.R8) - 0.9603;
+  const Real64 R14 = (0.9408 - r.R9) * console::pow(e0, r.R8) - 0.9603;
+  return Zs * console::pow(R13 / R14, r.R17);
 }
 
 }  // namespace tracecalc

@@ -16,4 +16,8 @@ using console::Real64;
 /// permittivity ef at that frequency.
 Real64 jk_impedance(Real64 fn, Real64 u, Real64 er, Real64 e0, Real64 ef, Real64 Zs);
 
+/// The exponent R17 of that scaling, which the coupled-line impedances at f
+/// share.
+Real64 jk_impedance_exponent(Real64 fn, Real64 u, Real64 er);
+
 }  // namespace tracecalc

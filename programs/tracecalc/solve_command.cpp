@@ -19,6 +19,7 @@
 
 #include "cli/command.hpp"
 #include "cli/stop_request.hpp"
+#include "programs/tracecalc/line_loss.hpp"
 #include "programs/tracecalc/solver/line_solution.hpp"
 
 namespace tracecalc {
@@ -46,12 +47,25 @@ std::vector<cli::Option> common_options() {
       cli::number("time-limit", "", cli::quantity::plain(),
                   "give up a row's solve after so many seconds (default 60)")
           .positive(),
+      cli::number("f", "f", cli::quantity::gigahertz(),
+                  "frequency (2.4, 2.4GHz, 900MHz): adds the skin depth delta and the loss from the solved field: "
+                  "alpha_d with a loss tangent, alpha_c with --t")
+          .positive(),
+      cli::number("tand", "tand", cli::quantity::plain(),
+                  "loss tangent of the dielectric (with --layers: HEIGHT:ER:TAND per layer)")
+          .non_negative(),
+      cli::number("rho", "rho", cli::quantity::plain(), "resistivity of the conductors in ohm·m (default copper, 1.72e-8)")
+          .positive(),
+      cli::number("rough", "rough", cli::quantity::millimetres(),
+                  "RMS surface roughness of the conductors (default 0; 1um for a micrometre)")
+          .non_negative(),
+      cli::text("rough-model", "roughness model: hammerstad (default) or groiss"),
   };
 }
 
 std::vector<cli::Option> pair_options() {
   return {length("w", "W", "strip width (a single line)"),
-          length("wa", "Wa", "width of strip a of a pair (equal to --wb: the solver takes symmetric pairs)"),
+          length("wa", "Wa", "width of strip a of a pair (the lower strip of a broadside pair)"),
           length("wb", "Wb", "width of strip b of a pair"), length("s", "S", "gap between the strips of a pair")};
 }
 
@@ -71,6 +85,7 @@ class Inputs {
     return case_.real64(option);  // raises the runner's own fault for a missing option
   }
   bool flag(const char* option) const { return case_.flag(option); }
+  bool has_row() const { return row_ != nullptr; }
   const std::string& text(const char* option) const { return case_.text(option); }
 
  private:
@@ -103,23 +118,31 @@ std::vector<solver::Layer> parse_layers(const std::string& text) {
     const std::size_t end = std::min(text.find(',', start), text.size());
     const std::string item = text.substr(start, end - start);
     const std::size_t colon = item.find(':');
-    if (colon == std::string::npos || item.find(':', colon + 1) != std::string::npos)
+    const std::size_t second = colon == std::string::npos ? colon : item.find(':', colon + 1);
+    if (colon == std::string::npos || (second != std::string::npos && item.find(':', second + 1) != std::string::npos))
       throw cli::UsageError("--layers '" + text + "': each layer is HEIGHT:ER, such as 0.2:4.4,0.1:3.9 from the bottom up");
+    const std::size_t er_end = second == std::string::npos ? item.size() : second;
     layers.push_back({stack_number("layers", item, item.substr(0, colon), cli::quantity::millimetres()),
-                      stack_number("layers", item, item.substr(colon + 1), cli::quantity::plain())});
+                      stack_number("layers", item, item.substr(colon + 1, er_end - colon - 1), cli::quantity::plain()),
+                      second == std::string::npos
+                          ? 0.0
+                          : stack_number("layers", item, item.substr(second + 1), cli::quantity::plain())});
     if (layers.size() > 64) throw cli::UsageError("--layers: at most 64 layers");
     start = end + 1;
   }
   return layers;
 }
 
-/// "20um:3.5": the mask's thickness and er.
-std::pair<double, double> parse_mask(const std::string& text) {
+/// "20um:3.5" or "20um:3.5:0.02": the mask's thickness, er and tand.
+std::tuple<double, double, double> parse_mask(const std::string& text) {
   const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
+  const std::size_t second = colon == std::string::npos ? colon : text.find(':', colon + 1);
+  if (colon == std::string::npos || (second != std::string::npos && text.find(':', second + 1) != std::string::npos))
     throw cli::UsageError("--mask '" + text + "' is THICKNESS:ER, such as 20um:3.5");
+  const std::size_t er_end = second == std::string::npos ? text.size() : second;
   return {stack_number("mask", text, text.substr(0, colon), cli::quantity::millimetres()),
-          stack_number("mask", text, text.substr(colon + 1), cli::quantity::plain())};
+          stack_number("mask", text, text.substr(colon + 1, er_end - colon - 1), cli::quantity::plain()),
+          second == std::string::npos ? 0.0 : stack_number("mask", text, text.substr(second + 1), cli::quantity::plain())};
 }
 
 /// The stack of the case: --layers, or --h and --er.
@@ -127,6 +150,7 @@ void read_stack(const Inputs& c, LineGeometry& g, bool height_needed) {
   if (c.has("layers")) {
     if (c.has("h") || c.has("er"))
       throw cli::UsageError("--layers gives every layer's height and er: leave out --h and --er");
+    if (c.has("tand")) throw cli::UsageError("--layers give each layer's loss tangent as HEIGHT:ER:TAND: leave out --tand");
     g.layers = parse_layers(c.text("layers"));
     g.H = 0.0;
     for (const solver::Layer& layer : g.layers) g.H += layer.height;
@@ -135,6 +159,7 @@ void read_stack(const Inputs& c, LineGeometry& g, bool height_needed) {
   }
   if (!c.has("er", "er")) throw cli::UsageError("needs --er, the relative permittivity of the dielectric");
   g.er = c("er", "er");
+  if (c.has("tand")) g.tand = c("tand");
   if (height_needed && !c.has("h")) throw cli::UsageError("needs --h, or the layers of --layers");
   if (c.has("h")) g.H = c("h");
 }
@@ -149,8 +174,9 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
     g.W = c("w", "W");
     return;
   }
-  if (c.has("w")) throw cli::UsageError("--w is a single line's width; a pair takes --wa --wb --s");
-  const bool found = c.has("w", "W") && c.has("s", "S");  // a synthesized symmetric pair
+  // A synthesized symmetric pair: its W and S from the options or the row.
+  const bool found = c.has("w", "W") && c.has("s", "S") && !c.has("wa") && c.has_row();
+  if (c.has("w") && !found) throw cli::UsageError("--w is a single line's width; a pair takes --wa --wb --s");
   if (found) {
     g.structure = pair;
     g.W = c("w", "W");
@@ -158,9 +184,9 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
     return;
   }
   if (!c.has("wa") || !c.has("wb") || !c.has("s")) throw cli::UsageError("a pair needs all of --wa, --wb and --s");
-  if (c("wa") != c("wb")) throw cli::UsageError("--wa and --wb differ: the solver takes pairs of equal strips");
   g.structure = pair;
   g.W = c("wa");
+  if (c("wb") != g.W) g.Wb = c("wb");
   g.S = c("s");
 }
 
@@ -179,6 +205,14 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
   } else if (command == "stripline") {
     read_widths(c, g, Structure::Stripline, Structure::CoupledStripline);
     if (c.has("offset")) g.offset = c("offset");
+    if (c.has("broadside")) {
+      if (g.structure != Structure::CoupledStripline)
+        throw cli::UsageError("--broadside is a pair: give --wa --wb and --s, the strips' vertical spacing");
+      g.broadside = true;
+      if (c.has("shift")) g.shift = c("shift");
+    } else if (c.has("shift")) {
+      throw cli::UsageError("--shift moves the upper strip of a --broadside pair");
+    }
   } else if (command == "cpw") {
     g.structure = Structure::Cpw;
     g.W = c("w", "W");
@@ -193,7 +227,7 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
     g.S = c("s", "S");
     if (!c.has("h") && !c.has("layers")) g.H = std::numeric_limits<double>::infinity();
   }
-  if (c.has("mask")) std::tie(g.mask, g.mask_er) = parse_mask(c.text("mask"));
+  if (c.has("mask")) std::tie(g.mask, g.mask_er, g.mask_tand) = parse_mask(c.text("mask"));
   if (std::string fault = solver::geometry_fault(g); !fault.empty()) throw cli::UsageError(fault);
   return g;
 }
@@ -201,7 +235,9 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
 /// Runs a solve under Ctrl-C and the row's time limit. Ctrl-C ends the
 /// whole run as the signal would (nothing written); the time limit fails
 /// only the row.
-solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
+template <class Solution>
+Solution solve_with(const LineGeometry& g, double accuracy, double time_limit,
+                    Solution (*method)(const LineGeometry&, const solver::SolveLimits&)) {
   solver::SolveLimits limits;
   limits.accuracy = accuracy;
   // A limit beyond the clock's range (about 292 years) is no limit at all.
@@ -214,7 +250,7 @@ solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_l
   try {
     cli::StopWatch watch;
     try {
-      return solver::solve_line(g, limits);
+      return method(g, limits);
     } catch (const solver::SolveFailure&) {
       if (cli::stop_reason() == cli::StopReason::Signal) signal = cli::stop_signal();
       if (signal == 0) throw;
@@ -228,6 +264,41 @@ solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_l
   throw cli::RowError("interrupted");
 }
 
+solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
+  return solve_with(g, accuracy, time_limit, &solver::solve_line);
+}
+
+/// A pair of unequal strips, or a broadside one: the c- and pi-modes, each
+/// line's impedance in them, and the matrices; a symmetric pair's modes as
+/// its even and odd ones besides.
+void set_coupled(Row& row, const solver::CoupledSolution& s, bool symmetric) {
+  if (symmetric) {
+    row.set("Zoe", s.Zc_a, "ohms");
+    row.set("efe", s.eff_c);
+    row.set("Zoe_error", s.Zc_error * 100.0, "%");
+    row.set("Zoo", s.Zpi_a, "ohms");
+    row.set("efo", s.eff_pi);
+    row.set("Zoo_error", s.Zpi_error * 100.0, "%");
+  }
+  row.set("Zc1", s.Zc_a, "ohms");
+  row.set("Zc2", s.Zc_b, "ohms");
+  row.set("eff_c", s.eff_c);
+  row.set("Rc", s.Rc);
+  row.set("Zpi1", s.Zpi_a, "ohms");
+  row.set("Zpi2", s.Zpi_b, "ohms");
+  row.set("eff_pi", s.eff_pi);
+  row.set("Rpi", s.Rpi);
+  row.set("C11", s.C[0][0] * 1e12, "pF/m");
+  row.set("C12", s.C[0][1] * 1e12, "pF/m");
+  row.set("C22", s.C[1][1] * 1e12, "pF/m");
+  row.set("L11", s.L[0][0] * 1e9, "nH/m");
+  row.set("L12", s.L[0][1] * 1e9, "nH/m");
+  row.set("L22", s.L[1][1] * 1e9, "nH/m");
+  row.set("Zc_error", s.Zc_error * 100.0, "%");
+  row.set("Zpi_error", s.Zpi_error * 100.0, "%");
+  row.set("nodes", std::int64_t(s.nodes));
+}
+
 void set_mode(Row& row, const solver::ModeSolution& m, const char* Zo, const char* eff, const char* C, const char* L,
               const char* error) {
   row.set(Zo, m.Zo, "ohms");
@@ -237,21 +308,75 @@ void set_mode(Row& row, const solver::ModeSolution& m, const char* Zo, const cha
   row.set(error, m.Zo_error * 100.0, "%");
 }
 
+/// The loss of a solved mode at the case's frequency (Np/m figures shown
+/// in dB/m): alpha_d = pi·f·sqrt(eff)·tand_eff/c from each dielectric's
+/// share of the electric energy; alpha_c = omega·(delta/2)·dL/dr/(2·Zo)·K
+/// by Wheeler's incremental-inductance rule on the solved line (every
+/// conductor face receded by half a skin depth), K the roughness factor.
+/// `suffix` names the mode's figures ("" or "e", "o").
+void set_loss(Row& row, const Case& c, const LineGeometry& g, const solver::ModeSolution& m, const std::string& suffix) {
+  if (!c.has("f")) return;
+  constexpr double kLight = 299792458.0, kPiValue = 3.14159265358979323846;
+  const double f = c.real64("f") * 1e9;
+  const double rho = c.has("rho") ? c.real64("rho") : kCopperResistivity;
+  RoughnessModel model = RoughnessModel::Hammerstad;
+  if (c.has("rough-model") && !roughness_model_named(c.text("rough-model"), model))
+    throw cli::UsageError("--rough-model '" + c.text("rough-model") + "' is hammerstad or groiss");
+  const double delta_mm = skin_depth(rho, f).value() * 1e3;
+  if (suffix.empty() || suffix == "e") row.set("delta", delta_mm * 1e3, "um");
+  const double dB = decibels_per_neper();
+  double alpha = 0.0;
+  bool lossy_dielectric = g.tand > 0.0 || g.mask_tand > 0.0;
+  for (const solver::Layer& layer : g.layers) lossy_dielectric = lossy_dielectric || layer.tand > 0.0;
+  if (lossy_dielectric) {
+    const double alpha_d = kPiValue * f * std::sqrt(m.eff) * m.tand_eff / kLight;
+    row.set("tand_eff" + suffix, m.tand_eff);
+    row.set("alpha_d" + suffix, alpha_d * dB, "dB/m");
+    alpha += alpha_d;
+  }
+  if (g.t > 0.0) {
+    if (!std::isfinite(m.dL_dr))
+      throw cli::RowError("the conductor loss of this cross-section cannot be solved: a face cannot recede alone");
+    if (!(delta_mm < g.t / 2.0))
+      throw cli::RowError("the skin depth " + std::to_string(delta_mm * 1e3) + " um is not below half of --t: the "
+                          "incremental-inductance rule holds only where the current runs in a skin");
+    const double K = roughness_factor(model, c.has("rough") ? c.real64("rough") * 1e-3 : 0.0, delta_mm * 1e-3).value();
+    const double alpha_c = 2.0 * kPiValue * f * (delta_mm / 2.0) * m.dL_dr / (2.0 * m.Zo) * K;
+    row.set("alpha_c" + suffix, alpha_c * dB, "dB/m");
+    row.set("alpha_c" + suffix + "_error", m.dL_dr_error * 100.0, "%");
+    alpha += alpha_c;
+  }
+  row.set("alpha" + suffix, alpha * dB, "dB/m");
+}
+
 double accuracy_of(const Case& c) { return c.has("accuracy") ? c.real64("accuracy") / 100.0 : 1e-3; }
 double time_limit_of(const Case& c) { return c.has("time-limit") ? c.real64("time-limit") : kDefaultTimeLimit; }
 
 std::function<void(const Case&, Row&)> compute_for(std::string command) {
   return [command](const Case& c, Row& row) {
     const LineGeometry g = geometry_of(command, Inputs(c, nullptr));
-    const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
     for (const char* stack : {"layers", "mask"})
       if (c.has(stack)) row.set(stack, c.text(stack));
+    const bool loss_asked = c.has("tand") || c.has("rho") || c.has("rough") || c.has("rough-model");
+    if (loss_asked && !c.has("f")) throw cli::UsageError("the loss options need --f, the frequency");
+    if (solver::needs_whole_section(g)) {
+      if (c.has("f")) throw cli::UsageError("--f: the loss of unequal and broadside pairs is not solved");
+      if (g.broadside) row.set("layout", std::string("broadside"));
+      set_coupled(row, solve_with(g, accuracy_of(c), time_limit_of(c), &solver::solve_coupled),
+                  solver::is_symmetric_pair(g));
+      row.set("model", std::string("field-solver"));
+      return;
+    }
+    const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
     if (solver::is_pair(g.structure)) {
       set_mode(row, s.line, "Zoe", "efe", "Ce", "Le", "Zoe_error");
       set_mode(row, s.odd, "Zoo", "efo", "Co", "Lo", "Zoo_error");
+      set_loss(row, c, g, s.line, "e");
+      set_loss(row, c, g, s.odd, "o");
       row.set("nodes", std::int64_t(std::max(s.line.nodes, s.odd.nodes)));
     } else {
       set_mode(row, s.line, "Zo", "eff", "C", "L", "Zo_error");
+      set_loss(row, c, g, s.line, "");
       row.set("nodes", std::int64_t(s.line.nodes));
     }
     row.set("model", std::string("field-solver"));
@@ -306,6 +431,10 @@ cli::Program build_solve_program() {
                                           "of --h and --er)"));
   stripline.push_back(cli::number("offset", "offset", cli::quantity::millimetres(),
                                   "the strip's centre this far above the midplane (negative: below)"));
+  stripline.push_back(cli::flag("broadside", "a pair on two layers: strip a under strip b, --s apart vertically "
+                                             "(their facing surfaces), centred on the midplane (or --offset)"));
+  stripline.push_back(cli::number("shift", "shift", cli::quantity::millimetres(),
+                                  "a broadside pair: strip b's centre this far right of strip a's"));
 
   std::vector<cli::Option> cpw = {
       length("w", "W", "centre strip width").needed(), length("s", "S", "gap on each side of the centre strip").needed(),
@@ -320,15 +449,19 @@ cli::Program build_solve_program() {
 
   program.commands = {
       structure_command("microstrip",
-                        "Microstrip: a strip W on a substrate H over a ground plane, or a pair of strips W with "
-                        "gap S (even and odd modes); --cover shields it, --above buries it.",
+                        "Microstrip: a strip W on a substrate H over a ground plane, or a pair of strips Wa, Wb "
+                        "with gap S (even and odd modes; c- and pi-modes where unequal); --cover shields it, "
+                        "--above buries it.",
                         {"tracecalc solve microstrip --w 3.06 --h 1.6 --er 4.4 --t 0.035",
                          "tracecalc solve microstrip --wa 1 --wb 1 --s 0.3 --h 1.6 --er 4.4 --t 35um"},
                         microstrip),
       structure_command("stripline",
-                        "Stripline: a strip W between ground planes H apart, or a pair of strips W with gap S; "
-                        "--offset moves it off the midplane.",
-                        {"tracecalc solve stripline --w 1 --h 2 --er 2.2 --t 0.035 --offset 0.3"}, stripline),
+                        "Stripline: a strip W between ground planes H apart, or a pair of strips Wa, Wb with gap "
+                        "S (c- and pi-modes; even and odd where alike), side by side or --broadside; --offset "
+                        "moves it off the midplane.",
+                        {"tracecalc solve stripline --w 1 --h 2 --er 2.2 --t 0.035 --offset 0.3",
+                         "tracecalc solve stripline --wa 0.5 --wb 0.5 --s 0.2 --h 1.2 --er 3.66 --broadside"},
+                        stripline),
       structure_command("cpw",
                         "Coplanar waveguide: a centre strip W between gaps S and grounds on a substrate H; "
                         "--grounded backs it with a ground plane, --ground-width bounds the grounds.",
@@ -367,7 +500,11 @@ int run_solve_command(int argc, char** argv) {
 
 void add_solved_figures(const std::string& command, const Case& c, Row& row) {
   const LineGeometry g = geometry_of(command, Inputs(c, &row));
-  const solver::LineSolution s = solve(g, 1e-3, kDefaultTimeLimit);
+  if (solver::needs_whole_section(g))
+    throw cli::UsageError("--verify checks pairs of equal strips; solve an unequal pair with 'tracecalc solve " +
+                          command + "'");
+  // --accuracy and --time-limit where the closed-form command has them.
+  const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
   if (solver::is_pair(g.structure)) {
     row.set("Zoe_solved", s.line.Zo, "ohms");
     row.set("Zoo_solved", s.odd.Zo, "ohms");

@@ -28,7 +28,8 @@ int run_solve_command(int argc, char** argv);
 /// or gap the row found) and adds Zo_solved, eff_solved and model_error (per
 /// cent, the row's Zo against the solved one); for a pair the even and odd
 /// figures (Zoe_solved, Zoo_solved, efe_solved, efo_solved, model_error_e,
-/// model_error_o). Throws cli::RowError when the solve fails,
+/// model_error_o), to the case's --accuracy and --time-limit where its
+/// command has them (0.1 % and 60 s otherwise). Throws cli::RowError when the solve fails,
 /// cli::UsageError for a geometry the solver cannot take.
 void add_solved_figures(const std::string& command, const cli::Case& c, cli::Row& row);
 

@@ -96,7 +96,7 @@ TEST(TracecalcSolve, TableNamesEachFigureAndItsUnit) {
 TEST(TracecalcSolve, VerifyPutsTheSolvedFiguresBesideTheClosedForm) {
   // The dialogue's stripline is Cohn's form with 30·pi for eta0/4, so its
   // model error is that constant's: +0.069 %.
-  const auto run = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--verify", "--json"});
+  const auto run = tracecalc({"stripline", "--w", "1", "--h", "2", "--er", "2.2", "--model", "classic", "--verify", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json row = Json::parse(run.out).at(0);
   const double exact = cohn_stripline(1, 2, 2.2);
@@ -141,8 +141,11 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
       {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--offset", "1"},
        "tracecalc solve stripline: the strip (--t 0, --offset 1) does not fit between the ground planes --h 2 "
        "apart: it needs t/2 + |offset| < H/2"},
-      {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "0.5", "--h", "2", "--er", "2.2"},
-       "tracecalc solve stripline: --wa and --wb differ: the solver takes pairs of equal strips"},
+      {{"solve", "stripline", "--wa", "1", "--wb", "2", "--s", "1", "--h", "2", "--er", "2.2", "--t", "0.5", "--broadside"},
+       "tracecalc solve stripline: the broadside strips (--s 1, --t 0.5, --offset 0) do not fit between the ground "
+       "planes --h 2 apart: they need S/2 + t + |offset| < H/2"},
+      {{"solve", "stripline", "--w", "1", "--h", "2", "--er", "2.2", "--shift", "0.5"},
+       "tracecalc solve stripline: --shift moves the upper strip of a --broadside pair"},
       {{"solve", "cpw", "--w", "1", "--s", "1e-7mm", "--h", "1.6", "--er", "4.4"},
        "tracecalc solve cpw: --s 1e-07 is narrower than the mesh can resolve beside a feature of 1.6 (at least a "
        "millionth of it)"},
@@ -245,6 +248,96 @@ TEST(TracecalcSolve, AStackIsSolvedAsItsLayers) {
   const double Zo = Json::parse(plain.out).at(0).at("Zo_ohm").get<double>();
   EXPECT_NEAR(Json::parse(air.out).at(0).at("Zo_ohm").get<double>() / Zo, 1.0, 2e-3);
   EXPECT_LT(Json::parse(mask.out).at(0).at("Zo_ohm").get<double>(), Zo * (1.0 - 4e-3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcSolve, UnequalAndBroadsidePairsGiveTheirModes) {
+  // Unequal strips in one dielectric: both modes at eff = er, and the
+  // modes' orthogonality, Zc1/Zc2 = Zpi1/Zpi2 = -1/(Rc*Rpi).
+  const auto unequal = tracecalc({"solve", "stripline", "--wa", "0.4", "--wb", "1.2", "--s", "0.2", "--h", "1.6",
+                                  "--er", "3.66", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(unequal.status, 0) << unequal.err;
+  const Json u = Json::parse(unequal.out).at(0);
+  EXPECT_NEAR(u.at("eff_c").get<double>(), 3.66, 1e-9);
+  EXPECT_NEAR(u.at("eff_pi").get<double>(), 3.66, 1e-9);
+  EXPECT_FALSE(u.contains("Zoe_ohm"));
+  const auto microstrip = tracecalc({"solve", "microstrip", "--wa", "0.5", "--wb", "1.5", "--s", "0.2", "--h", "0.8",
+                                     "--er", "4.4", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(microstrip.status, 0) << microstrip.err;
+  const Json m = Json::parse(microstrip.out).at(0);
+  const double ratio = -1.0 / (m.at("Rc").get<double>() * m.at("Rpi").get<double>());
+  EXPECT_NEAR(m.at("Zc1_ohm").get<double>() / m.at("Zc2_ohm").get<double>() / ratio, 1.0, 1e-9);
+  EXPECT_NEAR(m.at("Zpi1_ohm").get<double>() / m.at("Zpi2_ohm").get<double>() / ratio, 1.0, 1e-9);
+  EXPECT_GT(m.at("eff_c").get<double>(), m.at("eff_pi").get<double>());
+  // Equal broadside strips centred between the planes: even and odd modes.
+  const auto broadside = tracecalc({"solve", "stripline", "--wa", "0.5", "--wb", "0.5", "--s", "0.2", "--h", "1.2",
+                                    "--er", "3.66", "--broadside", "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(broadside.status, 0) << broadside.err;
+  const Json b = Json::parse(broadside.out).at(0);
+  EXPECT_EQ(b.at("layout"), "broadside");
+  EXPECT_EQ(b.at("Rc").get<double>(), 1.0);
+  EXPECT_EQ(b.at("Rpi").get<double>(), -1.0);
+  EXPECT_EQ(b.at("Zoe_ohm").get<double>(), b.at("Zc1_ohm").get<double>());
+  EXPECT_GT(b.at("Zoe_ohm").get<double>(), 2.0 * b.at("Zoo_ohm").get<double>());  // strips a fifth of H apart
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracecalcSolve, TheClosedFormLossAgreesWithTheSolvedOne) {
+  // Hammerstad-Jensen with Wheeler's rule and the filling factor against
+  // the rule on the solved line and each dielectric's energy share, at
+  // 1 GHz: within 2 % (measured: alpha_c 1.0-1.6 % above, alpha_d
+  // 0.7-1.5 % above, the filling factor's linearity and the closed form's
+  // dispersion both counted).
+  const std::vector<std::string> kLines[] = {{"--w", "3", "--h", "1.6", "--t", "35um", "--er", "4.4"},
+                                             {"--w", "0.3", "--h", "0.2", "--t", "18um", "--er", "3.66"},
+                                             {"--w", "1", "--h", "0.508", "--t", "35um", "--er", "2.2"},
+                                             {"--w", "0.6", "--h", "0.254", "--t", "17um", "--er", "10.2"}};
+  for (const std::vector<std::string>& line : kLines) {
+    SCOPED_TRACE(cli::testing::command_line_text(line));
+    std::vector<std::string> closed{"microstrip"}, solved{"solve", "microstrip"};
+    for (std::vector<std::string>* run : {&closed, &solved}) {
+      run->insert(run->end(), line.begin(), line.end());
+      for (const char* extra : {"--tand", "0.002", "--f", "1", "--rough", "0.5um", "--json"}) run->push_back(extra);
+    }
+    const auto a = tracecalc(closed), b = tracecalc(solved);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const Json form = Json::parse(a.out).at(0), solve = Json::parse(b.out).at(0);
+    for (const char* figure : {"alpha_c_dB_per_m", "alpha_d_dB_per_m", "delta_um"}) {
+      SCOPED_TRACE(figure);
+      EXPECT_NEAR(form.at(figure).get<double>() / solve.at(figure).get<double>(), 1.0, 2e-2);
+    }
+    EXPECT_LE(solve.at("alpha_c_error_pct").get<double>(), 0.5);
+  }
+}
+
+TEST(TracecalcSolve, LossOptionsNeedAFrequencyAndThickness) {
+  cli::testing::expect_usage_error(PROGRAM_PATH, {"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--tand", "0.02"},
+                                   "tracecalc solve microstrip: the loss options need --f, the frequency\n");
+  cli::testing::expect_usage_error(
+      PROGRAM_PATH, {"solve", "microstrip", "--w", "1", "--layers", "0.8:4.4:0.02", "--tand", "0.02", "--f", "1"},
+      "tracecalc solve microstrip: --layers give each layer's loss tangent as HEIGHT:ER:TAND: leave out --tand\n");
+  // Without --t no conductor loss; the layers' own tangents give alpha_d.
+  const auto run = tracecalc({"solve", "stripline", "--w", "1", "--layers", "1:2.2:0.002,1:2.2:0", "--f", "1",
+                              "--accuracy", "0.3", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_FALSE(row.contains("alpha_c_dB_per_m"));
+  EXPECT_NEAR(row.at("tand_eff").get<double>(), 0.001, 1e-9);
+  // alpha_d = pi·f·sqrt(er)·tand/c in one medium.
+  EXPECT_NEAR(row.at("alpha_d_dB_per_m").get<double>(),
+              kPi * 1e9 * std::sqrt(2.2) * 0.001 / 299792458.0 * 20.0 / std::log(10.0), 1e-9);
+  // A skin as deep as the strip is thick is refused for the row.
+  const auto thin = tracecalc({"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--t", "2um", "--f",
+                               "0.1", "--accuracy", "0.3", "--json"});
+  EXPECT_EQ(thin.status, 1);
+  EXPECT_NE(thin.out.find("incremental-inductance rule holds only"), std::string::npos) << thin.out;
 }
 
 }  // namespace

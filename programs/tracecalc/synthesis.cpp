@@ -58,6 +58,8 @@ auto evaluate(Model&& model) -> std::optional<decltype(model())> {
     return model();
   } catch (const console::FailureError&) {
     return std::nullopt;
+  } catch (const std::domain_error&) {
+    return std::nullopt;  // a trial geometry the model does not take (slots narrower than the metal's share)
   }
 }
 
@@ -141,7 +143,7 @@ struct PairSolution {
 
 /// The nested search for a symmetric pair.
 PairSolution solve_pair(double Zoe, double Zoo, const PairImpedances& pair_at,
-                        const std::function<double(double)>& length_of) {
+                        const std::function<double(double)>& length_of, double zoo_tolerance = kCoupledTolerance) {
   const double ratio = Zoe / Zoo;
   // The ratio is held tightly enough that Zoe misses by a tenth of its share.
   const double ratio_tolerance = kCoupledTolerance / (10.0 * Zoe);
@@ -166,7 +168,7 @@ PairSolution solve_pair(double Zoe, double Zoo, const PairImpedances& pair_at,
     return found->second;
   };
 
-  RootSearch width = find_root(Zoo_at, Zoo, kLowX, kHighX, kPairScanPoints, kCoupledTolerance / 20,
+  RootSearch width = find_root(Zoo_at, Zoo, kLowX, kHighX, kPairScanPoints, zoo_tolerance / 20,
                                kXTolerance);
   const std::string targets = "Zoe " + length_text(Zoe) + " and Zoo " + length_text(Zoo) + " ohms";
   const std::string range = "from " + length_text(length_of(kLowX)) + " to " +
@@ -182,7 +184,7 @@ PairSolution solve_pair(double Zoe, double Zoo, const PairImpedances& pair_at,
                       ohms_text(width.value_max) + " ohms");
   auto found = gap_for_ratio(width.x);
   auto z = found ? pair_at(width.x, found->first) : std::nullopt;
-  if (!z || std::fabs(z->first - Zoe) > kCoupledTolerance || std::fabs(z->second - Zoo) > kCoupledTolerance)
+  if (!z || std::fabs(z->first - Zoe) > kCoupledTolerance || std::fabs(z->second - Zoo) > zoo_tolerance)
     throw Unreachable("no pair gives " + targets + " on this substrate: the model's impedances jump near a width of " +
                       length_text(length_of(width.x)));
   return {width.x, found->first};
@@ -209,7 +211,54 @@ ClassicPairGeometry solve_classic_pair(double Zoe, double Zoo, double reference,
   return {classic_length(reference, found.x_W), classic_length(reference, found.x_S)};
 }
 
+/// Runs a pair model; where it cannot compute, no value.
+std::optional<std::pair<double, double>> pair_value(const PairImpedanceModel& model, double W, double S) {
+  try {
+    return model(W, S);
+  } catch (const console::FailureError&) {
+    return std::nullopt;
+  } catch (const std::domain_error&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
+
+PairGeometry synthesize_pair(double Zoe, double Zoo, double H, const PairImpedanceModel& model) {
+  require_pair_targets(Zoe, Zoo);
+  require(H > 0, "the height must be positive");
+  auto length_of = [&](double x) { return H * std::exp(x); };
+  PairImpedances pair_at = [&](double x_W, double x_S) { return pair_value(model, length_of(x_W), length_of(x_S)); };
+  // Zoo within half the single-line tolerance, so that Zdiff = 2·Zoo meets it.
+  PairSolution found = solve_pair(Zoe, Zoo, pair_at, length_of, kSingleTolerance / 2);
+  return {length_of(found.x_W), length_of(found.x_S)};
+}
+
+double synthesize_pair_width(double Zdiff, double S, double H, const PairImpedanceModel& model) {
+  require_target(Zdiff);
+  require(S > 0, "the gap must be positive");
+  require(H > 0, "the height must be positive");
+  auto length_of = [&](double x) { return H * std::exp(x); };
+  auto Zdiff_of = [&](double x) -> std::optional<double> {
+    auto z = pair_value(model, length_of(x), S);
+    if (!z) return std::nullopt;
+    return 2.0 * z->second;
+  };
+  return length_of(solve_single("width", Zdiff, kSingleTolerance, Zdiff_of, length_of));
+}
+
+double synthesize_pair_gap(double Zdiff, double W, double H, const PairImpedanceModel& model) {
+  require_target(Zdiff);
+  require(W > 0, "the strip width must be positive");
+  require(H > 0, "the height must be positive");
+  auto length_of = [&](double x) { return H * std::exp(x); };
+  auto Zdiff_of = [&](double x) -> std::optional<double> {
+    auto z = pair_value(model, W, length_of(x));
+    if (!z) return std::nullopt;
+    return 2.0 * z->second;
+  };
+  return length_of(solve_single("gap", Zdiff, kSingleTolerance, Zdiff_of, length_of));
+}
 
 MicrostripDesign synthesize_microstrip(Real Zo, Real H, Real er) {
   require_target(Zo.value());
@@ -303,29 +352,51 @@ WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double
   return design;
 }
 
-CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded) {
+WheelerDesign synthesize_cohn_stripline(double Zo, double H, double er) {
   require_target(Zo);
-  require(S > 0, "the gap must be positive");
-  require(H > 0, "the substrate height must be positive");
+  require(H > 0, "the ground-plane spacing must be positive");
   require(er >= 1, "the permittivity must be at least 1");
-  CpwDesign design;
-  design.W = solve_length("centre strip", Zo, S,
-                          [&](double W) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
-  design.S = S;
-  design.line = coplanar_waveguide(design.W, S, H, er, grounded);
+  WheelerDesign design;
+  design.W = solve_length("width", Zo, H, [&](double W) { return cohn_stripline(W, H, er).value(); });
+  design.Zo = cohn_stripline(design.W, H, er).value();
   return design;
 }
 
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded) {
+  return synthesize_cpw_width(Zo, S, H, 0.0, er, grounded);
+}
+
 CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded) {
+  return synthesize_cpw_gap(Zo, W, H, 0.0, er, grounded);
+}
+
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double t, double er, bool grounded) {
+  require_target(Zo);
+  require(S > 0, "the gap must be positive");
+  require(H > 0, "the substrate height must be positive");
+  require(t >= 0, "the metal thickness must not be negative");
+  require(er >= 1, "the permittivity must be at least 1");
+  CpwDesign design;
+  design.W = solve_length("centre strip", Zo, S, [&](double W) {
+    return coplanar_waveguide_with_thickness(W, S, H, t, er, grounded).Zo.value();
+  });
+  design.S = S;
+  design.line = coplanar_waveguide_with_thickness(design.W, S, H, t, er, grounded);
+  return design;
+}
+
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double t, double er, bool grounded) {
   require_target(Zo);
   require(W > 0, "the centre strip width must be positive");
   require(H > 0, "the substrate height must be positive");
+  require(t >= 0, "the metal thickness must not be negative");
   require(er >= 1, "the permittivity must be at least 1");
   CpwDesign design;
   design.W = W;
-  design.S = solve_length("gap", Zo, W,
-                          [&](double S) { return coplanar_waveguide(W, S, H, er, grounded).Zo.value(); });
-  design.line = coplanar_waveguide(W, design.S, H, er, grounded);
+  design.S = solve_length("gap", Zo, W, [&](double S) {
+    return coplanar_waveguide_with_thickness(W, S, H, t, er, grounded).Zo.value();
+  });
+  design.line = coplanar_waveguide_with_thickness(W, design.S, H, t, er, grounded);
   return design;
 }
 

@@ -7,8 +7,11 @@
 // Unreachable, whose message says what range was searched and what it gives.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
+#include "programs/tracecalc/cohn_stripline.hpp"
 #include "programs/tracecalc/coplanar.hpp"
 #include "programs/tracecalc/coplanar_waveguide.hpp"
 #include "programs/tracecalc/coupled_modes.hpp"
@@ -82,6 +85,9 @@ struct WheelerDesign {
 };
 WheelerDesign synthesize_wheeler_stripline(double Zo, double H, double t, double er);
 
+/// A thin strip between planes H apart on Cohn's exact form.
+WheelerDesign synthesize_cohn_stripline(double Zo, double H, double er);
+
 struct CpwDesign {
   double W;
   double S;
@@ -91,5 +97,30 @@ struct CpwDesign {
 CpwDesign synthesize_cpw_width(double Zo, double S, double H, double er, bool grounded);
 /// The gap for a given centre strip (S/W from 0.01 to 100).
 CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double er, bool grounded);
+/// The same for metal of thickness t (coplanar_waveguide_with_thickness).
+CpwDesign synthesize_cpw_width(double Zo, double S, double H, double t, double er, bool grounded);
+CpwDesign synthesize_cpw_gap(double Zo, double W, double H, double t, double er, bool grounded);
+
+// Symmetric pairs on any model: a differential impedance Zdiff = 2·Zoo is
+// met within kSingleTolerance, as a single line's Zo is; with a common-mode
+// Zcm = Zoe/2 both are (Zoe then within kCoupledTolerance). The model may
+// throw std::domain_error or an arithmetic failure where it cannot compute.
+
+/// Zoe and Zoo (ohms) of a symmetric pair of strips W at gap S.
+using PairImpedanceModel = std::function<std::pair<double, double>(double W, double S)>;
+
+struct PairGeometry {
+  double W;
+  double S;
+};
+
+/// W and S (each H times 0.01 to 100) for the targets Zoe and Zoo.
+PairGeometry synthesize_pair(double Zoe, double Zoo, double H, const PairImpedanceModel& model);
+
+/// The strip width for Zdiff at the gap S.
+double synthesize_pair_width(double Zdiff, double S, double H, const PairImpedanceModel& model);
+
+/// The gap for Zdiff with strips of width W.
+double synthesize_pair_gap(double Zdiff, double W, double H, const PairImpedanceModel& model);
 
 }  // namespace tracecalc

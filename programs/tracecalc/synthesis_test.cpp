@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "programs/tracecalc/coupled_microstrip.hpp"
 #include "programs/tracecalc/test_support.hpp"
 
 namespace tracecalc {
@@ -190,6 +191,77 @@ TEST(SynthesizeCoplanarWaveguide, WidthForAGapAndGapForAWidth) {
       }
     }
   }
+}
+
+// Differential pairs on five laminates, with and without copper: for each
+// target from 50 to 150 ohms the width at a gap of H/2, then the gap back
+// for that width, then both for that Zdiff and the Zcm the first design
+// had. Each answer is analysed again on the same model.
+struct Laminate {
+  double er, H, t;  // mm
+};
+const Laminate kLaminates[] = {{4.4, 0.2, 0},     {4.4, 0.2, 0.035},    {3.66, 0.254, 0},  {3.66, 0.254, 0.035},
+                               {3.55, 0.508, 0},  {3.55, 0.508, 0.035}, {2.2, 0.127, 0},   {2.2, 0.127, 0.018},
+                               {9.8, 0.635, 0},   {9.8, 0.635, 0.01}};
+const double kDifferentialTargets[] = {50, 75, 85, 90, 100, 120, 150};
+
+void expect_differential_synthesis(const PairImpedanceModel& model, double H) {
+  for (double Zdiff : kDifferentialTargets) {
+    SCOPED_TRACE(::testing::Message() << "Zdiff " << Zdiff);
+    const double S = H / 2;
+    const double W = synthesize_pair_width(Zdiff, S, H, model);
+    auto [Zoe, Zoo] = model(W, S);
+    EXPECT_LE(std::fabs(2 * Zoo - Zdiff), kSingleTolerance);
+
+    const double W_given = std::round(W * 1e4) / 1e4;  // as a user types it
+    const double S_found = synthesize_pair_gap(Zdiff, W_given, H, model);
+    EXPECT_LE(std::fabs(2 * model(W_given, S_found).second - Zdiff), kSingleTolerance);
+
+    const double Zcm = std::round(Zoe / 2 * 10) / 10;
+    const PairGeometry both = synthesize_pair(2 * Zcm, Zdiff / 2, H, model);
+    auto [Zoe_both, Zoo_both] = model(both.W, both.S);
+    EXPECT_LE(std::fabs(2 * Zoo_both - Zdiff), kSingleTolerance);
+    EXPECT_LE(std::fabs(Zoe_both / 2 - Zcm), kSingleTolerance);
+  }
+}
+
+TEST(SynthesizeDifferentialPair, CoupledMicrostripOnCommonLaminates) {
+  for (const Laminate& l : kLaminates) {
+    SCOPED_TRACE(::testing::Message() << "er " << l.er << " H " << l.H << " t " << l.t);
+    expect_differential_synthesis(
+        [&](double W, double S) {
+          const PairModes m = kj_coupled_microstrip(W, S, l.H, l.t, l.er).quasi_static;
+          return std::pair<double, double>(m.Zoe.value(), m.Zoo.value());
+        },
+        l.H);
+  }
+}
+
+TEST(SynthesizeDifferentialPair, ClassicStriplineOnCommonLaminates) {
+  // The dialogue's 32-bit pair, its lengths rounded to 32 bits; H is the
+  // ground-plane spacing, twice each laminate's height.
+  for (const Laminate& l : kLaminates) {
+    if (l.t > 0) continue;
+    SCOPED_TRACE(::testing::Message() << "er " << l.er << " H " << 2 * l.H);
+    const Real Hg = float(l.H), er = float(l.er);
+    expect_differential_synthesis(
+        [&](double W, double S) {
+          const StriplineCoupled p = stripline_coupled(float(W), float(W), Hg, float(S), er);
+          return std::pair<double, double>((1.0f / p.Yoe_a).value(), (1.0f / p.Yoo_a).value());
+        },
+        2 * l.H);
+  }
+}
+
+TEST(SynthesizeDifferentialPair, UnreachableTargetsSaySo) {
+  auto model = [](double W, double S) {
+    const PairModes m = kj_coupled_microstrip(W, S, 0.2, 0, 4.4).quasi_static;
+    return std::pair<double, double>(m.Zoe.value(), m.Zoo.value());
+  };
+  // Strips of 0.01 mm reach about 2·Zo of a single strip at most.
+  EXPECT_THROW(synthesize_pair_gap(400, 0.01, 0.2, model), Unreachable);
+  EXPECT_THROW(synthesize_pair_width(1, 0.1, 0.2, model), Unreachable);
+  EXPECT_THROW(synthesize_pair(40, 50, 0.2, model), std::domain_error);
 }
 
 TEST(Synthesis, UnreachableTargetsSayWhatTheRangeGives) {

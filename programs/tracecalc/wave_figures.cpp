@@ -1,10 +1,12 @@
 // Without a frequency only the delay of --len is known. The conductor loss
-// follows the skin effect while the strip is thicker than a skin depth and
-// its DC resistance once the current fills it; between one and three skin
-// depths neither is exact, and the row says so. The total attenuation is
+// of metal of thickness t passes smoothly from the strip's DC resistance to
+// the skin effect (the root sum of squares of the two); below three skin
+// depths the row says so. The total attenuation is
 // given only where both its parts are known.
 #include "programs/tracecalc/wave_figures.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -51,18 +53,27 @@ void set_wave_figures(cli::Row& row, const WaveInputs& in, std::vector<std::stri
   const double delta_mm = delta.value() / kMetresPerMm;
   if (k.air_impedance_rise && k.t_mm == 0 && delta_mm >= k.W_mm) {
     notes.push_back("the strip is narrower than a skin depth: no conductor loss without --t");
+  } else if (k.air_impedance_rise && k.t_mm > 0) {
+    // One form from DC to the skin effect: the root sum of squares of the
+    // strip's DC resistance and the skin-effect loss. The skin-effect loss
+    // is Wheeler's rule, whose recession is linear in the skin depth while
+    // it is small against the metal; beyond a quarter of t (or W) it is
+    // extrapolated linearly from there, so the rule never recedes the metal
+    // past itself and its figure falls as 1/sqrt(f) at low f as it should.
+    const double reach = std::min(k.t_mm, k.W_mm) / 4;
+    const double recession = std::min(delta_mm, reach);
+    const double rise = k.air_impedance_rise(recession) * (delta_mm / recession);
+    const Real64 K = roughness_factor(in.rough_model, in.rough_mm * kMetresPerMm, delta);
+    const double skin = incremental_inductance_loss(f, rise, in.Zo, K).value();
+    const double dc = dc_strip_loss(in.rho, k.W_mm * kMetresPerMm, k.t_mm * kMetresPerMm, in.Zo).value();
+    alpha_c = std::hypot(skin, dc);
+    if (k.t_mm < 3 * delta_mm)
+      notes.push_back("t is only " + short_text(k.t_mm / delta_mm) +
+                      " skin depths: the conductor loss passes from the skin effect to the strip's DC resistance "
+                      "(the root sum of squares of the two)");
   } else if (k.air_impedance_rise) {
-    if (k.t_mm > 0 && (delta_mm >= k.t_mm || delta_mm >= k.W_mm)) {
-      alpha_c = dc_strip_loss(in.rho, k.W_mm * kMetresPerMm, k.t_mm * kMetresPerMm, in.Zo).value();
-      notes.push_back(delta_mm >= k.t_mm ? "the skin depth exceeds t: conductor loss from the strip's DC resistance"
-                                         : "the skin depth exceeds W: conductor loss from the strip's DC resistance");
-    } else {
-      const Real64 K = roughness_factor(in.rough_model, in.rough_mm * kMetresPerMm, delta);
-      alpha_c = incremental_inductance_loss(f, k.air_impedance_rise(delta_mm), in.Zo, K).value();
-      if (k.t_mm > 0 && k.t_mm < 3 * delta_mm)
-        notes.push_back("t is only " + short_text(k.t_mm / delta_mm) +
-                        " skin depths: the conductor loss lies between the skin-effect and the DC figure");
-    }
+    const Real64 K = roughness_factor(in.rough_model, in.rough_mm * kMetresPerMm, delta);
+    alpha_c = incremental_inductance_loss(f, k.air_impedance_rise(delta_mm), in.Zo, K).value();
   } else if (!k.missing.empty()) {
     notes.push_back(k.missing);
   }

@@ -32,7 +32,7 @@ std::string text(double v) {
 void add_stack(CrossSection& s, const LineGeometry& g) {
   double y = 0.0;
   for (const Layer& layer : dielectric_stack(g)) {
-    s.dielectrics.push_back({{0.0, s.x_far, y, y + layer.height}, layer.er});
+    s.dielectrics.push_back({{s.x_left, s.x_far, y, y + layer.height}, layer.er, layer.tand});
     y += layer.height;
   }
 }
@@ -42,18 +42,80 @@ void add_stack(CrossSection& s, const LineGeometry& g) {
 /// the mask wins where it lies.
 void add_mask(CrossSection& s, const LineGeometry& g, double face) {
   if (!(g.mask > 0.0)) return;
-  s.dielectrics.push_back({{0.0, s.x_far, face, face + g.mask}, g.mask_er});
+  s.dielectrics.push_back({{s.x_left, s.x_far, face, face + g.mask}, g.mask_er, g.mask_tand});
   for (const Conductor& c : s.conductors) {
-    const double x0 = std::max(0.0, c.block.x0 - g.mask), x1 = std::min(s.x_far, c.block.x1 + g.mask);
-    s.dielectrics.push_back({{x0, x1, face, c.block.y1 + g.mask}, g.mask_er});
+    const double x0 = std::max(s.x_left, c.block.x0 - g.mask), x1 = std::min(s.x_far, c.block.x1 + g.mask);
+    s.dielectrics.push_back({{x0, x1, face, c.block.y1 + g.mask}, g.mask_er, g.mask_tand});
   }
 }
 
+double width_b(const LineGeometry& g) { return g.Wb > 0.0 ? g.Wb : g.W; }
+
 }  // namespace
+
+bool needs_whole_section(const LineGeometry& g) {
+  return is_pair(g.structure) && (g.broadside || width_b(g) != g.W);
+}
+
+bool is_symmetric_pair(const LineGeometry& g) {
+  if (!is_pair(g.structure) || width_b(g) != g.W) return false;
+  if (!g.broadside) return true;
+  const std::vector<Layer> stack = dielectric_stack(g);
+  return g.offset == 0.0 && std::equal(stack.begin(), stack.end(), stack.rbegin(), [](const Layer& a, const Layer& b) {
+           return a.height == b.height && a.er == b.er;
+         });
+}
+
+CrossSection whole_cross_section(const LineGeometry& g) {
+  CrossSection s;
+  const double Wb = width_b(g);
+  if (g.structure == Structure::CoupledStripline) {
+    const double yc = g.H / 2.0 + g.offset;
+    Block a, b;
+    if (g.broadside) {
+      a = {-g.shift / 2.0 - g.W / 2.0, -g.shift / 2.0 + g.W / 2.0, yc - g.S / 2.0 - g.t, yc - g.S / 2.0};
+      b = {g.shift / 2.0 - Wb / 2.0, g.shift / 2.0 + Wb / 2.0, yc + g.S / 2.0, yc + g.S / 2.0 + g.t};
+    } else {
+      a = {-g.S / 2.0 - g.W, -g.S / 2.0, yc - g.t / 2.0, yc + g.t / 2.0};
+      b = {g.S / 2.0, g.S / 2.0 + Wb, yc - g.t / 2.0, yc + g.t / 2.0};
+    }
+    s.x_far = std::max({-a.x0, a.x1, -b.x0, b.x1}) + kStriplineSide * g.H;
+    s.x_left = -s.x_far;
+    s.y_bottom = 0.0;
+    s.y_top = g.H;
+    s.ground_bottom = s.ground_top = true;
+    s.conductors.push_back({a, 1.0, 1});
+    s.conductors.push_back({b, 1.0, 2});
+    add_stack(s, g);
+    return s;
+  }
+  // Microstrip.
+  const double reach = g.S / 2.0 + std::max(g.W, Wb);
+  const double size = std::max({reach, g.H + g.t + g.mask, g.H + g.above});
+  s.x_far = kFarFactor * size;
+  s.x_left = -s.x_far;
+  s.y_bottom = 0.0;
+  s.ground_bottom = true;
+  if (g.cover > 0.0) {
+    s.y_top = g.H + g.cover;
+    s.ground_top = true;
+  } else {
+    s.y_top = kFarFactor * size;
+  }
+  add_stack(s, g);
+  if (g.above > 0.0) {
+    const double er = g.above_er > 0.0 ? g.above_er : dielectric_stack(g).back().er;
+    s.dielectrics.push_back({{s.x_left, s.x_far, g.H, g.H + g.above}, er, dielectric_stack(g).back().tand});
+  }
+  s.conductors.push_back({{-g.S / 2.0 - g.W, -g.S / 2.0, g.H, g.H + g.t}, 1.0, 1});
+  s.conductors.push_back({{g.S / 2.0, g.S / 2.0 + Wb, g.H, g.H + g.t}, 1.0, 2});
+  add_mask(s, g, g.H);
+  return s;
+}
 
 std::vector<Layer> dielectric_stack(const LineGeometry& g) {
   if (!g.layers.empty()) return g.layers;
-  return {{g.H, g.er}};
+  return {{g.H, g.er, g.tand}};
 }
 
 bool is_pair(Structure s) { return s == Structure::CoupledMicrostrip || s == Structure::CoupledStripline; }
@@ -98,7 +160,7 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       add_stack(s, g);
       if (g.above > 0.0) {
         const double er = g.above_er > 0.0 ? g.above_er : dielectric_stack(g).back().er;
-        s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, er});
+        s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, er, dielectric_stack(g).back().tand});
       }
       s.conductors.push_back({{x0, x1, g.H, g.H + g.t}, 1.0});
       add_mask(s, g, g.H);
@@ -114,7 +176,7 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
         s.x_far = kFarFactor * size;
         s.y_top = kFarFactor * size;
         s.y_bottom = -kFarFactor * size;
-        s.dielectrics.push_back({{0.0, s.x_far, s.y_bottom, 0.0}, g.er});
+        s.dielectrics.push_back({{0.0, s.x_far, s.y_bottom, 0.0}, g.er, g.tand});
         s.conductors.push_back({{x0, x1, 0.0, g.t}, 1.0});
         if (cpw) s.conductors.push_back({{ground_start, g.ground_width > 0.0 ? outer : s.x_far, 0.0, g.t}, 0.0});
         add_mask(s, g, 0.0);
@@ -146,14 +208,30 @@ std::string geometry_fault(const LineGeometry& g) {
   auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
   const bool needs_gap = g.structure != Structure::Microstrip && g.structure != Structure::Stripline;
   if (!positive(g.W)) return "--w " + text(g.W) + " must be a positive width";
+  if (!std::isfinite(g.Wb) || g.Wb < 0.0) return "--wb " + text(g.Wb) + " must be a positive width";
+  if ((g.Wb > 0.0 || g.broadside) && !is_pair(g.structure)) return "--wb and --broadside describe a pair";
+  if (g.broadside && g.structure != Structure::CoupledStripline)
+    return "--broadside is a stripline pair: strips on two layers between ground planes";
+  if (!std::isfinite(g.shift)) return "--shift must be a finite length";
   if (needs_gap && !positive(g.S)) return "--s " + text(g.S) + " must be a positive gap";
   const bool half_space = (g.structure == Structure::Cpw && !g.grounded) || g.structure == Structure::CoplanarStrips;
   if (!(positive(g.H) || (half_space && g.H == std::numeric_limits<double>::infinity())))
     return "--h " + text(g.H) + " must be a positive height";
   if (!std::isfinite(g.t) || g.t < 0.0) return "--t " + text(g.t) + " must not be negative";
   if (!std::isfinite(g.er) || g.er < 1.0) return "--er " + text(g.er) + " must be at least 1";
+  if (!std::isfinite(g.tand) || g.tand < 0.0) return "--tand " + text(g.tand) + " must not be negative";
+  if (!std::isfinite(g.mask_tand) || g.mask_tand < 0.0) return "--mask's tand " + text(g.mask_tand) + " must not be negative";
   const bool stripline = g.structure == Structure::Stripline || g.structure == Structure::CoupledStripline;
-  if (stripline) {
+  if (stripline && g.broadside) {
+    if (!std::isfinite(g.offset)) return "--offset must be a finite length";
+    const double room = g.H / 2.0 - std::abs(g.offset) - g.S / 2.0 - g.t;
+    if (room <= 0.0)
+      return "the broadside strips (--s " + text(g.S) + ", --t " + text(g.t) + ", --offset " + text(g.offset) +
+             ") do not fit between the ground planes --h " + text(g.H) + " apart: they need S/2 + t + |offset| < H/2";
+    if (room < kSmallestFeature * g.H)
+      return "the broadside strips (--s " + text(g.S) + ", --t " + text(g.t) + ", --offset " + text(g.offset) +
+             ") come closer to a ground plane than the mesh can resolve";
+  } else if (stripline) {
     if (!std::isfinite(g.offset)) return "--offset must be a finite length";
     const double room = g.H / 2.0 - std::abs(g.offset) - g.t / 2.0;
     if (room <= 0.0)
@@ -177,6 +255,8 @@ std::string geometry_fault(const LineGeometry& g) {
     for (const Layer& layer : g.layers) {
       if (!positive(layer.height)) return "--layers: a layer's height " + text(layer.height) + " must be positive";
       if (!std::isfinite(layer.er) || layer.er < 1.0) return "--layers: a layer's er " + text(layer.er) + " must be at least 1";
+      if (!std::isfinite(layer.tand) || layer.tand < 0.0)
+        return "--layers: a layer's tand " + text(layer.tand) + " must not be negative";
       sum += layer.height;
     }
     if (std::abs(sum - g.H) > 1e-9 * g.H) return "--layers add up to " + text(sum) + ", not to the height " + text(g.H);
@@ -194,7 +274,8 @@ std::string geometry_fault(const LineGeometry& g) {
 
   // Every feature against the largest one.
   const double H = std::isfinite(g.H) ? g.H : 0.0;
-  double largest = std::max({g.W, H, needs_gap ? g.S : 0.0, g.cover, g.above, g.ground_width, std::abs(g.offset)});
+  double largest = std::max({g.W, g.Wb, H, needs_gap ? g.S : 0.0, g.cover, g.above, g.ground_width,
+                             std::abs(g.offset), std::abs(g.shift)});
   for (const Layer& layer : g.layers) {
     if (layer.height < kSmallestFeature * largest)
       return "--layers: a layer of " + text(layer.height) + " is thinner than the mesh can resolve beside a feature of " +
@@ -204,7 +285,7 @@ std::string geometry_fault(const LineGeometry& g) {
     const char* option;
     double size;
   };
-  const Feature features[] = {{"--w", g.W}, {"--s", needs_gap ? g.S : largest}, {"--h", std::isfinite(g.H) ? g.H : largest},
+  const Feature features[] = {{"--w", g.W}, {"--wb", g.Wb > 0.0 ? g.Wb : largest}, {"--s", needs_gap ? g.S : largest}, {"--h", std::isfinite(g.H) ? g.H : largest},
                               {"--t", g.t > 0.0 ? g.t : largest}, {"--cover", g.cover > 0.0 ? g.cover : largest},
                               {"--above", g.above > 0.0 ? g.above : largest},
                               {"--ground-width", g.ground_width > 0.0 ? g.ground_width : largest},
