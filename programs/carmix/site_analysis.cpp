@@ -279,7 +279,7 @@ bool through_raster(const std::optional<ChannelRaster>& raster, const ProductTyp
                     SiteCountMethod method = SiteCountMethod::fastest) {
   const double k = static_cast<double>(type.coefficients.size());
   if (!raster || k < 2 || method == SiteCountMethod::ranges) return false;
-  if (std::pow(T, k) * (R + 1) * 64 > 1e18) return false;
+  if (raster_arithmetic(T, R, type.coefficients.size()) == RasterArithmetic::none) return false;
   return method == SiteCountMethod::histogram || raster_type_steps(*raster, type.coefficients) < range_type_steps(T, R, k);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -305,6 +306,10 @@ int run_site(const cli::Invocation& run) {
   } catch (const std::bad_alloc&) {
     watch.wipe();
     run.err << run.program << ": not enough memory to count this site; fewer transmitters or a smaller --max-tx\n";
+    return 1;
+  } catch (const std::overflow_error& error) {
+    watch.wipe();
+    run.err << run.program << ": " << error.what() << "; fewer transmitters or a smaller --max-tx\n";
     return 1;
   }
 }
