@@ -30,7 +30,9 @@
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 #include "programs/carmix/exact_search.hpp"
+#include "programs/carmix/memory_limit.hpp"
 #include "programs/carmix/notes.hpp"
+#include "programs/carmix/product_estimate.hpp"
 #include "programs/carmix/search.hpp"
 #include "programs/carmix/site_command.hpp"
 
@@ -224,6 +226,59 @@ void check_size(const Inputs& inputs, const cli::Case& c) {
                         " carriers); --force runs it anyway, and --time-limit SECONDS stops it after that long");
 }
 
+/// The memory a listing's table will take, estimated before the search.
+struct TablePlan {
+  double products = 0;     ///< estimated
+  double bytes = 0;        ///< estimated, with the search's own tables
+  std::size_t largest = SIZE_MAX;  ///< the most products the limit allows (none with --force)
+  std::uint64_t limit = 0;
+};
+
+std::uint64_t memory_limit(const cli::Case& c) {
+  if (!c.has("max-memory")) return default_memory_limit();
+  const auto size = parse_memory_size(c.text("max-memory"));
+  if (!size)
+    throw cli::UsageError("--max-memory takes a size such as 512MB or 2GB (a bare number is MB), not '" +
+                          c.text("max-memory") + "'");
+  return *size;
+}
+
+/// Refuses a listing whose table would pass the memory limit, unless
+/// --force asks for it; room for the products expected otherwise.
+TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
+  TablePlan plan;
+  plan.limit = memory_limit(c);
+  EstimateQuery q;
+  for (int k = 0; k < inputs.carriers.count(); ++k)
+    q.carriers[static_cast<std::size_t>(k)] =
+        inputs.dialogue ? inputs.carriers.frequencies[static_cast<std::size_t>(k)].single
+                        : static_cast<double>(inputs.carriers.frequencies[static_cast<std::size_t>(k)].exact.millihertz);
+  q.taking_part = inputs.carriers.count();
+  q.FL = inputs.dialogue ? inputs.window.FL.single : static_cast<double>(inputs.window.FL.exact.millihertz);
+  q.FU = inputs.dialogue ? inputs.window.FU.single : static_cast<double>(inputs.window.FU.exact.millihertz);
+  q.upper_order = inputs.order;
+  q.coefficient_limit = inputs.dialogue ? coefficient_limit(inputs.order) : inputs.order;
+  plan.products = estimate_products(q);
+  const double per_product = inputs.dialogue ? kBytesPerTabledProduct : sizeof(ExactProduct);
+  const double own = inputs.dialogue ? 0 : exact_search_table_bytes(inputs.exact_query());
+  plan.bytes = plan.products * per_product + own;
+  const bool forced = c.flag("force");
+  if (plan.bytes > static_cast<double>(plan.limit) && !forced) {
+    char count[32];
+    std::snprintf(count, sizeof count, "%.2g", plan.products);
+    throw cli::UsageError("--order " + std::to_string(inputs.order) + ": the product table would take about " +
+                          memory_text(plan.bytes) + " (some " + count + " products), more than the limit of " +
+                          memory_text(static_cast<double>(plan.limit)) +
+                          " (--max-memory, half the machine's memory unless set); --force runs it anyway, --hits "
+                          "counts the products without a table, a narrower window or a lower order takes less");
+  }
+  if (!forced) {
+    const double room = (static_cast<double>(plan.limit) - own) / per_product;
+    plan.largest = room <= 0 ? 0 : static_cast<std::size_t>(std::min(room, 1e18));
+  }
+  return plan;
+}
+
 double time_limit(const cli::Case& c) {
   if (!c.has("time-limit")) return 0;
   const double limit = c.real64("time-limit");
@@ -257,13 +312,18 @@ class SearchWatch {
 
 class ExactCollector : public ExactSink {
  public:
-  ExactCollector(std::vector<ExactProduct>& products, SearchWatch& watch) : products_(products), watch_(watch) {}
-  void product_found(const ExactProduct& product, std::int32_t) override { products_.push_back(product); }
+  ExactCollector(std::vector<ExactProduct>& products, SearchWatch& watch, std::size_t largest)
+      : products_(products), watch_(watch), largest_(largest) {}
+  void product_found(const ExactProduct& product, std::int32_t) override {
+    if (products_.size() >= largest_) throw std::bad_alloc();
+    products_.push_back(product);
+  }
   void checkpoint(double share) override { watch_.checkpoint(products_.size(), share); }
 
  private:
   std::vector<ExactProduct>& products_;
   SearchWatch& watch_;
+  std::size_t largest_;
 };
 
 class ExactCounter : public ExactSink {
@@ -367,17 +427,30 @@ int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopp
   return cli::stop_exit_status(stopped);
 }
 
-int report_no_memory(const cli::Invocation& run, SearchWatch& watch, std::size_t found) {
+int report_no_memory(const cli::Invocation& run, SearchWatch& watch, std::size_t found, const TablePlan& plan) {
   watch.wipe();
-  run.err << run.program << ": not enough memory for the product table after " << found
-          << " products; --hits counts them without a table\n";
+  run.err << run.program << ": not enough memory for the product table after " << found << " products";
+  if (found >= plan.largest) run.err << " (the limit of " << memory_text(static_cast<double>(plan.limit)) << ", --max-memory)";
+  run.err << "; --hits counts them without a table\n";
   return 1;
 }
 
-int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+/// Room for the products expected, where the memory allows it.
+template <class Row>
+void reserve_expected(std::vector<Row>& table, const TablePlan& plan) {
+  const double expected = std::min(plan.products * 1.25, static_cast<double>(plan.largest));
+  try {
+    if (expected >= 1 && expected < static_cast<double>(table.max_size())) table.reserve(static_cast<std::size_t>(expected));
+  } catch (const std::bad_alloc&) {
+    // Found out as the table grows.
+  }
+}
+
+int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
   std::vector<ExactProduct> products;
   try {
-    ExactCollector collector(products, watch);
+    reserve_expected(products, plan);
+    ExactCollector collector(products, watch, plan.largest);
     search_exact(inputs.exact_query(), collector);
     watch.wipe();
     sort_exact_products(products);
@@ -386,7 +459,7 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
   } catch (const std::bad_alloc&) {
     const std::size_t found = products.size();
     std::vector<ExactProduct>().swap(products);
-    return report_no_memory(run, watch, found);
+    return report_no_memory(run, watch, found, plan);
   }
   const int decimals = inputs.carriers.decimals;
   const std::size_t width = products.empty() ? 1 : megahertz_text(products.back().frequency, decimals).size();
@@ -394,19 +467,20 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
                        [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); });
 }
 
-int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
   std::vector<Product> table;
   try {
+    reserve_expected(table, plan);
     DialogueWatch progress(watch, inputs.order);
     find_products(inputs.carriers.singles(), inputs.window.FL.single, inputs.window.FU.single, kLowerOrder,
-                  inputs.order, table, progress, inputs.carriers.count());
+                  inputs.order, table, progress, inputs.carriers.count(), plan.largest);
     watch.wipe();
   } catch (const cli::Stopped& stopped) {
     return report_stop(run, watch, stopped);
   } catch (const std::bad_alloc&) {
     const std::size_t found = table.size();
     std::vector<Product>().swap(table);
-    return report_no_memory(run, watch, found);
+    return report_no_memory(run, watch, found, plan);
   }
   std::size_t width = 1;
   for (const Product& p : table) width = std::max(width, cli::shortest_text(p.frequency).size());
@@ -420,9 +494,10 @@ int list_products(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Inputs inputs = read_inputs(c);
   check_size(inputs, c);
+  const TablePlan plan = plan_table(inputs, c);
   const cli::StopWatch stop(time_limit(c));
   SearchWatch watch(run.program);
-  return inputs.dialogue ? list_dialogue(run, inputs, watch) : list_exact(run, inputs, watch);
+  return inputs.dialogue ? list_dialogue(run, inputs, watch, plan) : list_exact(run, inputs, watch, plan);
 }
 
 int count_products(const cli::Invocation& run) {
@@ -503,7 +578,11 @@ cli::Program program() {
       cli::flag("dialogue-search",
                 "the dialogue's own search instead: each coefficient within M = order/7 + 2 and the frequency "
                 "summed in 32-bit floating point, so some products are missed and some are a little off"),
-      cli::flag("force", "run a search that would take more than about a minute"),
+      cli::flag("force", "run a search that would take more than about a minute, or a listing whose table would "
+                         "pass --max-memory"),
+      cli::text("max-memory",
+                "the most memory a listing's product table may take (512MB, 2GB; a bare number is MB), half the "
+                "machine's memory by default: a listing estimated to need more is refused before it starts"),
       cli::number("time-limit", "", cli::quantity::plain(),
                   "stop the search after so many seconds (exit status 1, nothing written)")
           .positive(),

@@ -210,6 +210,12 @@ double exact_search_steps(const ExactQuery& query) {
   return loops + lookups * (20 + inner_size * share) + inner_size * 20;
 }
 
+double exact_search_table_bytes(const ExactQuery& query) {
+  const int taking_part = std::clamp(query.taking_part, 1, kCarrierCount);
+  const std::int32_t order = std::max(query.upper_order, 1);
+  return ball_sizes(inner_count(taking_part, order), order).back() * sizeof(InnerCombination);
+}
+
 void search_exact(const ExactQuery& query, ExactSink& sink) { ExactSearch(query, sink).run(); }
 
 void sort_exact_products(std::vector<ExactProduct>& products) {

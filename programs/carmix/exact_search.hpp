@@ -51,6 +51,9 @@ std::string exact_search_refusal(const ExactQuery& query);
 /// the window prunes many of them.
 double exact_search_steps(const ExactQuery& query);
 
+/// The bytes of the search's own table of the innermost carriers.
+double exact_search_table_bytes(const ExactQuery& query);
+
 /// Runs the search; the query must have no refusal.
 void search_exact(const ExactQuery& query, ExactSink& sink);
 
