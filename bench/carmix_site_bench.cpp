@@ -8,7 +8,8 @@
 // The exact search: the dialogue's initial carriers between 449 and 451 MHz
 // at upper orders 20 to 80.
 // Run: build-*/bench/carmix_site_bench (the "hits" counter is the site's
-// total, "peak_MB" the resident high-water mark of the case).
+// total, "peak_MB" the case's resident high-water mark above what the
+// process held before it, beside the estimates the command line goes by).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -64,7 +65,7 @@ void count(benchmark::State& state, const std::vector<carmix::Transmitter>& tran
   const std::vector<int> orders = {static_cast<int>(state.range(2))};
   const auto method = method_of(state.range(3));
   std::int64_t hits = 0;
-  bench::reset_peak_memory();
+  const double resident = bench::reset_peak_memory();
   for (auto _ : state) {
     const carmix::SiteCounts counts = carmix::count_site(transmitters, receivers, orders, 3, {}, method);
     hits = 0;
@@ -73,7 +74,11 @@ void count(benchmark::State& state, const std::vector<carmix::Transmitter>& tran
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);
-  state.counters["peak_MB"] = bench::peak_memory_mb();
+  // The count's own peak: above what the process held before it.
+  state.counters["peak_MB"] = bench::peak_memory_mb() - resident;
+  state.counters["estimated_MB"] =
+      carmix::site_count_bytes(transmitters, receivers, orders, 3, method) / (1024.0 * 1024.0);
+  state.counters["estimated_s"] = carmix::site_count_steps(transmitters, receivers, orders, 3, method) / carmix::kSiteStepsPerSecond;
 }
 
 void BM_count_site(benchmark::State& state) {
@@ -101,10 +106,8 @@ void BM_count_mixed_site(benchmark::State& state) {
 }
 BENCHMARK(BM_count_mixed_site)
     ->Args({1000, 1000, 3, 0})
-    ->Args({10000, 1000, 3, 0})
+    ->Args({3000, 1000, 3, 0})
     ->Args({1000, 1000, 5, 0})
-    ->Args({10000, 1000, 5, 0})
-    ->Args({100000, 1000, 3, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

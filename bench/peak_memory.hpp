@@ -8,19 +8,25 @@
 
 namespace bench {
 
-/// Starts a new high-water mark at the memory resident now.
-inline void reset_peak_memory() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
-/// The high-water mark since the last reset, in MB (0 where unknown).
-inline double peak_memory_mb() {
+/// A field of /proc/self/status in MB (0 where there is none).
+inline double status_mb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
   return 0;
 }
+
+/// Starts a new high-water mark at the memory resident now; returns that.
+inline double reset_peak_memory() {
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  return status_mb("VmRSS:");
+}
+
+/// The high-water mark since the last reset, in MB.
+inline double peak_memory_mb() { return status_mb("VmHWM:"); }
 
 }  // namespace bench

@@ -273,6 +273,19 @@ double range_type_steps(double T, double R, double k) {
   return k == 1 ? T * R : (2 * (queries + points) * logs + (k - 1) * queries * (std::log2(R + 2) + 2) * 2);
 }
 
+/// How many tuples of the first k - 1 coefficients the count forms: the
+/// ordered tuples of distinct transmitters, each run of equal coefficients
+/// in ascending order.
+double tuple_count(double T, const std::vector<int>& c) {
+  double n = 1;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+    run = i > 0 && c[i] == c[i - 1] ? run + 1 : 1;
+    n *= std::max(T - static_cast<double>(i), 0.0) / static_cast<double>(run);
+  }
+  return n;
+}
+
 /// Whether the type goes through the channel histogram: exact there (one
 /// raster, one bandwidth, counts inside 64 bits) and quicker.
 bool through_raster(const std::optional<ChannelRaster>& raster, const ProductType& type, double T, double R,
@@ -286,19 +299,69 @@ bool through_raster(const std::optional<ChannelRaster>& raster, const ProductTyp
 }  // namespace
 
 double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                        const std::vector<int>& orders, int max_transmitters) {
+                        const std::vector<int>& orders, int max_transmitters, SiteCountMethod method) {
   double steps = 0;
   const double T = static_cast<double>(tx.size());
   const double R = static_cast<double>(rx.size());
-  const std::optional<ChannelRaster> raster = channel_raster(tx, rx);
+  std::optional<ChannelRaster> raster;
+  if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
   for (int order : orders) {
     for (const ProductType& type : product_types(order, max_transmitters)) {
       const double k = static_cast<double>(type.coefficients.size());
-      steps += through_raster(raster, type, T, R) ? raster_type_steps(*raster, type.coefficients)
-                                                  : range_type_steps(T, R, k);
+      steps += through_raster(raster, type, T, R, method) ? raster_type_steps(*raster, type.coefficients)
+                                                          : range_type_steps(T, R, k);
     }
   }
   return steps;
+}
+
+double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters, SiteCountMethod method) {
+  const double T = static_cast<double>(tx.size());
+  const double R = static_cast<double>(rx.size());
+  std::vector<ProductType> types;
+  for (int order : orders)
+    for (ProductType& type : product_types(order, max_transmitters)) types.push_back(std::move(type));
+  // The counts, and the receivers' own points.
+  const double base = R * static_cast<double>(types.size()) * 8 + T * 16 + R * 60;
+  if (tx.empty() || rx.empty()) return base;
+  std::optional<ChannelRaster> raster;
+  if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
+  // A point set: its boxes, their order by u and their ranks by v.
+  const double point_set = T * R * 44;
+  std::vector<int> kept;  // the coefficients of the point sets held, as the count keeps them
+  double peak = 0;
+  for (const ProductType& type : types) {
+    const std::vector<int>& c = type.coefficients;
+    const double k = static_cast<double>(c.size());
+    if (k > T || !type_can_reach(type, tx, rx)) continue;
+    double bytes = (T + R) * 16;  // the type's counts per receiver and per transmitter
+    if (through_raster(raster, type, T, R, method)) {
+      double span = 0;
+      for (int x : c) span += std::abs(x) * static_cast<double>(raster->channels);
+      const double wide =
+          raster_arithmetic(T, R, c.size()) == RasterArithmetic::narrow ? 8 : 16;
+      // Coverage, prefix sums and the sums of each partition.
+      bytes += span * (16 + 3 * wide) + static_cast<double>(raster->channels) * wide;
+    } else if (k >= 2) {
+      const int q = c.back();
+      const double tuples = tuple_count(T, c);
+      if (std::find(kept.begin(), kept.end(), q) == kept.end()) {
+        // Built (its boxes sorted through a copy) before an older one goes.
+        bytes += T * R * 32;
+        if (kept.size() == 2) kept.erase(kept.begin());
+        kept.push_back(q);
+      }
+      bytes += static_cast<double>(kept.size()) * point_set;
+      // The tuples' boxes and transmitters, each query's count, then a sort
+      // of them, their ranks and a tree of them; each point's count and a
+      // tree of the points.
+      bytes += tuples * (16 + 4 * (k - 1) + 8) + std::max(tuples * (16 + 28 + 8), tuples * (16 + 8 + 16 + 28 + 8)) +
+               T * R * 16;
+    }
+    peak = std::max(peak, bytes);
+  }
+  return base + peak;
 }
 
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
@@ -310,7 +373,7 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
   counts.hits.assign(rx.size(), std::vector<std::int64_t>(counts.types.size(), 0));
   counts.culprit.assign(tx.size(), 0);
   if (tx.empty() || rx.empty()) return counts;
-  Stepper stepper(checkpoint, site_count_steps(tx, rx, orders, max_transmitters) / 8);
+  Stepper stepper(checkpoint, site_count_steps(tx, rx, orders, max_transmitters, method) / 8);
   std::optional<ChannelRaster> raster;
   if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
 
@@ -383,6 +446,9 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
       // The queries: every ordered tuple of the first k - 1 transmitters.
       std::vector<Box> queries;
       std::vector<std::uint32_t> tuples;
+      const double expected = tuple_count(static_cast<double>(tx.size()), c);
+      queries.reserve(static_cast<std::size_t>(expected));
+      tuples.reserve(static_cast<std::size_t>(expected) * (k - 1));
       std::vector<std::size_t> tuple;
       for_each_tuple(tx.size(), k - 1, c, tuple, [&](const std::vector<std::size_t>& t) {
         stepper.step();

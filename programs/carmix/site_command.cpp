@@ -20,6 +20,7 @@
 #include "cli/row_stream.hpp"
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
+#include "programs/carmix/memory_limit.hpp"
 #include "programs/carmix/site_analysis.hpp"
 #include "programs/carmix/site_files.hpp"
 
@@ -31,8 +32,6 @@ namespace {
 // sum of a product up to the highest order fits 64 bits many times over.
 constexpr std::int64_t kLargestSiteMillihertz = 1'000'000'000'000'000;
 constexpr int kHighestSiteOrder = 9;
-// The count's steps in a second (bench/carmix_site_bench), for the estimate.
-constexpr double kSiteStepsPerSecond = 1.0e8;
 constexpr double kLongestUnforcedSeconds = 60;
 
 std::vector<int> parse_orders(const std::string& text) {
@@ -98,9 +97,24 @@ Site read_site(const cli::Case& c) {
   return site;
 }
 
-void check_size(const Site& site, const cli::Case& c) {
+void check_size(const Site& site, const cli::Case& c, SiteCountMethod method) {
+  std::uint64_t limit = default_memory_limit();
+  if (c.has("max-memory")) {
+    const auto size = parse_memory_size(c.text("max-memory"));
+    if (!size)
+      throw cli::UsageError("--max-memory takes a size such as 512MB or 2GB (a bare number is MB), not '" +
+                            c.text("max-memory") + "'");
+    limit = *size;
+  }
+  const double bytes = site_count_bytes(site.tx, site.rx, site.orders, site.max_tx, method);
+  if (bytes > static_cast<double>(limit) && !c.flag("force"))
+    throw cli::UsageError(std::to_string(site.tx.size()) + " transmitters, " + std::to_string(site.rx.size()) +
+                          " receivers and --max-tx " + std::to_string(site.max_tx) + ": the count would take about " +
+                          memory_text(bytes) + ", more than the limit of " + memory_text(static_cast<double>(limit)) +
+                          " (--max-memory, half the machine's memory unless set); --force runs it anyway, a smaller "
+                          "--max-tx or fewer orders take less");
   const double seconds =
-      site_count_steps(site.tx, site.rx, site.orders, site.max_tx) / kSiteStepsPerSecond;
+      site_count_steps(site.tx, site.rx, site.orders, site.max_tx, method) / kSiteStepsPerSecond;
   if (seconds <= kLongestUnforcedSeconds || c.flag("force")) return;
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", seconds / 60);
@@ -292,7 +306,7 @@ int run_site(const cli::Invocation& run) {
   const cli::StopWatch stop(limit);
   Watch watch(run.program);
   if (c.has("list")) return list_products(run, site, c.text("list"), watch);
-  check_size(site, c);
+  check_size(site, c, method);
   try {
     const SiteCounts counts =
         count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); }, method);
@@ -344,7 +358,10 @@ cli::Program program() {
                 "how the count goes, for comparison (the counts are the same): fastest (default), ranges "
                 "(sorted ranges for every type) or histogram (a histogram of the transmitters' channels for every "
                 "type of two or more transmitters where that is exact: one raster, one bandwidth)"),
-      cli::flag("force", "run a count that would take more than about a minute"),
+      cli::flag("force", "run a count that would take more than about a minute or more memory than --max-memory"),
+      cli::text("max-memory",
+                "the most memory a count may take (512MB, 2GB; a bare number is MB), half the machine's memory by "
+                "default: a count estimated to need more is refused before it starts"),
       cli::number("time-limit", "", cli::quantity::plain(), "stop after so many seconds (exit status 1)")
           .positive(),
   };

@@ -15,6 +15,7 @@ import itertools
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -249,6 +250,32 @@ with tempfile.TemporaryDirectory() as folder:
     status, out, err = run(*arguments, "--method", "quickest", cwd=folder)
     check(status == 2 and out == "" and "--method quickest" in err and "fastest, ranges or histogram" in err,
           f"bad --method: {status} {err!r}")
+
+# A count whose memory would pass --max-memory is refused naming both
+# figures, unless --force; the estimate is within a factor of 2 of what the
+# count takes (the peak of the whole process).
+with tempfile.TemporaryDirectory() as folder:
+    rng = random.Random(7)
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth (kHz)\n" + "".join(
+            f"TX{i},{470 + rng.randrange(230_000_000) / 1e6:.6f},{rng.choice([12.5, 25, 200])}\n" for i in range(1200)))
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\n" + "".join(
+            f"RX{i},{470 + rng.randrange(230_000_000) / 1e6:.6f},0.2\n" for i in range(300)))
+    arguments = ["--tx", "tx.csv", "--rx", "rx.csv", "--order", "3", "--csv"]
+    status, out, err = run(*arguments, "--max-memory", "8MB", cwd=folder)
+    found = re.search(r"the count would take about ([0-9.]+) MB, more than the limit of 8\.0 MB \(--max-memory", err)
+    check(status == 2 and out == "" and found is not None and "--force" in err, f"memory refusal: {status} {err!r}")
+    if found:
+        process = subprocess.Popen([CARMIX, "site", *arguments, "--max-memory", "8MB", "--force"], cwd=folder,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, code, usage = os.wait4(process.pid, 0)
+        estimate, measured = float(found.group(1)), usage.ru_maxrss / 1024
+        check(os.waitstatus_to_exitcode(code) == 0, "the count forced past --max-memory runs")
+        check(measured / 2 < estimate < 2 * measured, f"estimated {estimate} MB, measured {measured:.0f} MB")
+        print(f"site count: estimated {estimate} MB, measured peak {measured:.0f} MB")
+    status, out, err = run(*arguments, "--max-memory", "lots", cwd=folder)
+    check(status == 2 and "--max-memory takes a size" in err, f"bad --max-memory: {status} {err!r}")
 
 status, out, err = run("--help")
 check(status == 0 and "--tx" in out and "--max-tx" in out and "carmix site --tx" in out, f"--help {out!r}")
