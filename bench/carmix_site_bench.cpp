@@ -107,7 +107,9 @@ void BM_count_mixed_site(benchmark::State& state) {
 BENCHMARK(BM_count_mixed_site)
     ->Args({1000, 1000, 3, 0})
     ->Args({3000, 1000, 3, 0})
+    ->Args({10000, 1000, 3, 0})
     ->Args({1000, 1000, 5, 0})
+    ->Args({10000, 1000, 5, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -54,14 +54,24 @@ double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Re
                         const std::vector<int>& orders, int max_transmitters,
                         SiteCountMethod method = SiteCountMethod::fastest);
 
-/// About how many bytes the count takes at its peak, the way it would go.
-double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                        const std::vector<int>& orders, int max_transmitters,
-                        SiteCountMethod method = SiteCountMethod::fastest);
+
+/// The count by sorted ranges goes block by block, each with at most so
+/// many queries (tuples of all but the last transmitter) and about as
+/// many points (the last transmitter with a receiver); the memory is that
+/// of one block.
+struct SiteBlocks {
+  std::size_t queries = std::size_t{1} << 18;
+  std::size_t points = std::size_t{1} << 18;
+};
 
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
                       const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint,
-                      SiteCountMethod method = SiteCountMethod::fastest);
+                      SiteCountMethod method = SiteCountMethod::fastest, const SiteBlocks& blocks = {});
+
+/// About how many bytes the count takes at its peak, the way it would go.
+double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters,
+                        SiteCountMethod method = SiteCountMethod::fastest, const SiteBlocks& blocks = {});
 
 /// One product on one receiver.
 struct SiteProduct {

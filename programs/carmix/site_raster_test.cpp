@@ -188,6 +188,83 @@ TEST(RasterCount, LargerSeededSitesAgreeWithSortedRanges) {
   }
 }
 
+/// Every tuple of distinct transmitters for each type, equal coefficients
+/// taking ascending transmitters: the definition, step by step.
+SiteCounts tuple_loop(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                      const std::vector<ProductType>& types) {
+  SiteCounts counts;
+  counts.types = types;
+  counts.hits.assign(rx.size(), std::vector<std::int64_t>(types.size(), 0));
+  counts.culprit.assign(tx.size(), 0);
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    const std::vector<int>& c = types[t].coefficients;
+    std::vector<std::size_t> tuple;
+    std::function<void()> extend = [&] {
+      const std::size_t at = tuple.size();
+      if (at == c.size()) {
+        std::int64_t F = 0, W = 0;
+        for (std::size_t i = 0; i < at; ++i) {
+          F += c[i] * tx[tuple[i]].frequency;
+          W += std::abs(c[i]) * tx[tuple[i]].bandwidth;
+        }
+        for (std::size_t r = 0; r < rx.size(); ++r) {
+          if (std::llabs(2 * F - 2 * rx[r].frequency) > W + rx[r].bandwidth) continue;
+          ++counts.hits[r][t];
+          for (std::size_t x : tuple) ++counts.culprit[x];
+        }
+        return;
+      }
+      for (std::size_t x = at > 0 && c[at] == c[at - 1] ? tuple.back() + 1 : 0; x < tx.size(); ++x) {
+        if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
+        tuple.push_back(x);
+        extend();
+        tuple.pop_back();
+      }
+    };
+    extend();
+  }
+  return counts;
+}
+
+// Mixed bandwidths and frequencies to 1 Hz, counted by sorted ranges in
+// blocks of a few queries and points (so that a site of tens of
+// transmitters has many blocks, halved ones among them, and products
+// reaching across a block's edge), against the tuples one by one.
+TEST(RangeCount, BlocksOfAnySizeAgreeWithEveryTuple) {
+  std::mt19937 random(41);
+  const std::int64_t widths[] = {0, 12'500'000, 25'000'000, 200'000'000, 3};
+  std::int64_t hits = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const std::size_t T = 8 + random() % 40;
+    const std::int64_t spread = trial % 4 == 0 ? 50'000'000 : 3'000'000'000;  // 50 kHz or 3 MHz
+    std::vector<Transmitter> tx;
+    for (std::size_t i = 0; i < T; ++i)
+      tx.push_back({"TX" + std::to_string(i), 470 * kMHz + 1000 * static_cast<std::int64_t>(random() % (spread / 1000)),
+                    widths[random() % 5], ""});
+    std::vector<Receiver> rx;
+    for (std::size_t r = 0, R = 1 + random() % 30; r < R; ++r)
+      rx.push_back({"RX", 470 * kMHz - spread + 1000 * static_cast<std::int64_t>(random() % (3 * spread / 1000)),
+                    widths[random() % 5] * static_cast<std::int64_t>(1 + random() % 3)});
+    const std::vector<std::vector<int>> order_sets = {{3}, {2, 3}, {3, 5}, {1, 2, 3}};
+    const std::vector<int>& orders = order_sets[random() % order_sets.size()];
+    const SiteBlocks blocks{1 + random() % 64, 1 + random() % 64};
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(T) + " transmitters, blocks of " +
+                 std::to_string(blocks.queries) + " and " + std::to_string(blocks.points));
+    const SiteCounts counts = count_site(tx, rx, orders, 3, {}, SiteCountMethod::ranges, blocks);
+    const SiteCounts expected = tuple_loop(tx, rx, counts.types);
+    EXPECT_EQ(counts.hits, expected.hits);
+    EXPECT_EQ(counts.culprit, expected.culprit);
+    for (const auto& row : expected.hits)
+      for (std::int64_t n : row) hits += n;
+    if (trial % 8 == 0) {
+      const SiteCounts whole = count_site(tx, rx, orders, 3, {}, SiteCountMethod::ranges);
+      EXPECT_EQ(whole.hits, expected.hits);
+      EXPECT_EQ(whole.culprit, expected.culprit);
+    }
+  }
+  EXPECT_GT(hits, 10000);
+}
+
 /// The hits of a site whose transmitters crowd a few channels, counted by
 /// channels: each assignment of channels to the type's positions stands for
 /// the falling factorials of the channels' transmitter counts (distinct
