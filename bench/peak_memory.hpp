@@ -3,6 +3,8 @@
 // /proc/self/clear_refs, so that each case reports its own peak.
 #pragma once
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -17,8 +19,10 @@ inline double status_mb(const std::string& field) {
   return 0;
 }
 
-/// Starts a new high-water mark at the memory resident now; returns that.
+/// Starts a new high-water mark at the memory resident now, the memory
+/// freed before handed back first; returns that.
 inline double reset_peak_memory() {
+  malloc_trim(0);
   {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";

@@ -319,14 +319,6 @@ std::vector<ProductType> product_types(int order, int max_transmitters) {
 
 namespace {
 
-/// The steps of one type counted by sorted ranges: a query takes about as
-/// long as 90 steps per transmitter in it (its sorts and tree walks, and
-/// those of the corrections), a point about 84 (bench/carmix_site_bench).
-double range_type_steps(double T, double R, double k) {
-  if (k == 1) return T * R;
-  return std::pow(T, k - 1) * 90 * (k - 1) + T * R * 84;
-}
-
 /// How many tuples of the first k - 1 coefficients the count forms: the
 /// ordered tuples of distinct transmitters, each run of equal coefficients
 /// in ascending order.
@@ -340,6 +332,15 @@ double tuple_count(double T, const std::vector<int>& c) {
   return n;
 }
 
+/// The steps of one type counted by sorted ranges: a query takes about as
+/// long as 90 steps per transmitter in it (its sorts and tree walks, and
+/// those of the corrections), a point about 84 (bench/carmix_site_bench).
+double range_type_steps(double T, double R, const std::vector<int>& c) {
+  const double k = static_cast<double>(c.size());
+  if (k == 1) return T * R;
+  return tuple_count(T, c) * 90 * (k - 1) + T * R * 84;
+}
+
 /// Whether the type goes through the channel histogram: exact there (one
 /// raster, one bandwidth, counts inside 64 bits) and quicker.
 bool through_raster(const std::optional<ChannelRaster>& raster, const ProductType& type, double T, double R,
@@ -347,7 +348,8 @@ bool through_raster(const std::optional<ChannelRaster>& raster, const ProductTyp
   const double k = static_cast<double>(type.coefficients.size());
   if (!raster || k < 2 || method == SiteCountMethod::ranges) return false;
   if (raster_arithmetic(T, R, type.coefficients.size()) == RasterArithmetic::none) return false;
-  return method == SiteCountMethod::histogram || raster_type_steps(*raster, type.coefficients) < range_type_steps(T, R, k);
+  return method == SiteCountMethod::histogram ||
+         raster_type_steps(*raster, type.coefficients) < range_type_steps(T, R, type.coefficients);
 }
 
 /// The transmitters by ascending frequency: in these labels a run of equal
@@ -556,9 +558,9 @@ double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Re
   if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
   for (int order : orders) {
     for (const ProductType& type : product_types(order, max_transmitters)) {
-      const double k = static_cast<double>(type.coefficients.size());
+      if (type.coefficients.size() > tx.size() || !type_can_reach(type, tx, rx)) continue;
       steps += through_raster(raster, type, T, R, method) ? raster_type_steps(*raster, type.coefficients)
-                                                          : range_type_steps(T, R, k);
+                                                          : range_type_steps(T, R, type.coefficients);
     }
   }
   return steps;
@@ -596,9 +598,9 @@ double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Re
       // points (boxes, owners, their sorts and ranks, counts and trees).
       const double tuples = tuple_count(T, c);
       const double block_count = std::max(1.0, std::ceil(tuples / (0.8 * static_cast<double>(blocks.queries))));
-      const double queries = std::min(tuples, static_cast<double>(blocks.queries));
-      const double points = std::min(T * R / block_count * 1.2, std::max(T * R, 1.0));
-      bytes += queries * (100 + 4 * (k - 1)) + std::min(points, static_cast<double>(blocks.points) * 1.5) * 100 + T * 24;
+      const double queries = tuples / block_count * 1.1;
+      const double points = std::min(T * R / block_count * 1.2, static_cast<double>(blocks.points));
+      bytes += queries * (90 + 4 * (k - 1)) + points * 90 + T * 24;
     }
     peak = std::max(peak, bytes);
   }
