@@ -232,7 +232,11 @@ struct TablePlan {
   double bytes = 0;        ///< estimated, with the search's own tables
   std::size_t largest = SIZE_MAX;  ///< the most products the limit allows (none with --force)
   std::uint64_t limit = 0;
+  std::uint64_t stretch = 0;       ///< the exact listing's products held at once
 };
+
+// The exact listing holds this many products at most at once (36 MB).
+constexpr std::uint64_t kStretchProducts = 1'500'000;
 
 std::uint64_t memory_limit(const cli::Case& c) {
   if (!c.has("max-memory")) return default_memory_limit();
@@ -260,8 +264,11 @@ TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
   q.coefficient_limit = inputs.dialogue ? coefficient_limit(inputs.order) : inputs.order;
   plan.products = estimate_products(q);
   const double per_product = inputs.dialogue ? kBytesPerTabledProduct : sizeof(ExactProduct);
-  const double own = inputs.dialogue ? 0 : exact_search_table_bytes(inputs.exact_query());
-  plan.bytes = plan.products * per_product + own;
+  // The exact listing holds a stretch of the window at a time, and the
+  // counts of its slices.
+  const double own = inputs.dialogue ? 0 : exact_search_table_bytes(inputs.exact_query()) + (1 << 19);
+  const double held = inputs.dialogue ? plan.products : std::min(plan.products, static_cast<double>(kStretchProducts));
+  plan.bytes = held * per_product + own;
   const bool forced = c.flag("force");
   if (plan.bytes > static_cast<double>(plan.limit) && !forced) {
     char count[32];
@@ -276,6 +283,7 @@ TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
     const double room = (static_cast<double>(plan.limit) - own) / per_product;
     plan.largest = room <= 0 ? 0 : static_cast<std::size_t>(std::min(room, 1e18));
   }
+  plan.stretch = std::max<std::uint64_t>(1, std::min<std::uint64_t>(kStretchProducts, plan.largest));
   return plan;
 }
 
@@ -376,9 +384,70 @@ std::vector<cli::StreamColumn> listing_columns(std::size_t frequency_width, std:
   return columns;
 }
 
-/// Writes one row per product; `frequency_text` and `coefficients` give a
-/// row's frequency and coefficients. A stop asked for while writing ends
-/// the listing at a row's end, the document closed.
+/// Writes one row per product, batch after batch; a stop asked for while
+/// writing ends the listing at a row's end, the document closed, and says
+/// how many of the `total` rows were written.
+class ListingWriter {
+ public:
+  ListingWriter(const cli::Invocation& run, std::size_t frequency_width, std::int32_t order, std::string_view model,
+                std::uint64_t total)
+      : run_(run), model_(model), total_(total), stream_(run.out, run.format, listing_columns(frequency_width, order)) {}
+
+  /// False when a stop ended the listing (its message written, `status()` set).
+  template <class Row, class FrequencyText>
+  bool write(const std::vector<Row>& rows, FrequencyText frequency_text) {
+    char numbers[kCarrierCount + 1][16];
+    std::string_view cells[kCarrierCount + 4];
+    for (const Row& row : rows) {
+      if (++written_ % kRowsPerStopCheck == 0 && cli::stop_requested()) {
+        stop(cli::Stopped{cli::stop_reason(), cli::stop_signal()});
+        return false;
+      }
+      const std::string frequency = frequency_text(row);
+      Coefficients n{};
+      for (int k = 0; k < kCarrierCount; ++k) n[k] = row.coefficients[k];
+      cells[0] = frequency;
+      std::int64_t row_order = 0;
+      for (int k = 0; k < kCarrierCount; ++k) {
+        const auto end = std::to_chars(numbers[k], numbers[k] + sizeof numbers[k], n[k]).ptr;
+        cells[1 + k] = std::string_view(numbers[k], static_cast<std::size_t>(end - numbers[k]));
+        row_order += std::llabs(n[k]);
+      }
+      const auto end = std::to_chars(numbers[kCarrierCount], numbers[kCarrierCount] + 16, row_order).ptr;
+      cells[8] = std::string_view(numbers[kCarrierCount], static_cast<std::size_t>(end - numbers[kCarrierCount]));
+      const Note note = product_note(n);
+      char note_text[4] = {note.first_half[0], note.first_half[1], note.second_half[0], note.second_half[1]};
+      cells[9] = std::string_view(note_text, 4);
+      cells[10] = model_;
+      stream_.write_row(cells);
+    }
+    return true;
+  }
+
+  /// Ends the listing early: the document closed, the message, the status.
+  int stop(const cli::Stopped& stopped) {
+    stream_.finish();
+    run_.err << run_.program << ": " << cli::stop_text(stopped) << " after " << stream_.rows() << " of " << total_
+             << " rows\n";
+    status_ = cli::stop_exit_status(stopped);
+    return status_;
+  }
+
+  int finish() {
+    if (status_ == 0) stream_.finish();
+    return status_;
+  }
+
+ private:
+  const cli::Invocation& run_;
+  std::string_view model_;
+  std::uint64_t total_;
+  cli::RowStream stream_;
+  std::uint64_t written_ = 0;
+  int status_ = 0;
+};
+
+/// Writes one row per product; `frequency_text` gives a row's frequency.
 template <class Row, class FrequencyText>
 int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std::size_t frequency_width,
                   std::int32_t order, std::string_view model, FrequencyText frequency_text) {
@@ -386,38 +455,9 @@ int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std:
     run.out << "no products in the window\n";
     return 0;
   }
-  cli::RowStream stream(run.out, run.format, listing_columns(frequency_width, order));
-  char numbers[kCarrierCount + 1][16];
-  std::string_view cells[kCarrierCount + 4];
-  std::uint64_t written = 0;
-  for (const Row& row : rows) {
-    if (++written % kRowsPerStopCheck == 0 && cli::stop_requested()) {
-      stream.finish();
-      const cli::Stopped stopped{cli::stop_reason(), cli::stop_signal()};
-      run.err << run.program << ": " << cli::stop_text(stopped) << " after " << stream.rows() << " of "
-              << rows.size() << " rows\n";
-      return cli::stop_exit_status(stopped);
-    }
-    const std::string frequency = frequency_text(row);
-    Coefficients n{};
-    for (int k = 0; k < kCarrierCount; ++k) n[k] = row.coefficients[k];
-    cells[0] = frequency;
-    std::int64_t row_order = 0;
-    for (int k = 0; k < kCarrierCount; ++k) {
-      const auto end = std::to_chars(numbers[k], numbers[k] + sizeof numbers[k], n[k]).ptr;
-      cells[1 + k] = std::string_view(numbers[k], static_cast<std::size_t>(end - numbers[k]));
-      row_order += std::llabs(n[k]);
-    }
-    const auto end = std::to_chars(numbers[kCarrierCount], numbers[kCarrierCount] + 16, row_order).ptr;
-    cells[8] = std::string_view(numbers[kCarrierCount], static_cast<std::size_t>(end - numbers[kCarrierCount]));
-    const Note note = product_note(n);
-    char note_text[4] = {note.first_half[0], note.first_half[1], note.second_half[0], note.second_half[1]};
-    cells[9] = std::string_view(note_text, 4);
-    cells[10] = model;
-    stream.write_row(cells);
-  }
-  stream.finish();
-  return 0;
+  ListingWriter writer(run, frequency_width, order, model, rows.size());
+  writer.write(rows, frequency_text);
+  return writer.finish();
 }
 
 int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopped& stopped) {
@@ -446,25 +486,135 @@ void reserve_expected(std::vector<Row>& table, const TablePlan& plan) {
   }
 }
 
+/// The products of each slice of a part of the window, counted by a search
+/// that keeps none of them: equal slices of `width` millihertz from `from`.
+class SliceCounter : public ExactSink {
+ public:
+  SliceCounter(std::int64_t from, std::int64_t to, SearchWatch& watch)
+      : from_(from),
+        width_((static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from)) / kSlices + 1),
+        counts(kSlices, 0),
+        watch_(watch) {}
+  void product_found(const ExactProduct& p, std::int32_t) override {
+    ++counts[static_cast<std::size_t>((static_cast<std::uint64_t>(p.frequency) - static_cast<std::uint64_t>(from_)) /
+                                      width_)];
+    ++total;
+  }
+  void checkpoint(double) override { watch_.checkpoint(total, 0); }
+  std::int64_t slice_low(std::size_t i) const { return from_ + static_cast<std::int64_t>(i * width_); }
+
+  static constexpr std::size_t kSlices = 1 << 16;
+  std::int64_t from_;
+  std::uint64_t width_;
+  std::vector<std::uint64_t> counts;
+  std::uint64_t total = 0;
+
+ private:
+  SearchWatch& watch_;
+};
+
+/// A stretch of the window listed in one piece, and its products.
+struct Stretch {
+  std::int64_t FL;
+  std::int64_t FU;
+  std::uint64_t products;
+};
+
+/// Cuts FL .. FU into stretches of at most `most` products each, in
+/// ascending order: a counting search over 65,536 slices, and again within
+/// a slice that alone holds too many (down to a single frequency).
+void cut_window(ExactQuery query, std::int64_t FL, std::int64_t FU, std::uint64_t most, SearchWatch& watch,
+                std::vector<Stretch>& out) {
+  query.FL = FL;
+  query.FU = FU;
+  SliceCounter counter(FL, FU, watch);
+  search_exact(query, counter);
+  Stretch open{FL, FL - 1, 0};
+  for (std::size_t i = 0; i < SliceCounter::kSlices; ++i) {
+    const std::int64_t lo = counter.slice_low(i);
+    if (lo > FU) break;
+    const std::int64_t hi = std::min<std::int64_t>(FU, lo + static_cast<std::int64_t>(counter.width_) - 1);
+    const std::uint64_t n = counter.counts[i];
+    if (open.products + n > most && open.products > 0) {
+      out.push_back(open);
+      open = {lo, lo - 1, 0};
+    }
+    if (n > most && hi > lo) {
+      cut_window(query, lo, hi, most, watch, out);
+      open = {hi + 1, hi, 0};
+      continue;
+    }
+    open.FU = hi;
+    open.products += n;
+  }
+  if (open.products > 0) out.push_back(open);
+}
+
+/// The exact listing, streamed: the window cut into stretches that each
+/// hold a bounded number of products, each searched, sorted and written in
+/// turn, so that memory holds one stretch and the rows come in order.
 int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
-  std::vector<ExactProduct> products;
+  const ExactQuery query = inputs.exact_query();
+  const int decimals = inputs.carriers.decimals;
+  std::vector<Stretch> stretches;
+  std::uint64_t total = 0;
+  std::int64_t largest = 0;
   try {
-    reserve_expected(products, plan);
-    ExactCollector collector(products, watch, plan.largest);
-    search_exact(inputs.exact_query(), collector);
-    watch.wipe();
-    sort_exact_products(products);
+    const std::int64_t FL = std::max<std::int64_t>(query.FL, 1);
+    if (FL <= query.FU && query.upper_order >= 1) cut_window(query, FL, query.FU, plan.stretch, watch, stretches);
+    for (const Stretch& s : stretches) total += s.products;
+    if (!stretches.empty()) {
+      // The widest frequency is the largest, in the last stretch; searched
+      // for only where its edges' texts differ in width.
+      const Stretch& last = stretches.back();
+      largest = last.FU;
+      if (megahertz_text(last.FL, decimals).size() != megahertz_text(last.FU, decimals).size()) {
+        class Largest : public ExactSink {
+         public:
+          void product_found(const ExactProduct& p, std::int32_t) override { value = std::max(value, p.frequency); }
+          std::int64_t value = 0;
+        } found;
+        ExactQuery q = query;
+        q.FL = last.FL;
+        q.FU = last.FU;
+        search_exact(q, found);
+        largest = found.value;
+      }
+    }
   } catch (const cli::Stopped& stopped) {
     return report_stop(run, watch, stopped);
-  } catch (const std::bad_alloc&) {
-    const std::size_t found = products.size();
-    std::vector<ExactProduct>().swap(products);
-    return report_no_memory(run, watch, found, plan);
   }
-  const int decimals = inputs.carriers.decimals;
-  const std::size_t width = products.empty() ? 1 : megahertz_text(products.back().frequency, decimals).size();
-  return write_listing(run, products, width, inputs.order, kExactModel,
-                       [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); });
+  watch.wipe();
+  if (total == 0 && run.format == cli::Format::Table) {
+    run.out << "no products in the window\n";
+    return 0;
+  }
+  const std::size_t width = total == 0 ? 1 : megahertz_text(largest, decimals).size();
+  ListingWriter writer(run, width, inputs.order, kExactModel, total);
+  std::vector<ExactProduct> products;
+  for (const Stretch& s : stretches) {
+    products.clear();
+    try {
+      if (s.products > plan.largest) throw std::bad_alloc();
+      products.reserve(static_cast<std::size_t>(s.products));
+      ExactQuery q = query;
+      q.FL = s.FL;
+      q.FU = s.FU;
+      ExactCollector collector(products, watch, plan.largest);
+      search_exact(q, collector);
+      watch.wipe();
+    } catch (const cli::Stopped& stopped) {
+      watch.wipe();
+      return writer.stop(stopped);
+    } catch (const std::bad_alloc&) {
+      writer.finish();
+      return report_no_memory(run, watch, static_cast<std::size_t>(s.products), plan);
+    }
+    sort_exact_products(products);
+    if (!writer.write(products, [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); }))
+      return writer.finish();
+  }
+  return writer.finish();
 }
 
 int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
