@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/command.hpp"
@@ -235,7 +236,8 @@ struct TablePlan {
   std::uint64_t stretch = 0;       ///< the exact listing's products held at once
 };
 
-// The exact listing holds this many products at most at once (36 MB).
+// The exact listing holds this many products at most at once (36 MB), fewer
+// where --max-memory leaves less room.
 constexpr std::uint64_t kStretchProducts = 1'500'000;
 
 std::uint64_t memory_limit(const cli::Case& c) {
@@ -267,7 +269,11 @@ TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
   // The exact listing holds a stretch of the window at a time, and the
   // counts of its slices.
   const double own = inputs.dialogue ? 0 : exact_search_table_bytes(inputs.exact_query()) + (1 << 19);
-  const double held = inputs.dialogue ? plan.products : std::min(plan.products, static_cast<double>(kStretchProducts));
+  // A stretch as large as the limit leaves room for, up to 1.5 million.
+  const double room = (static_cast<double>(plan.limit) - own) / per_product;
+  plan.stretch = room >= 1 ? static_cast<std::uint64_t>(std::min(room, static_cast<double>(kStretchProducts)))
+                           : kStretchProducts;
+  const double held = inputs.dialogue ? plan.products : std::min(plan.products, static_cast<double>(plan.stretch));
   plan.bytes = held * per_product + own;
   const bool forced = c.flag("force");
   if (plan.bytes > static_cast<double>(plan.limit) && !forced) {
@@ -279,11 +285,7 @@ TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
                           " (--max-memory, half the machine's memory unless set); --force runs it anyway, --hits "
                           "counts the products without a table, a narrower window or a lower order takes less");
   }
-  if (!forced) {
-    const double room = (static_cast<double>(plan.limit) - own) / per_product;
-    plan.largest = room <= 0 ? 0 : static_cast<std::size_t>(std::min(room, 1e18));
-  }
-  plan.stretch = std::max<std::uint64_t>(1, std::min<std::uint64_t>(kStretchProducts, plan.largest));
+  if (!forced) plan.largest = room <= 0 ? 0 : static_cast<std::size_t>(std::min(room, 1e18));
   return plan;
 }
 
@@ -488,16 +490,26 @@ void reserve_expected(std::vector<Row>& table, const TablePlan& plan) {
 
 /// The products of each slice of a part of the window, counted by a search
 /// that keeps none of them: equal slices of `width` millihertz from `from`.
+/// Thrown when more than a stretch's products share one frequency: no cut
+/// of the window can hold them apart.
+struct CrowdedFrequency {};
+
 class SliceCounter : public ExactSink {
  public:
-  SliceCounter(std::int64_t from, std::int64_t to, SearchWatch& watch)
+  SliceCounter(std::int64_t from, std::int64_t to, std::uint64_t most, SearchWatch& watch)
       : from_(from),
         width_((static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from)) / kSlices + 1),
         counts(kSlices, 0),
+        most_(most),
+        first_(kSlices, 0),
+        mixed_(kSlices, false),
         watch_(watch) {}
   void product_found(const ExactProduct& p, std::int32_t) override {
-    ++counts[static_cast<std::size_t>((static_cast<std::uint64_t>(p.frequency) - static_cast<std::uint64_t>(from_)) /
-                                      width_)];
+    const std::size_t i = static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(p.frequency) - static_cast<std::uint64_t>(from_)) / width_);
+    if (counts[i] == 0) first_[i] = p.frequency;
+    else if (p.frequency != first_[i]) mixed_[i] = true;
+    if (++counts[i] > most_ && !mixed_[i]) throw CrowdedFrequency{};
     ++total;
   }
   void checkpoint(double) override { watch_.checkpoint(total, 0); }
@@ -510,8 +522,61 @@ class SliceCounter : public ExactSink {
   std::uint64_t total = 0;
 
  private:
+  std::uint64_t most_;
+  std::vector<std::int64_t> first_;
+  std::vector<bool> mixed_;
   SearchWatch& watch_;
 };
+
+/// A product of a stretch of the window up to order 127 in 12 bytes: its
+/// distance from the stretch's lower edge and its coefficients.
+struct PackedExact {
+  std::uint32_t offset;
+  std::array<std::int8_t, kCarrierCount> coefficients;
+};
+static_assert(sizeof(PackedExact) == 12);
+
+class PackedCollector : public ExactSink {
+ public:
+  PackedCollector(std::vector<PackedExact>& products, std::int64_t FL, SearchWatch& watch)
+      : products_(products), FL_(FL), watch_(watch) {}
+  void product_found(const ExactProduct& p, std::int32_t) override {
+    PackedExact packed;
+    packed.offset = static_cast<std::uint32_t>(p.frequency - FL_);
+    for (int k = 0; k < kCarrierCount; ++k) packed.coefficients[k] = static_cast<std::int8_t>(p.coefficients[k]);
+    products_.push_back(packed);
+  }
+  void checkpoint(double share) override { watch_.checkpoint(products_.size(), share); }
+
+ private:
+  std::vector<PackedExact>& products_;
+  std::int64_t FL_;
+  SearchWatch& watch_;
+};
+
+/// The listing's order: by offset, in two stable passes of 16 bits through
+/// `scratch`, then each run of one frequency by the coefficients from the
+/// largest down, FA's first.
+void sort_packed(std::vector<PackedExact>& products, std::vector<PackedExact>& scratch) {
+  scratch.resize(products.size());
+  std::vector<std::uint32_t> places(1 << 16);
+  for (int shift : {0, 16}) {
+    std::fill(places.begin(), places.end(), 0);
+    for (const PackedExact& p : products) ++places[(p.offset >> shift) & 0xffff];
+    std::uint32_t place = 0;
+    for (std::uint32_t& n : places) place += std::exchange(n, place);
+    for (const PackedExact& p : products) scratch[places[(p.offset >> shift) & 0xffff]++] = p;
+    products.swap(scratch);
+  }
+  for (std::size_t i = 0; i < products.size();) {
+    std::size_t end = i + 1;
+    while (end < products.size() && products[end].offset == products[i].offset) ++end;
+    if (end - i > 1)
+      std::sort(products.begin() + static_cast<std::ptrdiff_t>(i), products.begin() + static_cast<std::ptrdiff_t>(end),
+                [](const PackedExact& a, const PackedExact& b) { return a.coefficients > b.coefficients; });
+    i = end;
+  }
+}
 
 /// A stretch of the window listed in one piece, and its products.
 struct Stretch {
@@ -523,12 +588,10 @@ struct Stretch {
 /// Cuts FL .. FU into stretches of at most `most` products each, in
 /// ascending order: a counting search over 65,536 slices, and again within
 /// a slice that alone holds too many (down to a single frequency).
-void cut_window(ExactQuery query, std::int64_t FL, std::int64_t FU, std::uint64_t most, SearchWatch& watch,
+void cut_window(ExactSearcher& searcher, std::int64_t FL, std::int64_t FU, std::uint64_t most, SearchWatch& watch,
                 std::vector<Stretch>& out) {
-  query.FL = FL;
-  query.FU = FU;
-  SliceCounter counter(FL, FU, watch);
-  search_exact(query, counter);
+  SliceCounter counter(FL, FU, most, watch);
+  searcher.search(FL, FU, counter);
   Stretch open{FL, FL - 1, 0};
   for (std::size_t i = 0; i < SliceCounter::kSlices; ++i) {
     const std::int64_t lo = counter.slice_low(i);
@@ -540,7 +603,7 @@ void cut_window(ExactQuery query, std::int64_t FL, std::int64_t FU, std::uint64_
       open = {lo, lo - 1, 0};
     }
     if (n > most && hi > lo) {
-      cut_window(query, lo, hi, most, watch, out);
+      cut_window(searcher, lo, hi, most, watch, out);
       open = {hi + 1, hi, 0};
       continue;
     }
@@ -550,18 +613,42 @@ void cut_window(ExactQuery query, std::int64_t FL, std::int64_t FU, std::uint64_
   if (open.products > 0) out.push_back(open);
 }
 
+/// The exact listing from one table of all its products, for a window
+/// where more than a stretch's products share one frequency.
+int list_exact_table(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
+  std::vector<ExactProduct> products;
+  try {
+    reserve_expected(products, plan);
+    ExactCollector collector(products, watch, plan.largest);
+    search_exact(inputs.exact_query(), collector);
+    watch.wipe();
+    sort_exact_products(products);
+  } catch (const cli::Stopped& stopped) {
+    return report_stop(run, watch, stopped);
+  } catch (const std::bad_alloc&) {
+    const std::size_t found = products.size();
+    std::vector<ExactProduct>().swap(products);
+    return report_no_memory(run, watch, found, plan);
+  }
+  const int decimals = inputs.carriers.decimals;
+  const std::size_t width = products.empty() ? 1 : megahertz_text(products.back().frequency, decimals).size();
+  return write_listing(run, products, width, inputs.order, kExactModel,
+                       [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); });
+}
+
 /// The exact listing, streamed: the window cut into stretches that each
 /// hold a bounded number of products, each searched, sorted and written in
 /// turn, so that memory holds one stretch and the rows come in order.
 int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
   const ExactQuery query = inputs.exact_query();
+  ExactSearcher searcher(query);
   const int decimals = inputs.carriers.decimals;
   std::vector<Stretch> stretches;
   std::uint64_t total = 0;
   std::int64_t largest = 0;
   try {
     const std::int64_t FL = std::max<std::int64_t>(query.FL, 1);
-    if (FL <= query.FU && query.upper_order >= 1) cut_window(query, FL, query.FU, plan.stretch, watch, stretches);
+    if (FL <= query.FU && query.upper_order >= 1) cut_window(searcher, FL, query.FU, plan.stretch, watch, stretches);
     for (const Stretch& s : stretches) total += s.products;
     if (!stretches.empty()) {
       // The widest frequency is the largest, in the last stretch; searched
@@ -574,15 +661,14 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
           void product_found(const ExactProduct& p, std::int32_t) override { value = std::max(value, p.frequency); }
           std::int64_t value = 0;
         } found;
-        ExactQuery q = query;
-        q.FL = last.FL;
-        q.FU = last.FU;
-        search_exact(q, found);
+        searcher.search(last.FL, last.FU, found);
         largest = found.value;
       }
     }
   } catch (const cli::Stopped& stopped) {
     return report_stop(run, watch, stopped);
+  } catch (const CrowdedFrequency&) {
+    return list_exact_table(run, inputs, watch, plan);
   }
   watch.wipe();
   if (total == 0 && run.format == cli::Format::Table) {
@@ -592,16 +678,43 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
   const std::size_t width = total == 0 ? 1 : megahertz_text(largest, decimals).size();
   ListingWriter writer(run, width, inputs.order, kExactModel, total);
   std::vector<ExactProduct> products;
+  std::vector<PackedExact> packed, scratch;
+  std::uint64_t most = 0;
+  for (const Stretch& s : stretches) most = std::max(most, s.products);
   for (const Stretch& s : stretches) {
+    // Packed where the coefficients fit a byte and the stretch 32 bits.
+    if (inputs.order <= 127 && static_cast<std::uint64_t>(s.FU - s.FL) < (std::uint64_t{1} << 32) &&
+        s.products <= plan.largest) {
+      packed.clear();
+      try {
+        // Both tables once at the largest stretch, so that the sort's
+        // swaps never make either grow.
+        if (packed.capacity() < s.products) {
+          const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(most, plan.largest));
+          packed.reserve(room);
+          scratch.reserve(room);
+        }
+        PackedCollector collector(packed, s.FL, watch);
+        searcher.search(s.FL, s.FU, collector);
+        watch.wipe();
+        sort_packed(packed, scratch);
+      } catch (const cli::Stopped& stopped) {
+        watch.wipe();
+        return writer.stop(stopped);
+      } catch (const std::bad_alloc&) {
+        writer.finish();
+        return report_no_memory(run, watch, static_cast<std::size_t>(s.products), plan);
+      }
+      if (!writer.write(packed, [&](const PackedExact& p) { return megahertz_text(s.FL + p.offset, decimals); }))
+        return writer.finish();
+      continue;
+    }
     products.clear();
     try {
       if (s.products > plan.largest) throw std::bad_alloc();
       products.reserve(static_cast<std::size_t>(s.products));
-      ExactQuery q = query;
-      q.FL = s.FL;
-      q.FU = s.FU;
       ExactCollector collector(products, watch, plan.largest);
-      search_exact(q, collector);
+      searcher.search(s.FL, s.FU, collector);
       watch.wipe();
     } catch (const cli::Stopped& stopped) {
       watch.wipe();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace carmix {
 
@@ -58,9 +59,8 @@ struct InnerCombination {
 
 class ExactSearch {
  public:
-  ExactSearch(const ExactQuery& query, ExactSink& sink)
-      : sink_(sink),
-        taking_part_(std::clamp(query.taking_part, 1, kCarrierCount)),
+  explicit ExactSearch(const ExactQuery& query)
+      : taking_part_(std::clamp(query.taking_part, 1, kCarrierCount)),
         lowest_(std::max<std::int64_t>(query.FL, 1)),
         highest_(query.FU),
         upper_(query.upper_order) {
@@ -74,12 +74,18 @@ class ExactSearch {
     total_ = ball_sizes(outer_, upper_).back();
   }
 
-  void run() {
+  /// The products within FL .. FU (the table made at the first search).
+  void run(std::int64_t FL, std::int64_t FU, ExactSink& sink) {
+    sink_ = &sink;
+    lowest_ = std::max<std::int64_t>(FL, 1);
+    highest_ = FU;
+    done_ = 0;
+    steps_ = 0;
     if (upper_ >= 1 && lowest_ <= highest_) {
-      table_inner();
+      if (inner_table_.empty()) table_inner();
       level(0, 0, upper_);
     }
-    sink_.checkpoint(1.0);
+    sink_->checkpoint(1.0);
   }
 
  private:
@@ -131,7 +137,7 @@ class ExactSearch {
   void step() {
     if (++steps_ == kStepsPerCheckpoint) {
       steps_ = 0;
-      sink_.checkpoint(total_ > 0 ? std::min(done_ / total_, 1.0) : 0.0);
+      sink_->checkpoint(total_ > 0 ? std::min(done_ / total_, 1.0) : 0.0);
     }
   }
 
@@ -177,11 +183,11 @@ class ExactSearch {
       product.frequency = sum + it->contribution;
       for (int j = 0; j < outer_; ++j) product.coefficients[j] = coefficients_[j];
       for (int i = 0; i < inner_; ++i) product.coefficients[outer_ + i] = it->coefficients[i];
-      sink_.product_found(product, outer_order + it->order);
+      sink_->product_found(product, outer_order + it->order);
     }
   }
 
-  ExactSink& sink_;
+  ExactSink* sink_ = nullptr;
   int taking_part_;
   std::int64_t lowest_;
   std::int64_t highest_;
@@ -244,7 +250,16 @@ double exact_search_table_bytes(const ExactQuery& query) {
   return ball_sizes(inner_count(taking_part, order), order).back() * (sizeof(InnerCombination) + 4);
 }
 
-void search_exact(const ExactQuery& query, ExactSink& sink) { ExactSearch(query, sink).run(); }
+void search_exact(const ExactQuery& query, ExactSink& sink) { ExactSearch(query).run(query.FL, query.FU, sink); }
+
+struct ExactSearcher::Search : ExactSearch {
+  using ExactSearch::ExactSearch;
+};
+
+ExactSearcher::ExactSearcher(const ExactQuery& query) : search_(std::make_unique<Search>(query)) {}
+ExactSearcher::~ExactSearcher() = default;
+
+void ExactSearcher::search(std::int64_t FL, std::int64_t FU, ExactSink& sink) { search_->run(FL, FU, sink); }
 
 void sort_exact_products(std::vector<ExactProduct>& products) {
   std::sort(products.begin(), products.end(), [](const ExactProduct& a, const ExactProduct& b) {

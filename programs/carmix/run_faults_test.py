@@ -248,6 +248,39 @@ def listing_memory():
         rows = (lines - head) // per_row
         check(rows == 776928, f"{extra}: {rows} rows ({lines} lines)")
 
+    # The exact search's complete listing at order 80, streamed in frequency
+    # order: every one of its 23,993,435 rows, in ascending frequency, the
+    # peak resident memory under 64 MB.
+    exact = [CARMIX, *arguments[:-1], "--csv"]
+    process = subprocess.Popen(exact, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    rows = 0
+    previous = b""
+    ordered = True
+    rest = b""
+    process.stdout.readline()
+    while True:
+        chunk = process.stdout.read(1 << 22)
+        if not chunk:
+            break
+        lines = (rest + chunk).split(b"\n")
+        rest = lines.pop()
+        rows += len(lines)
+        # Frequencies have the same decimals, so that text order within one
+        # width is numeric order; sampled every 4,096th row and at the ends.
+        for line in lines[::4096] + lines[-1:]:
+            value = line.split(b",", 1)[0]
+            if (len(value), value) < (len(previous), previous):
+                ordered = False
+            previous = value
+    err = process.stderr.read()
+    _, code, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(code)
+    check(process.returncode == 0 and err == b"", f"exact: status {process.returncode}, {err!r}")
+    check(rows == 23993435, f"exact: {rows} rows")
+    check(ordered, "exact: rows in ascending frequency")
+    check(usage.ru_maxrss < 64 * 1024, f"exact: {usage.ru_maxrss // 1024} MB at the peak")
+    print(f"exact listing at order 80: {rows} rows, peak {usage.ru_maxrss // 1024} MB")
+
 
 def memory_limit():
     """The dialogue stops its table at the memory limit (CARMIX_MAX_MEMORY
