@@ -251,6 +251,82 @@ with tempfile.TemporaryDirectory() as folder:
     check(status == 2 and out == "" and "--method quickest" in err and "fastest, ranges or histogram" in err,
           f"bad --method: {status} {err!r}")
 
+# Clean channels, worked by hand. TX1 100 MHz and TX2 101 MHz, no width;
+# third order: 2·TX1 − TX2 = 99 and 2·TX2 − TX1 = 102 MHz are the only
+# products between 97 and 104 MHz (3·TX = 300, 303; the rest beyond 198).
+# Channels 0.2 MHz wide every 1 MHz: 99 and 102 reached at order 3, 100 and
+# 101 clean but each with a transmitter. A new transmitter N with RX1 at 99
+# and RX2 at 102 (0.1 MHz wide): N at 98 adds 2·TX1 − N = 102 and
+# N + TX2 − TX1 = 99; at 103, 2·TX2 − N = 99 and N + TX1 − TX2 = 102; at 97
+# and 104 nothing (103, 96, 98, 104 and 98, 103, 105, 97 miss both), so the
+# ranking is 97, 104 (0 each, by frequency), then 98, 103 (2 each).
+with tempfile.TemporaryDirectory() as folder:
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nTX1,100,0\nTX2,101,0\n")
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nRX1,99,0.1\nRX2,102,0.1\n")
+    status, out, err = run("--tx", "tx.csv", "--free", "--band", "97:104", "--raster", "1MHz", "--bandwidth", "200kHz",
+                           "--order", "3", "--csv", cwd=folder)
+    rows = [(r["F_MHz"], r["Hits"], r["LowestNo"], r["TX"], r["state"]) for r in csv.DictReader(io.StringIO(out))]
+    check(status == 0 and err == "" and rows == [
+        ("97", "0", "", "0", "clean"), ("98", "0", "", "0", "clean"), ("99", "1", "3", "0", "reached"),
+        ("100", "0", "", "1", "clean"), ("101", "0", "", "1", "clean"), ("102", "1", "3", "0", "reached"),
+        ("103", "0", "", "0", "clean"), ("104", "0", "", "0", "clean")], f"clean channels: {status} {err!r} {rows}")
+    status, out, err = run("--tx", "tx.csv", "--rx", "rx.csv", "--free", "--band", "97:104", "--raster", "1",
+                           "--bandwidth", "0", "--order", "3", "--rank", "--json", cwd=folder)
+    ranked = [(r["Rank"], r["F_MHz"], r["NewHits"]) for r in json.loads(out)] if status == 0 else []
+    check(ranked == [(1, 97, 0), (2, 104, 0), (3, 98, 2), (4, 103, 2)], f"ranked channels: {status} {err!r} {ranked}")
+    for arguments, wanted in [
+            (["--free", "--raster", "1"], "--band FL:FU"),
+            (["--free", "--band", "104:97", "--raster", "1"], "lower edge is above the upper edge"),
+            (["--free", "--band", "97:104", "--raster", "0"], "--raster takes a step above 0"),
+            (["--free", "--band", "97:104", "--raster", "1furlong"], "--raster takes a frequency"),
+            (["--free", "--band", "0:1000", "--raster", "1Hz"], "more than 1000000 channels"),
+            (["--free", "--band", "97:104", "--raster", "1", "--rank"], "--rank counts the new products"),
+            (["--rank"], "--rank ranks the clean channels of --free")]:
+        status, out, err = run("--tx", "tx.csv", *arguments, cwd=folder)
+        check(status == 2 and out == "" and wanted in err, f"{arguments}: {status} {err!r}")
+
+# Clean channels and their ranking on seeded sites against the exhaustive
+# search: each channel a receiver of the channels' width, a new transmitter
+# on each clean channel counted with the others.
+random.seed(12)
+for trial in range(6):
+    with tempfile.TemporaryDirectory() as folder:
+        tx = [(f"TX{i}", Fraction(100) + Fraction(random.randrange(0, 40), 8), Fraction(random.choice([0, 1, 2]), 20))
+              for i in range(random.randrange(2, 5))]
+        rx = [(f"RX{i}", Fraction(97) + Fraction(random.randrange(0, 100), 8), Fraction(random.choice([0, 1]), 10))
+              for i in range(3)]
+        write_site(folder, tx, rx, False)
+        orders = random.choice([[3], [2, 3], [3, 5]])
+        width = Fraction(random.choice([0, 1, 4]), 40)
+        channels = [Fraction(97) + Fraction(k, 4) for k in range(4 * 14 + 1)]
+        base = ["--tx", "tx.csv", "--rx", "rx.csv", "--order", ",".join(map(str, orders)), "--free",
+                "--band", "97:111", "--raster", "250kHz", "--bandwidth", f"{float(width) * 1000:g}kHz"]
+        status, out, err = run(*base, "--csv", cwd=folder)
+        got = list(csv.DictReader(io.StringIO(out)))
+        hits = exhaustive(tx, [(str(c), c, width) for c in channels], orders, 3)
+        check(status == 0 and len(got) == len(channels), f"seeded channels {trial}: {status} {err!r}")
+        clean = []
+        for k, row in enumerate(got):
+            mine = [h for h in hits if h[0] == k]
+            lowest = str(min(h[1] for h in mine)) if mine else ""
+            on = sum(1 for t in tx if abs(2 * t[1] - 2 * channels[k]) <= t[2] + width)
+            check(int(row["Hits"]) == len(mine) and row["LowestNo"] == lowest and int(row["TX"]) == on,
+                  f"seeded channel {trial} {row}: {len(mine)} hits, lowest {lowest!r}, {on} transmitters")
+            if not mine and on == 0:
+                clean.append(k)
+        status, out, err = run(*base, "--rank", "--csv", cwd=folder)
+        ranked = [(r["F_MHz"], int(r["NewHits"])) for r in csv.DictReader(io.StringIO(out))]
+        new = len(tx)
+        expected = []
+        for k in clean:
+            added = exhaustive(tx + [("NEW", channels[k], width)], rx, orders, 3)
+            expected.append((channels[k], sum(1 for h in added if any(x == new for _, x in h[5]))))
+        expected.sort(key=lambda e: e[1])
+        check(status == 0 and [Fraction(f) for f, _ in ranked] == [c for c, _ in expected] and
+              [n for _, n in ranked] == [n for _, n in expected], f"seeded ranking {trial}: {ranked} against {expected}")
+
 # A count whose memory would pass --max-memory is refused naming both
 # figures, unless --force; the estimate is within a factor of 2 of what the
 # count takes (the peak of the whole process).
