@@ -574,8 +574,9 @@ double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Re
   std::vector<ProductType> types;
   for (int order : orders)
     for (ProductType& type : product_types(order, max_transmitters)) types.push_back(std::move(type));
-  // The counts, and the receivers' own points.
-  const double base = R * static_cast<double>(types.size()) * 8 + T * 16 + R * 60;
+  // The counts (a row of them per receiver), the receivers' own points, and
+  // the site as read (a name and a record each).
+  const double base = R * (static_cast<double>(types.size()) * 8 + 60 + 200) + T * (16 + 100);
   if (tx.empty() || rx.empty()) return base;
   std::optional<ChannelRaster> raster;
   if (method != SiteCountMethod::ranges) raster = channel_raster(tx, rx);
