@@ -8,8 +8,9 @@
 // The exact search: the dialogue's initial carriers between 449 and 451 MHz
 // at upper orders 20 to 80.
 // Run: build-*/bench/carmix_site_bench (the "hits" counter is the site's
-// total, "peak_MB" the case's resident high-water mark above what the
-// process held before it, beside the estimates the command line goes by).
+// total, "peak_MB" the resident high-water mark of making the site and
+// counting it, above what the process held before, beside the estimates
+// the command line goes by).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,12 +61,13 @@ carmix::SiteCountMethod method_of(std::int64_t n) {
   return carmix::SiteCountMethod::fastest;
 }
 
+/// Counts the site; `resident` is the memory the process held before the
+/// site was made, so that the peak is that of the site and its count.
 void count(benchmark::State& state, const std::vector<carmix::Transmitter>& transmitters,
-           const std::vector<carmix::Receiver>& receivers) {
+           const std::vector<carmix::Receiver>& receivers, double resident) {
   const std::vector<int> orders = {static_cast<int>(state.range(2))};
   const auto method = method_of(state.range(3));
   std::int64_t hits = 0;
-  const double resident = bench::reset_peak_memory();
   for (auto _ : state) {
     const carmix::SiteCounts counts = carmix::count_site(transmitters, receivers, orders, 3, {}, method);
     hits = 0;
@@ -74,7 +76,7 @@ void count(benchmark::State& state, const std::vector<carmix::Transmitter>& tran
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);
-  // The count's own peak: above what the process held before it.
+  // The site's and its count's peak: above what the process held before.
   state.counters["peak_MB"] = bench::peak_memory_mb() - resident;
   state.counters["estimated_MB"] =
       carmix::site_count_bytes(transmitters, receivers, orders, 3, method) / (1024.0 * 1024.0);
@@ -82,9 +84,10 @@ void count(benchmark::State& state, const std::vector<carmix::Transmitter>& tran
 }
 
 void BM_count_site(benchmark::State& state) {
+  const double resident = bench::reset_peak_memory();
   const auto transmitters = on_raster<carmix::Transmitter>(static_cast<std::size_t>(state.range(0)), "TX", 1);
   const auto receivers = on_raster<carmix::Receiver>(static_cast<std::size_t>(state.range(1)), "RX", 2);
-  count(state, transmitters, receivers);
+  count(state, transmitters, receivers, resident);
 }
 BENCHMARK(BM_count_site)
     ->Args({1000, 1000, 3, 0})
@@ -100,9 +103,10 @@ BENCHMARK(BM_count_site)
     ->Iterations(1);
 
 void BM_count_mixed_site(benchmark::State& state) {
+  const double resident = bench::reset_peak_memory();
   const auto transmitters = mixed<carmix::Transmitter>(static_cast<std::size_t>(state.range(0)), "TX", 3);
   const auto receivers = mixed<carmix::Receiver>(static_cast<std::size_t>(state.range(1)), "RX", 4);
-  count(state, transmitters, receivers);
+  count(state, transmitters, receivers, resident);
 }
 BENCHMARK(BM_count_mixed_site)
     ->Args({1000, 1000, 3, 0})

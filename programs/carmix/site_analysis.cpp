@@ -639,14 +639,14 @@ SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Rece
     std::vector<std::int64_t> per_receiver(rx.size(), 0);
     std::vector<std::int64_t> per_transmitter(tx.size(), 0);
     if (through_raster(raster, type, static_cast<double>(tx.size()), static_cast<double>(rx.size()), method)) {
-      // The estimate's steps are eight multiply-adds each, and the
-      // stepper's eight of the estimate's.
+      // The estimate's steps are 0.4 multiply-adds each, and the
+      // stepper's eight of the estimate's: one a 20 multiply-adds.
       std::uint64_t pending = 0;
       raster_count_type(*raster, rx, c, type.order, per_receiver, per_transmitter, [&](std::uint64_t n) {
         pending += n;
-        if (pending >= 64) {
-          stepper.step(pending / 64);
-          pending %= 64;
+        if (pending >= 20) {
+          stepper.step(pending / 20);
+          pending %= 20;
         }
       });
       // Every ordering of equal coefficients was met, not only the last's.

@@ -138,9 +138,9 @@ double raster_type_steps(const ChannelRaster& raster, const std::vector<int>& co
       work += m * size;
     }
   }
-  // In the units of the count by sorted ranges, whose steps (a tree walk
-  // with scattered reads) take about eight of these contiguous ones.
-  return work / 8;
+  // In the units of the site count's estimate (kSiteStepsPerSecond): on
+  // the benchmark's sites a multiply-add takes about 0.4 of them.
+  return work * 0.4;
 }
 
 namespace {
