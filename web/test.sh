@@ -1,11 +1,15 @@
 #!/bin/sh
-# test.sh <build folder>: the web build's tests. Every transcript case under
+# test.sh <build folder>: the web build's tests. The pinned npm packages
+# against the Node versions the set-up gives, the page server against
+# hostile requests, every transcript case under
 # Node, then the pages in headless Chromium (skipped, with one line, where the
 # browser cannot start). Screenshots go to <build folder>/screenshots.
 set -eu
 build=$1
 web=$(cd "$(dirname "$0")" && pwd)
 repository=$(dirname "$web")
+node "$web/tests/node_engines.js" "$web"
+node "$web/tests/server_test.js"
 node "$web/tests/node_transcripts.js" "$build/site" "$repository"
 node "$web/tests/fit_identity.js" "$build/site" "$repository"
 status=0

@@ -5,6 +5,7 @@
 // their ratios); C and L come per metre.
 #include "programs/tracecalc/solve_command.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -12,6 +13,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cli/command.hpp"
@@ -68,6 +71,7 @@ class Inputs {
     return case_.real64(option);  // raises the runner's own fault for a missing option
   }
   bool flag(const char* option) const { return case_.flag(option); }
+  const std::string& text(const char* option) const { return case_.text(option); }
 
  private:
   std::optional<double> number(const char* field) const {
@@ -80,6 +84,60 @@ class Inputs {
   const Case& case_;
   const Row* row_;
 };
+
+/// A length of a stack ("0.2", "20um") or a permittivity, or the usage
+/// error naming the option and the item.
+double stack_number(const char* option, const std::string& item, const std::string& text, const cli::Quantity& q) {
+  const cli::ParsedValue parsed = cli::parse_value(text, q);
+  if (!parsed.value)
+    throw cli::UsageError(std::string("--") + option + " '" + item + "': '" + text + "' " + parsed.error);
+  return parsed.value->precise;
+}
+
+/// "0.2:4.4,0.1:3.9": layers from the bottom up, each a height (a bare
+/// number in mm) and an er.
+std::vector<solver::Layer> parse_layers(const std::string& text) {
+  std::vector<solver::Layer> layers;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, end - start);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos || item.find(':', colon + 1) != std::string::npos)
+      throw cli::UsageError("--layers '" + text + "': each layer is HEIGHT:ER, such as 0.2:4.4,0.1:3.9 from the bottom up");
+    layers.push_back({stack_number("layers", item, item.substr(0, colon), cli::quantity::millimetres()),
+                      stack_number("layers", item, item.substr(colon + 1), cli::quantity::plain())});
+    if (layers.size() > 64) throw cli::UsageError("--layers: at most 64 layers");
+    start = end + 1;
+  }
+  return layers;
+}
+
+/// "20um:3.5": the mask's thickness and er.
+std::pair<double, double> parse_mask(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
+    throw cli::UsageError("--mask '" + text + "' is THICKNESS:ER, such as 20um:3.5");
+  return {stack_number("mask", text, text.substr(0, colon), cli::quantity::millimetres()),
+          stack_number("mask", text, text.substr(colon + 1), cli::quantity::plain())};
+}
+
+/// The stack of the case: --layers, or --h and --er.
+void read_stack(const Inputs& c, LineGeometry& g, bool height_needed) {
+  if (c.has("layers")) {
+    if (c.has("h") || c.has("er"))
+      throw cli::UsageError("--layers gives every layer's height and er: leave out --h and --er");
+    g.layers = parse_layers(c.text("layers"));
+    g.H = 0.0;
+    for (const solver::Layer& layer : g.layers) g.H += layer.height;
+    g.er = g.layers.front().er;
+    return;
+  }
+  if (!c.has("er", "er")) throw cli::UsageError("needs --er, the relative permittivity of the dielectric");
+  g.er = c("er", "er");
+  if (height_needed && !c.has("h")) throw cli::UsageError("needs --h, or the layers of --layers");
+  if (c.has("h")) g.H = c("h");
+}
 
 bool is_pair_case(const Inputs& c) { return c.has("wa") || c.has("wb") || c.has("s", "S"); }
 
@@ -108,22 +166,23 @@ void read_widths(const Inputs& c, LineGeometry& g, Structure single, Structure p
 
 LineGeometry geometry_of(const std::string& command, const Inputs& c) {
   LineGeometry g;
-  g.er = c("er", "er");
+  read_stack(c, g, command != "coplanar");
   g.t = c.has("t") ? c("t") : 0.0;
   if (command == "microstrip") {
     read_widths(c, g, Structure::Microstrip, Structure::CoupledMicrostrip);
-    g.H = c("h");
     if (c.has("cover")) g.cover = c("cover");
     if (c.has("above")) g.above = c("above");
+    if (c.has("above-er")) {
+      if (!c.has("above")) throw cli::UsageError("--above-er is the er of --above's dielectric: give --above too");
+      g.above_er = c("above-er");
+    }
   } else if (command == "stripline") {
     read_widths(c, g, Structure::Stripline, Structure::CoupledStripline);
-    g.H = c("h");
     if (c.has("offset")) g.offset = c("offset");
   } else if (command == "cpw") {
     g.structure = Structure::Cpw;
     g.W = c("w", "W");
     g.S = c("s", "S");
-    g.H = c("h");
     g.grounded = c.flag("grounded");
     if (c.has("ground-width")) g.ground_width = c("ground-width");
   } else {
@@ -132,8 +191,9 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
     if (Wa != Wb) throw cli::UsageError("--wa and --wb differ: the solver takes coplanar strips of equal widths");
     g.W = Wa;
     g.S = c("s", "S");
-    g.H = c.has("h") ? c("h") : std::numeric_limits<double>::infinity();
+    if (!c.has("h") && !c.has("layers")) g.H = std::numeric_limits<double>::infinity();
   }
+  if (c.has("mask")) std::tie(g.mask, g.mask_er) = parse_mask(c.text("mask"));
   if (std::string fault = solver::geometry_fault(g); !fault.empty()) throw cli::UsageError(fault);
   return g;
 }
@@ -144,8 +204,11 @@ LineGeometry geometry_of(const std::string& command, const Inputs& c) {
 solver::LineSolution solve(const LineGeometry& g, double accuracy, double time_limit) {
   solver::SolveLimits limits;
   limits.accuracy = accuracy;
-  limits.deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(time_limit));
+  // A limit beyond the clock's range (about 292 years) is no limit at all.
+  const std::chrono::duration<double> limit(time_limit);
+  const auto now = std::chrono::steady_clock::now();
+  if (limit < std::chrono::duration<double>(std::chrono::steady_clock::time_point::max() - now))
+    limits.deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
   limits.interrupted = [] { return cli::stop_reason() == cli::StopReason::Signal; };
   int signal = 0;
   try {
@@ -181,6 +244,8 @@ std::function<void(const Case&, Row&)> compute_for(std::string command) {
   return [command](const Case& c, Row& row) {
     const LineGeometry g = geometry_of(command, Inputs(c, nullptr));
     const solver::LineSolution s = solve(g, accuracy_of(c), time_limit_of(c));
+    for (const char* stack : {"layers", "mask"})
+      if (c.has(stack)) row.set(stack, c.text(stack));
     if (solver::is_pair(g.structure)) {
       set_mode(row, s.line, "Zoe", "efe", "Ce", "Le", "Zoe_error");
       set_mode(row, s.odd, "Zoo", "efo", "Co", "Lo", "Zoo_error");
@@ -217,27 +282,40 @@ cli::Program build_solve_program() {
       "with an error estimate.";
   program.without_arguments = "";  // a usage error naming the structures
 
+  const cli::Option layers = cli::text(
+      "layers", "the dielectric as layers HEIGHT:ER from the bottom up, such as 0.2:4.4,0.1:3.9 (instead of --h "
+                "and --er)");
+  const cli::Option mask = cli::text(
+      "mask", "a solder mask THICKNESS:ER over the face, the strips and the gaps, as printed, such as 20um:3.5");
+
   std::vector<cli::Option> microstrip = pair_options();
-  microstrip.push_back(length("h", "H", "substrate height").needed());
+  microstrip.push_back(length("h", "H", "substrate height"));
+  microstrip.push_back(layers);
+  microstrip.push_back(mask);
   microstrip.push_back(length("cover", "cover", "a grounded shield this far above the substrate's top"));
-  microstrip.push_back(
-      length("above", "above", "dielectric (the same er) this thick over the substrate, burying the strip"));
+  microstrip.push_back(length("above", "above", "dielectric this thick over the substrate, burying the strip"));
+  microstrip.push_back(cli::number("above-er", "above_er", cli::quantity::plain(),
+                                   "the er of --above's dielectric (default: that of the substrate's top layer)")
+                           .at_least(1));
 
   std::vector<cli::Option> stripline = pair_options();
-  stripline.push_back(length("h", "H", "ground-plane spacing").needed());
+  stripline.push_back(length("h", "H", "ground-plane spacing"));
+  stripline.push_back(cli::text("layers", "the dielectric between the ground planes as layers HEIGHT:ER from the "
+                                          "bottom up, such as 0.2:3.66,0.2:3.5 for a core and a prepreg (instead "
+                                          "of --h and --er)"));
   stripline.push_back(cli::number("offset", "offset", cli::quantity::millimetres(),
                                   "the strip's centre this far above the midplane (negative: below)"));
 
   std::vector<cli::Option> cpw = {
       length("w", "W", "centre strip width").needed(), length("s", "S", "gap on each side of the centre strip").needed(),
-      length("h", "H", "substrate height").needed(),
+      length("h", "H", "substrate height"), layers, mask,
       cli::flag("grounded", "conductor-backed: a ground plane under the substrate"),
       length("ground-width", "G", "width of each coplanar ground (default: unbounded)")};
 
   std::vector<cli::Option> coplanar = {
       length("wa", "Wa", "width of strip a").needed(), length("wb", "Wb", "width of strip b (equal to --wa)").needed(),
       length("s", "S", "gap between the strips").needed(),
-      length("h", "H", "substrate height (default: a dielectric half-space)")};
+      length("h", "H", "substrate height (default: a dielectric half-space)"), layers, mask};
 
   program.commands = {
       structure_command("microstrip",

@@ -152,6 +152,27 @@ TEST(TracecalcSolve, GeometriesTheSolverCannotMeshAreUsageErrors) {
        "tracecalc solve microstrip: --w 0 is out of range: it must be above 0 mm"},
       {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--accuracy", "0"},
        "tracecalc solve microstrip: --accuracy 0 is out of range: it must be from 0.001 to 10"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6"},
+       "tracecalc solve microstrip: needs --er, the relative permittivity of the dielectric"},
+      {{"solve", "coplanar", "--wa", "1", "--wb", "1", "--s", "0.3"},
+       "tracecalc solve coplanar: needs --er, the relative permittivity of the dielectric"},
+      {{"solve", "microstrip", "--w", "1", "--er", "4.4"},
+       "tracecalc solve microstrip: needs --h, or the layers of --layers"},
+      {{"solve", "microstrip", "--w", "1", "--layers", "0.8:4.4,0.8"},
+       "tracecalc solve microstrip: --layers '0.8:4.4,0.8': each layer is HEIGHT:ER, such as 0.2:4.4,0.1:3.9 from "
+       "the bottom up"},
+      {{"solve", "microstrip", "--w", "1", "--layers", "0.8:4.4,0.8:0.5"},
+       "tracecalc solve microstrip: --layers: a layer's er 0.5 must be at least 1"},
+      {{"solve", "microstrip", "--w", "1", "--layers", "0.8:4.4", "--h", "1"},
+       "tracecalc solve microstrip: --layers gives every layer's height and er: leave out --h and --er"},
+      {{"solve", "microstrip", "--w", "1", "--layers", "1nH:4.4"},
+       "tracecalc solve microstrip: --layers '1nH:4.4': '1nH' takes a length (m), not H"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--mask", "20um"},
+       "tracecalc solve microstrip: --mask '20um' is THICKNESS:ER, such as 20um:3.5"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--mask", "20um:3.5", "--above", "0.1"},
+       "tracecalc solve microstrip: --mask and --above: a strip buried under a dielectric has no mask on it"},
+      {{"solve", "microstrip", "--w", "1", "--h", "1.6", "--er", "4.4", "--above-er", "3"},
+       "tracecalc solve microstrip: --above-er is the er of --above's dielectric: give --above too"},
   };
   for (const UsageCase& c : kUsage) {
     SCOPED_TRACE(cli::testing::command_line_text(c.arguments));
@@ -181,6 +202,49 @@ TEST(TracecalcSolve, ASolveOutOfTimeFailsItsRowWithTheReason) {
   EXPECT_FALSE(row.contains("Zo_ohm"));
   EXPECT_NE(row.at("error").get<std::string>().find("the field solve ran out of time"), std::string::npos)
       << row.dump();
+}
+
+TEST(TracecalcSolve, ABatchRowWithoutErFailsThatRowOnly) {
+  const auto run = tracecalc({"solve", "microstrip", "--input", "-", "--accuracy", "1", "--json"},
+                             "w,h,er\n3,1.6,4.4\n3,1.6,\n1,0.5,2.2\n");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const Json rows = Json::parse(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  EXPECT_TRUE(rows.at(0).contains("Zo_ohm")) << rows.at(0).dump();
+  EXPECT_NE(rows.at(1).at("error").get<std::string>().find("needs --er"), std::string::npos) << rows.at(1).dump();
+  EXPECT_TRUE(rows.at(2).contains("Zo_ohm")) << rows.at(2).dump();
+}
+
+TEST(TracecalcSolve, ATimeLimitBeyondTheClocksRangeIsNoLimit) {
+  const auto run = tracecalc({"solve", "microstrip", "--w", "3", "--h", "1.6", "--er", "4.4", "--accuracy", "1",
+                              "--time-limit", "1e10", "--json"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_TRUE(row.contains("Zo_ohm")) << row.dump();
+}
+
+TEST(TracecalcSolve, AStackIsSolvedAsItsLayers) {
+  // A thin strip midway between the ground planes of a core and a prepreg:
+  // the midplane beside the strip carries no normal field, so C is the mean
+  // of the two fillings, eff = (2.2 + 4.4)/2 and Zo is Cohn's at that er.
+  const auto run = tracecalc({"solve", "stripline", "--w", "1", "--layers", "1mm:2.2,1:4.4", "--accuracy", "0.2",
+                              "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json row = Json::parse(run.out).at(0);
+  EXPECT_EQ(row.at("layers"), "1mm:2.2,1:4.4");
+  EXPECT_NEAR(row.at("eff").get<double>() / 3.3, 1.0, 2e-3);
+  EXPECT_NEAR(row.at("Zo_ohm").get<double>() / cohn_stripline(1.0, 2.0, 3.3), 1.0, 2e-3);
+
+  // The same microstrip with and without a mask of air.
+  const auto plain = tracecalc({"solve", "microstrip", "--w", "1", "--h", "0.5", "--er", "3.5", "--t", "35um", "--json"});
+  const auto air = tracecalc({"solve", "microstrip", "--w", "1", "--h", "0.5", "--er", "3.5", "--t", "35um",
+                              "--mask", "25um:1", "--json"});
+  const auto mask = tracecalc({"solve", "microstrip", "--w", "1", "--h", "0.5", "--er", "3.5", "--t", "35um",
+                               "--mask", "25um:3.8", "--json"});
+  ASSERT_EQ(plain.status + air.status + mask.status, 0) << plain.err << air.err << mask.err;
+  const double Zo = Json::parse(plain.out).at(0).at("Zo_ohm").get<double>();
+  EXPECT_NEAR(Json::parse(air.out).at(0).at("Zo_ohm").get<double>() / Zo, 1.0, 2e-3);
+  EXPECT_LT(Json::parse(mask.out).at(0).at("Zo_ohm").get<double>(), Zo * (1.0 - 4e-3));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The terminal page: one program at a time in an 80 x 25 xterm.js terminal.
+// The terminal page: one program at a time in an xterm.js terminal of 25
+// rows and 80, 132 or 200 columns (the choice beside it, remembered), so
+// that a wide table of a command line shows unwrapped. Each program keeps
+// its own command line in the field.
 // The text programs read cooked lines, as from a terminal: the page echoes
 // what is typed, erases with Backspace, hands the line over at Enter and
 // ends the input at Ctrl-D on an empty line. matchchart takes raw keys and
@@ -9,9 +12,37 @@
 const kPrograms = ['matchchart', 'tracecalc', 'carmix', 'lumpcalc', 'lossnet', 'twotone', 'qpoint'];
 const kFullScreen = new Set(['matchchart']);
 
-const term = new Terminal({ cols: 80, rows: 25, convertEol: true, scrollback: 5000,
-                            fontFamily: 'DejaVu Sans Mono, monospace', fontSize: 15, cursorBlink: false });
+// Wider terminals take a smaller font, so that 132 columns fit a common
+// window; 200 scroll sideways in their box where the window is narrower.
+const kColumns = { 80: 15, 132: 13, 200: 11 };
+const kColumnsKey = 'rfkit-terminal-columns';
+function savedColumns() {
+  let n = 80;
+  try { n = Number(localStorage.getItem(kColumnsKey)) || 80; } catch (e) { n = 80; }
+  return n in kColumns ? n : 80;
+}
+const columnChoice = document.getElementById('columns');
+columnChoice.value = String(savedColumns());
+const term = new Terminal({ cols: savedColumns(), rows: 25, convertEol: true, scrollback: 5000,
+                            fontFamily: 'DejaVu Sans Mono, monospace', fontSize: kColumns[savedColumns()], cursorBlink: false });
 term.open(document.getElementById('terminal'));
+columnChoice.addEventListener('change', () => {
+  const n = Number(columnChoice.value);
+  try { localStorage.setItem(kColumnsKey, String(n)); } catch (e) { /* not kept: private window */ }
+  term.options.fontSize = kColumns[n];
+  term.resize(n, 25);
+});
+
+// The command line typed for each program, shown again when it is chosen.
+const argumentsField = document.getElementById('arguments');
+const commandLines = new Map();
+let fieldProgram = null;
+argumentsField.addEventListener('input', () => { if (fieldProgram) commandLines.set(fieldProgram, argumentsField.value); });
+function showCommandLineOf(program) {
+  if (program === fieldProgram) return;
+  fieldProgram = program;
+  argumentsField.value = commandLines.get(program) || '';
+}
 
 const statusLine = document.getElementById('status');
 const encoder = new TextEncoder();
@@ -122,6 +153,7 @@ async function start(program, args = [], { echo = true, files = givenFiles, slee
   state.echo = echo;
   state.sleepScale = sleepScale;
   run = state;
+  showCommandLineOf(program);
   term.reset();
   document.querySelectorAll('#programs button').forEach((b) => b.classList.toggle('chosen', b.textContent === program));
   statusLine.textContent = 'loading ' + program + ' ...';
@@ -206,7 +238,7 @@ for (const p of kPrograms) {
 document.getElementById('restart').addEventListener('click', () => start(run ? run.program : chosen()));
 document.getElementById('command-line').addEventListener('submit', (e) => {
   e.preventDefault();
-  const text = document.getElementById('arguments').value.trim();
+  const text = argumentsField.value.trim();
   const args = text ? text.match(/"[^"]*"|\S+/g).map((a) => a.replace(/^"|"$/g, '')) : [];
   start(run ? run.program : chosen(), args);
 });
@@ -243,6 +275,14 @@ window.rfkit = {
     }
     while (out.length && out[out.length - 1] === '') out.pop();
     return out;
+  },
+  /// The columns and how many rows of the buffer continue a wrapped line.
+  columns: () => term.cols,
+  wrapped: () => {
+    const buffer = term.buffer.active;
+    let n = 0;
+    for (let i = 0; i < buffer.length; ++i) if (buffer.getLine(i).isWrapped) ++n;
+    return n;
   },
   screen: () => {
     const buffer = term.buffer.active;

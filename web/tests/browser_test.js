@@ -12,16 +12,29 @@ const { serve } = require('../serve.js');
 const { readCase, difference, visible } = require('./transcript_case.js');
 const { runNative } = require('./native_program.js');
 const { execFileSync } = require('child_process');
+const { satisfies } = require('./node_engines.js');
 
+// A Node older than the pinned playwright-core takes would end in its own
+// message; the browser part is skipped instead, naming the reason and the fix
+// (web/tests/node_engines.js fails the set-up where the pin itself is wrong).
 let chromium;
 try {
+  const driver = JSON.parse(fs.readFileSync(path.join(__dirname, '../node_modules/playwright-core/package.json'), 'utf8'));
+  const needs = (driver.engines || {}).node;
+  if (needs && !satisfies(process.versions.node, needs)) {
+    console.log(`SKIPPED: playwright-core ${driver.version} needs Node ${needs}, this is Node ${process.versions.node}: ` +
+                'install a newer nodejs, or pin a playwright-core that takes this Node in web/package-lock.json');
+    process.exit(77);
+  }
   ({ chromium } = require('playwright-core'));
 } catch (e) {
   console.log('SKIPPED: playwright-core is not installed (run npm ci in web/)');
   process.exit(77);
 }
 
-const kBrowser = process.env.RFKIT_CHROMIUM || '/usr/bin/chromium';
+// Debian's chromium, or Ubuntu's name for it.
+const kBrowser = process.env.RFKIT_CHROMIUM ||
+  ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p)) || '/usr/bin/chromium';
 const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
 
@@ -128,45 +141,216 @@ async function matchchartCase(page, c) {
   return report;
 }
 
-/// The line page with the values typed into its form, against the native
-/// command line's JSON: the same rows, value for value.
+/// The data rows of a native tracecalc table (after its heads and units), as
+/// words: the reference for the page's cells, printed by C's %.6g.
+const tableRows = (text, count) => text.split('\n').slice(2, 2 + count).map((l) => l.trim().split(/\s+/));
+
+/// The line page with the values typed into its form (or files picked),
+/// against the native command line: the same JSON rows value for value, the
+/// cells the native table's six-digit texts, the full values in tooltips, in
+/// what is copied and in the CSV and JSON offered; a wide table scrolls in
+/// its box with its first column in view.
 async function linePage(page, address, native, outputFolder) {
+  const ownLaminates = '# a laminate of the test\nname,er,tand,f_GHz,heights_mm,description\nTESTBOARD,3.2,0.004,5,0.5 1,a board of the test\n';
+  const cases = 'w,h,er\n1,0.8,3.5\n2.5,1.6,4.4\n';
   const kCases = [
     { structure: 'microstrip', values: { w: '3', h: '1.6', er: '4.4' } },
     { structure: 'microstrip', values: { zo: '50', h: '1.6', er: '4.4' } },
     { structure: 'stripline', values: { w: '0.5', h: '1.6mm', er: '2.2' } },
     { structure: 'microstrip', values: { w: '1:3:1', h: '62mil', er: '3.66', f: '2.4GHz' } },
+    { structure: 'microstrip', values: { zo: '50', h: '0.508', substrate: 'RO4350B', f: '2.4GHz', len: '10' }, shot: 'line-substrate.png' },
+    { structure: 'microstrip', values: { zo: '50', h: '1.6', er: '4.4', t: '0.035', tand: '0.02', rough: '1um', f: '1:20:1', deg: '90' },
+      wide: true, shot: 'line-wide.png',
+      headings: { H_mm: ['H', 'mm'], Zo_target_ohm: ['Zo_target', 'Ω'], alpha_c_dB_per_m: ['alpha_c', 'dB/m'], delta_um: ['delta', 'µm'],
+                  L_nH_per_m: ['L', 'nH/m'], eff_f: ['eff_f', ''], delay_ps: ['delay', 'ps'], model: ['model', ''] } },
+    { structure: 'cpw', values: { w: '0.5', s: '0.2', h: '0.8', er: '4.4', grounded: true, t: '0.035', f: '5' } },
+    { structure: 'solve microstrip', values: { w: '3', h: '1.6', er: '4.4', t: '0.035' }, solve: true, shot: 'line-solve.png',
+      headings: { Zo_error_pct: ['Zo_error', '%'], C_pF_per_m: ['C', 'pF/m'], nodes: ['nodes', ''] } },
+    { structure: 'solve stripline', values: { w: '1', h: '2', er: '2.2', offset: '0.3' }, solve: true },
+    { structure: 'microstrip', values: { w: '1', h: '0.5', er: '3.5', verify: true }, solve: true },
+    { structure: 'microstrip', values: { zo: '50', h: '1', substrate: 'TESTBOARD' }, files: { substrates: { name: 'my boards.csv', text: ownLaminates } } },
+    { structure: 'microstrip', values: {}, files: { input: { name: 'cases.csv', text: cases } } },
   ];
   let report = '';
   await page.goto(address + 'line.html');
   await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+  const structures = await page.evaluate(() => Array.from(document.querySelectorAll('#structure option'), (o) => o.value));
+  for (const want of ['microstrip', 'stripline', 'cpw', 'coplanar', 'solve microstrip', 'solve stripline', 'solve cpw', 'solve coplanar'])
+    if (!structures.includes(want)) report += `line page: no structure "${want}" to choose (it offers ${structures.join(', ')})\n`;
   for (const c of kCases) {
     await page.selectOption('#structure', c.structure);
-    await page.waitForFunction((s) => document.getElementById('command').textContent.startsWith('tracecalc ' + s), c.structure);
-    for (const [name, value] of Object.entries(c.values)) await page.fill(`#options input[name="${name}"]`, value);
+    await page.waitForFunction((s) => document.getElementById('command').textContent.startsWith(`tracecalc ${s} --json`) &&
+                               document.querySelector('#options input'), c.structure);
+    const files = {};
+    for (const [name, file] of Object.entries(c.files || {})) {
+      await page.setInputFiles(`#options input[name="${name}"]`, { name: file.name, mimeType: 'text/csv', buffer: Buffer.from(file.text) });
+      files[name] = await page.evaluate((n) => new Promise((resolve) => {
+        const look = () => { const m = / --(\S+) (\S+)/g; const t = document.getElementById('command').textContent;
+          for (const x of t.matchAll(m)) if (x[1] === n) { resolve(x[2]); return; } setTimeout(look, 10); };
+        look();
+      }), name);
+    }
+    for (const [name, value] of Object.entries(c.values)) {
+      if (value === true) await page.check(`#options input[name="${name}"]`);
+      else await page.fill(`#options input[name="${name}"]`, value);
+    }
+    if (c.solve && await page.isHidden('#solve')) report += `line page, ${c.structure}: no Solve button\n`;
+    if (c.solve) await page.click('#solve');
     // The page runs its options in the form's order; the native run takes the same command.
-    await page.waitForFunction((values) => {
-      const shown = document.getElementById('command').textContent;
-      return document.body.dataset.shownCommand === shown &&
-             Object.entries(values).every(([n, v]) => shown.includes(`--${n} ${v}`));
-    }, c.values, { timeout: 20000 });
+    try {
+      await page.waitForFunction((values) => {
+        const shown = document.getElementById('command').textContent;
+        return document.body.dataset.shownCommand === shown &&
+               Object.entries(values).every(([n, v]) => shown.includes(v === true ? `--${n}` : `--${n} ${v}`));
+      }, c.values, { timeout: 60000 });
+    } catch (e) {
+      const state = await page.evaluate(() => [document.getElementById('command').textContent, document.getElementById('message').textContent]);
+      report += `line page, ${c.structure} ${JSON.stringify(c.values)}: no rows shown within 60 s (${state.join(': ')})\n`;
+      continue;
+    }
     const command = await page.evaluate(() => document.getElementById('command').textContent);
     const args = command.split(' ').slice(1, -1);
-    const shown = await page.evaluate(() => JSON.parse(document.body.dataset.rows || 'null'));
-    const cells = await page.evaluate(() => Array.from(document.querySelectorAll('#line-results tbody td')).map((td) => td.textContent));
-    let expected = null;
-    try {
-      expected = JSON.parse(execFileSync(path.join(native, 'tracecalc'), args.concat(['--json'])).toString());
-    } catch (e) {
-      expected = e.stdout ? JSON.parse(e.stdout.toString()) : null;
+    const nativeFiles = Object.fromEntries(Object.entries(c.files || {}).map(([n, f]) => [files[n], f.text]));
+    const label = `line page, ${command}`;
+    if (c.files && Object.keys(c.files).some((n) => !args.includes(files[n]))) report += `${label}: a picked file is not in the command\n`;
+    const run = (extra) => runNative(native, 'tracecalc', args.concat(extra), nativeFiles);
+    const json = run(['--json']), csv = run(['--csv']), text = run([]);
+    const expected = json.stdout ? JSON.parse(json.stdout) : null;
+    const shown = await page.evaluate(() => ({
+      rows: JSON.parse(document.body.dataset.rows || 'null'),
+      cells: Array.from(document.querySelectorAll('#line-results tbody tr'), (tr) => Array.from(tr.cells, (td) => [td.textContent, td.title])),
+      headings: Object.fromEntries(Array.from(document.querySelectorAll('#line-results th'), (th) =>
+        [th.dataset.key, [th.firstChild.textContent, th.querySelector('.unit').textContent.replace('\u00a0', '')]])),
+    }));
+    if (!expected || expected.length === 0) { report += `${label}: the native run gave no rows (${json.stderr.trim()})\n`; continue; }
+    if (JSON.stringify(shown.rows) !== JSON.stringify(expected)) {
+      report += `${label}:\n  shown    ${JSON.stringify(shown.rows)}\n  expected ${JSON.stringify(expected)}\n`;
+      continue;
     }
-    if (JSON.stringify(shown) !== JSON.stringify(expected)) {
-      report += `line page, ${command}:\n  shown    ${JSON.stringify(shown)}\n  expected ${JSON.stringify(expected)}\n`;
-    } else if (!expected.every((row) => Object.values(row).every((v) => cells.includes(String(v))))) {
-      report += `line page, ${command}: the table does not show every value\n`;
+    // Each row's cells are the native table's texts of that row.
+    const nativeCells = tableRows(text.stdout, expected.length);
+    shown.cells.forEach((cells, i) => {
+      const texts = cells.map(([t]) => t).filter(Boolean).join(' ').split(/\s+/);
+      if (JSON.stringify(texts) !== JSON.stringify(nativeCells[i]))
+        report += `${label}: row ${i + 1} shows ${texts.join(' ')}\n  where the command line's table shows ${nativeCells[i].join(' ')}\n`;
+      const full = Object.values(expected[i]).filter((v) => typeof v === 'number').map(String);
+      const titles = cells.map(([, t]) => t).filter(Boolean);
+      for (const v of full) if (!titles.includes(v) && !cells.some(([t]) => t === v)) report += `${label}: row ${i + 1} keeps ${v} in no tooltip\n`;
+    });
+    for (const [key, [name, unit]] of Object.entries(c.headings || {})) {
+      const got = shown.headings[key];
+      if (!got || got[0] !== name || got[1] !== unit) report += `${label}: column ${key} is headed ${JSON.stringify(got)}, not ${name} ${unit}\n`;
+    }
+    // The downloads are the command line's JSON and CSV, byte for byte (the
+    // CSV is made when first asked for).
+    await page.click('#downloads a[data-file$=".csv"]');
+    await page.waitForFunction(() => document.querySelector('#downloads a[data-file$=".csv"]').dataset.made === 'yes');
+    const offered = await page.evaluate(async () => {
+      const out = {};
+      for (const a of document.querySelectorAll('#downloads a')) out[a.dataset.file.replace(/^.*\./, '')] = await (await fetch(a.href)).text();
+      return out;
+    });
+    if (offered.json !== Buffer.from(json.stdout, 'latin1').toString('utf8')) report += `${label}: the JSON offered is not the command line's\n`;
+    if (offered.csv !== Buffer.from(csv.stdout, 'latin1').toString('utf8')) report += `${label}: the CSV offered is not the command line's\n${offered.csv}\n${csv.stdout}\n`;
+    // A copy of the table's body gives the full values.
+    const copied = await page.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.querySelector('#line-results tbody'));
+      document.getSelection().removeAllRanges();
+      document.getSelection().addRange(range);
+      const event = new ClipboardEvent('copy', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+      document.dispatchEvent(event);
+      document.getSelection().removeAllRanges();
+      return event.clipboardData.getData('text/plain');
+    });
+    const keys = [...new Set(expected.flatMap((row) => Object.keys(row)))];
+    const wantCopy = expected.map((row) => keys.map((k) => (row[k] === undefined ? '' : String(row[k]))).join('\t')).join('\n') + '\n';
+    if (copied !== wantCopy) report += `${label}: a copy of the table gives\n${copied}\n  not the full values\n${wantCopy}\n`;
+    if (c.wide) {
+      // The table scrolls inside its box; the page itself does not widen, and
+      // the first column and the heads stay in view when the box scrolls.
+      const fit = await page.evaluate(() => {
+        const box = document.getElementById('results');
+        box.scrollLeft = box.scrollWidth;
+        box.scrollTop = box.scrollHeight;
+        const first = document.querySelector('#line-results tbody tr:last-child td');
+        const head = document.querySelector('#line-results th');
+        const b = box.getBoundingClientRect(), f = first.getBoundingClientRect(), h = head.getBoundingClientRect();
+        const form = document.getElementById('line-form').getBoundingClientRect();
+        return { scrolls: box.scrollWidth > box.clientWidth && box.scrollHeight > box.clientHeight,
+                 pageWidth: document.documentElement.scrollWidth, window: window.innerWidth,
+                 firstInView: f.left >= b.left - 1 && f.right <= b.right, headInView: h.top >= b.top - 1 && h.top < b.top + 5,
+                 formInView: form.top >= 0 && form.left >= 0 && form.right <= window.innerWidth };
+      });
+      if (!fit.scrolls) report += `${label}: the wide table does not scroll inside its box\n`;
+      if (fit.pageWidth > fit.window) report += `${label}: the page is ${fit.pageWidth} px wide in a ${fit.window} px window\n`;
+      if (!fit.firstInView || !fit.headInView) report += `${label}: scrolled, the first column or the heads leave the box (${JSON.stringify(fit)})\n`;
+      if (!fit.formInView) report += `${label}: the form is out of view beside the table\n`;
+      await page.screenshot({ path: path.join(outputFolder, 'line-wide-scrolled.png') });
+      // Other digits on request: C's printf %.4g of the full values, or the full values.
+      for (const [choice, digits] of [['4', 4], ['0', 0], ['6', 6]]) {
+        await page.selectOption('#digits', choice);
+        const pairs = await page.evaluate(() => Array.from(document.querySelectorAll('#line-results td[data-number]'), (td) => [td.textContent, td.dataset.full]));
+        const fulls = pairs.map(([, f]) => f);
+        const want = digits === 0 ? fulls : execFileSync('printf', [`%.${digits}g\n`].concat(fulls), { env: { LC_ALL: 'C' } }).toString().trim().split('\n');
+        const wrong = pairs.findIndex(([t], i) => t !== want[i]);
+        if (!pairs.length || wrong >= 0) report += `${label}: with ${choice} digits a cell shows ${pairs[wrong] && pairs[wrong][0]}, not ${want[wrong]}\n`;
+      }
+      await page.evaluate(() => { const box = document.getElementById('results'); box.scrollLeft = 0; box.scrollTop = 0; });
+    }
+    if (c.shot) await page.screenshot({ path: path.join(outputFolder, c.shot) });
+    // Files picked stay with the structure; clear them for the next case.
+    for (const name of Object.keys(c.files || {})) await page.setInputFiles(`#options input[name="${name}"]`, []);
+    for (const [name, value] of Object.entries(c.values)) {
+      if (value === true) await page.uncheck(`#options input[name="${name}"]`);
+      else await page.fill(`#options input[name="${name}"]`, '');
     }
   }
   await page.screenshot({ path: path.join(outputFolder, 'line.png'), fullPage: true });
+  return report;
+}
+
+/// tracecalc's command line in the terminal page: a laminate of the shipped
+/// table, a table wider than 132 columns shown unwrapped at 200 columns (the
+/// choice kept over a reload), the native program's bytes; and each program
+/// keeps its own command line in the field.
+async function terminalWide(page, address, native, outputFolder) {
+  let report = '';
+  const running = () => page.waitForFunction(() => document.getElementById('status').textContent.includes('running') ||
+                                                  document.getElementById('status').textContent.includes('ended'));
+  await page.goto(address + 'index.html?program=tracecalc');
+  await running();
+  await page.selectOption('#columns', '200');
+  const text = 'microstrip --zo 50 --h 0.508 --substrate RO4350B --f 2.4 --deg 90';
+  await page.fill('#arguments', text);
+  await page.click('#command-line button');
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('ended'), null, { timeout: 30000 });
+  const expected = runNative(native, 'tracecalc', text.split(' '), {});
+  const widest = Math.max(...expected.stdout.split('\n').map((l) => l.length));
+  if (widest <= 132) report += `the wide case is only ${widest} columns wide\n`;
+  const shown = await page.evaluate(() => ({ stdout: window.rfkit.stdout(), lines: window.rfkit.lines(), wrapped: window.rfkit.wrapped(),
+                                             columns: window.rfkit.columns(), status: document.getElementById('status').textContent }));
+  if (shown.stdout !== expected.stdout) report += `tracecalc ${text} in the terminal page writes\n${shown.stdout}\nwhere the native one writes\n${expected.stdout}\n`;
+  if (!/exit status 0/.test(shown.status)) report += `tracecalc ${text} in the terminal page: ${shown.status}\n`;
+  const lines = shown.lines.map((l) => l.replace(/\s+$/, ''));
+  if (JSON.stringify(lines) !== JSON.stringify(shownLines(expected.stdout))) report += `the terminal page shows other lines for tracecalc ${text}\n`;
+  if (shown.columns !== 200 || shown.wrapped !== 0) report += `at 200 columns the terminal has ${shown.columns} and wraps ${shown.wrapped} rows of a ${widest}-column table\n`;
+  await page.screenshot({ path: path.join(outputFolder, 'terminal-wide.png') });
+  // Another program's field is its own; coming back gives the text again.
+  await page.click('#programs button:text-is("lossnet")');
+  await running();
+  const other = await page.inputValue('#arguments');
+  if (other !== '') report += `lossnet's command line field shows tracecalc's "${other}"\n`;
+  await page.click('#programs button:text-is("tracecalc")');
+  await running();
+  const back = await page.inputValue('#arguments');
+  if (back !== text) report += `tracecalc's command line field shows "${back}" on coming back, not "${text}"\n`;
+  await page.reload();
+  await running();
+  const kept = await page.evaluate(() => [document.getElementById('columns').value, window.rfkit.columns()]);
+  if (kept[0] !== '200' || kept[1] !== 200) report += `after a reload the terminal has ${kept[1]} columns (choice ${kept[0]}), not the 200 chosen\n`;
+  await page.selectOption('#columns', '80');
+  if (await page.evaluate(() => window.rfkit.columns()) !== 80) report += 'the terminal does not go back to 80 columns\n';
   return report;
 }
 
@@ -296,6 +480,8 @@ async function main() {
   });
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  // The server's content policy must not refuse anything the pages do.
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push('refused by the content policy: ' + m.text()); });
 
   const started = Date.now();
   await page.goto(address + 'index.html');
@@ -364,6 +550,10 @@ async function main() {
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('a file given to the terminal page is fitted and loaded by matchchart there');
   }
 
+  if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
+    const report = await terminalWide(page, address, native, outputFolder);
+    if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the terminal page shows a laminate\'s 200-column table unwrapped, and each program keeps its command line');
+  }
   if (native && fs.existsSync(path.join(native, 'tracecalc'))) {
     const report = await linePage(page, address, native, outputFolder);
     if (report) { ++failed; console.log('FAIL ' + report); } else console.log('the line page gives the command line\'s numbers');

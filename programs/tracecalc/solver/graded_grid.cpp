@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace tracecalc::solver {
@@ -101,10 +102,22 @@ std::vector<double> graded_grid(std::vector<GridKey> keys, double density, doubl
     samples.push_back(b);
     cumulative.assign(samples.size(), 0.0);
     for (std::size_t n = 0; n + 1 < samples.size(); ++n) {
-      const double h = spacing(grading, 0.5 * (samples[n] + samples[n + 1]), c, c * span);
-      cumulative[n + 1] = cumulative[n] + (samples[n + 1] - samples[n]) / h;
+      const double width = samples[n + 1] - samples[n];
+      // Near a key far from the origin the finest samples can round onto the
+      // key itself: such an interval has no width and adds nothing, and its
+      // spacing is taken at its outer end, where it is not zero.
+      if (!(width > 0.0)) {
+        cumulative[n + 1] = cumulative[n];
+        continue;
+      }
+      double h = spacing(grading, 0.5 * (samples[n] + samples[n + 1]), c, c * span);
+      if (!(h > 0.0)) h = std::max(spacing(grading, samples[n], c, c * span), spacing(grading, samples[n + 1], c, c * span));
+      cumulative[n + 1] = cumulative[n] + width / h;
     }
     const double total = cumulative.back();
+    if (!(total <= double(kMaxLinesPerAxis)))
+      throw GridTooLarge("the cross-section needs more than " + std::to_string(kMaxLinesPerAxis) +
+                         " grid lines across one axis: its features differ too much in size");
     const int count = std::max(1, int(std::ceil(total - 1e-9)));
     std::size_t n = 0;
     for (int m = 1; m < count; ++m) {

@@ -6,6 +6,8 @@
 // family, as extrapolation over mesh densities needs.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 namespace tracecalc::solver {
@@ -16,13 +18,23 @@ struct GridKey {
   bool far = false;   ///< a far boundary: no length for the keys near it
 };
 
+/// The most lines one axis may take: far beyond any grid the solver would
+/// factorize, and small enough to count in an int.
+inline constexpr std::size_t kMaxLinesPerAxis = 10'000'000;
+
+/// An axis that would need more than kMaxLinesPerAxis lines.
+struct GridTooLarge : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// The sorted grid lines from the first key to the last. Keys closer than a
 /// billionth of the span are one key (graded if any of them is). A graded
 /// key's local length is its distance to the nearest other key that is not a
 /// far boundary, at most
 /// max_scale (the finest feature across the other axis: a corner needs fine
 /// lines both ways). density > 0; a larger one gives proportionally finer
-/// spacing everywhere.
+/// spacing everywhere. Throws GridTooLarge rather than build an axis beyond
+/// kMaxLinesPerAxis.
 std::vector<double> graded_grid(std::vector<GridKey> keys, double density, double max_scale);
 
 /// The smallest distance from a graded key to its nearest other key (the

@@ -70,5 +70,25 @@ TEST(GradedGrid, FinestFeatureIsTheShortestDistanceFromAGradedKey) {
   EXPECT_TRUE(std::isinf(finest_feature({{0.0, false}, {1.0, false}})));
 }
 
+TEST(GradedGrid, ANarrowSegmentFarFromTheOriginIsGradedAsOneNearIt) {
+  // A gap of 0.2 at 800: the finest samples of the segment lie closer to its
+  // ends than a double can tell apart there, which must not cost the gap its
+  // lines (nor give an infinite count).
+  auto lines_in_gap = [](double at) {
+    const std::vector<GridKey> keys{{0.0, false}, {at, true}, {at + 0.2, true}, {at + 4000.0, false, true}};
+    const std::vector<double> g = graded_grid(keys, 4.0, 0.2);
+    for (std::size_t i = 1; i < g.size(); ++i) EXPECT_LT(g[i - 1], g[i]);
+    return std::count_if(g.begin(), g.end(), [at](double x) { return x > at && x < at + 0.2; });
+  };
+  const auto near = lines_in_gap(1.0);
+  ASSERT_GT(near, 5);
+  EXPECT_NEAR(double(lines_in_gap(800.0)), double(near), 0.1 * double(near));
+}
+
+TEST(GradedGrid, AnAxisBeyondItsLimitIsRefusedBeforeItIsBuilt) {
+  const std::vector<GridKey> keys{{0.0, false}, {1.0, true}, {2.0, false}};
+  EXPECT_THROW(graded_grid(keys, 1e9, 1.0), GridTooLarge);
+}
+
 }  // namespace
 }  // namespace tracecalc::solver

@@ -66,7 +66,8 @@ std::size_t grid_nodes(const CrossSection& section, double density) {
   return g.x.size() * g.y.size();
 }
 
-HalfCapacitance solve_half_capacitance(const CrossSection& s, double density) {
+HalfCapacitance solve_half_capacitance(const CrossSection& s, double density, const std::function<bool()>& stop) {
+  const auto stopped = [&] { return stop && stop(); };
   const Grid g = grid_of(s, density);
   const std::size_t nx = g.x.size(), ny = g.y.size();
   if (nx < 2 || ny < 2) throw std::runtime_error("the cross-section has no area to mesh");
@@ -181,8 +182,10 @@ HalfCapacitance solve_half_capacitance(const CrossSection& s, double density) {
   result.nodes = nx * ny;
   result.unknowns = std::size_t(count);
   if (count == 0) throw std::runtime_error("the cross-section has no free node to solve for");
+  if (stopped()) return result;
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> solver;
   result.air = energy_capacitance(false, solver, true);
+  if (stopped()) return result;
   // One permittivity everywhere (stripline) scales the air solution exactly.
   const bool homogeneous =
       std::all_of(cell_er.begin(), cell_er.end(), [&](double er) { return er == cell_er.front(); });

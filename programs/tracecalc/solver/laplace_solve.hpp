@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "programs/tracecalc/solver/cross_section.hpp"
@@ -25,7 +26,11 @@ struct HalfCapacitance {
 std::size_t grid_nodes(const CrossSection& section, double density);
 
 /// Solves at the given grid density. Throws std::runtime_error when the
-/// sparse factorization fails (a message saying so).
-HalfCapacitance solve_half_capacitance(const CrossSection& section, double density);
+/// sparse factorization fails (a message saying so). `stop`, where given, is
+/// asked between the steps of the solve (the matrices, the factorization in
+/// air, the one with the dielectrics); when it answers true the solve ends at
+/// once and the result is not to be used.
+HalfCapacitance solve_half_capacitance(const CrossSection& section, double density,
+                                       const std::function<bool()>& stop = {});
 
 }  // namespace tracecalc::solver

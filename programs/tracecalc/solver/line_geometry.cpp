@@ -28,7 +28,33 @@ std::string text(double v) {
   return s.str();
 }
 
+/// The layers of the stack as blocks from y = 0 up, x from 0 to x_far.
+void add_stack(CrossSection& s, const LineGeometry& g) {
+  double y = 0.0;
+  for (const Layer& layer : dielectric_stack(g)) {
+    s.dielectrics.push_back({{0.0, s.x_far, y, y + layer.height}, layer.er});
+    y += layer.height;
+  }
+}
+
+/// The solder mask over the face at y = face: a layer on the bare face and
+/// a coat round every conductor standing on it, added after them so that
+/// the mask wins where it lies.
+void add_mask(CrossSection& s, const LineGeometry& g, double face) {
+  if (!(g.mask > 0.0)) return;
+  s.dielectrics.push_back({{0.0, s.x_far, face, face + g.mask}, g.mask_er});
+  for (const Conductor& c : s.conductors) {
+    const double x0 = std::max(0.0, c.block.x0 - g.mask), x1 = std::min(s.x_far, c.block.x1 + g.mask);
+    s.dielectrics.push_back({{x0, x1, face, c.block.y1 + g.mask}, g.mask_er});
+  }
+}
+
 }  // namespace
+
+std::vector<Layer> dielectric_stack(const LineGeometry& g) {
+  if (!g.layers.empty()) return g.layers;
+  return {{g.H, g.er}};
+}
 
 bool is_pair(Structure s) { return s == Structure::CoupledMicrostrip || s == Structure::CoupledStripline; }
 
@@ -54,12 +80,12 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       s.y_top = g.H;
       s.ground_bottom = s.ground_top = true;
       s.conductors.push_back({{x0, x1, yc - g.t / 2.0, yc + g.t / 2.0}, 1.0});
-      s.dielectrics.push_back({{0.0, s.x_far, 0.0, g.H}, g.er});
+      add_stack(s, g);
       return s;
     }
     case Structure::Microstrip:
     case Structure::CoupledMicrostrip: {
-      const double size = std::max({x1, g.H + g.t, g.H + g.above});
+      const double size = std::max({x1, g.H + g.t + g.mask, g.H + g.above});
       s.x_far = kFarFactor * size;
       s.y_bottom = 0.0;
       s.ground_bottom = true;
@@ -69,9 +95,13 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       } else {
         s.y_top = kFarFactor * size;
       }
-      s.dielectrics.push_back({{0.0, s.x_far, 0.0, g.H}, g.er});
-      if (g.above > 0.0) s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, g.er});
+      add_stack(s, g);
+      if (g.above > 0.0) {
+        const double er = g.above_er > 0.0 ? g.above_er : dielectric_stack(g).back().er;
+        s.dielectrics.push_back({{0.0, s.x_far, g.H, g.H + g.above}, er});
+      }
       s.conductors.push_back({{x0, x1, g.H, g.H + g.t}, 1.0});
+      add_mask(s, g, g.H);
       return s;
     }
     case Structure::Cpw:
@@ -80,16 +110,17 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       const double ground_start = x1 + g.S;
       const double outer = cpw && g.ground_width > 0.0 ? ground_start + g.ground_width : (cpw ? ground_start : x1);
       if (!std::isfinite(g.H)) {  // a dielectric half-space under the conductors
-        const double size = std::max(outer, g.t);
+        const double size = std::max(outer, g.t + g.mask);
         s.x_far = kFarFactor * size;
         s.y_top = kFarFactor * size;
         s.y_bottom = -kFarFactor * size;
         s.dielectrics.push_back({{0.0, s.x_far, s.y_bottom, 0.0}, g.er});
         s.conductors.push_back({{x0, x1, 0.0, g.t}, 1.0});
         if (cpw) s.conductors.push_back({{ground_start, g.ground_width > 0.0 ? outer : s.x_far, 0.0, g.t}, 0.0});
+        add_mask(s, g, 0.0);
         return s;
       }
-      const double size = std::max({outer, g.H + g.t});
+      const double size = std::max({outer, g.H + g.t + g.mask});
       s.x_far = kFarFactor * size;
       s.y_top = g.H + kFarFactor * size;
       if (cpw && g.grounded) {
@@ -98,12 +129,13 @@ CrossSection cross_section(const LineGeometry& g, Mode mode) {
       } else {
         s.y_bottom = -kFarFactor * size;
       }
-      s.dielectrics.push_back({{0.0, s.x_far, 0.0, g.H}, g.er});
+      add_stack(s, g);
       s.conductors.push_back({{x0, x1, g.H, g.H + g.t}, 1.0});
       if (cpw) {
         const double ground_end = g.ground_width > 0.0 ? ground_start + g.ground_width : s.x_far;
         s.conductors.push_back({{ground_start, ground_end, g.H, g.H + g.t}, 0.0});
       }
+      add_mask(s, g, g.H);
       return s;
     }
   }
@@ -139,10 +171,35 @@ std::string geometry_fault(const LineGeometry& g) {
     return "--cover " + text(g.cover) + " must lie above the strip and the dielectric over it (--t, --above)";
   if (g.ground_width < 0.0 || !std::isfinite(g.ground_width))
     return "--ground-width " + text(g.ground_width) + " must be a positive width";
+  if (!g.layers.empty()) {
+    if (!std::isfinite(g.H)) return "--layers need a substrate of finite height";
+    double sum = 0.0;
+    for (const Layer& layer : g.layers) {
+      if (!positive(layer.height)) return "--layers: a layer's height " + text(layer.height) + " must be positive";
+      if (!std::isfinite(layer.er) || layer.er < 1.0) return "--layers: a layer's er " + text(layer.er) + " must be at least 1";
+      sum += layer.height;
+    }
+    if (std::abs(sum - g.H) > 1e-9 * g.H) return "--layers add up to " + text(sum) + ", not to the height " + text(g.H);
+  }
+  if (g.above_er != 0.0 && (!std::isfinite(g.above_er) || g.above_er < 1.0))
+    return "--above-er " + text(g.above_er) + " must be at least 1";
+  if (!std::isfinite(g.mask) || g.mask < 0.0) return "--mask " + text(g.mask) + " must not be negative";
+  if (g.mask > 0.0) {
+    if (stripline) return "--mask is a coat on an outer layer: a stripline has none";
+    if (g.above > 0.0) return "--mask and --above: a strip buried under a dielectric has no mask on it";
+    if (!std::isfinite(g.mask_er) || g.mask_er < 1.0) return "--mask's er " + text(g.mask_er) + " must be at least 1";
+    if (g.cover > 0.0 && g.cover <= g.t + g.mask)
+      return "--cover " + text(g.cover) + " must lie above the strip and its mask (--t, --mask)";
+  }
 
   // Every feature against the largest one.
   const double H = std::isfinite(g.H) ? g.H : 0.0;
   double largest = std::max({g.W, H, needs_gap ? g.S : 0.0, g.cover, g.above, g.ground_width, std::abs(g.offset)});
+  for (const Layer& layer : g.layers) {
+    if (layer.height < kSmallestFeature * largest)
+      return "--layers: a layer of " + text(layer.height) + " is thinner than the mesh can resolve beside a feature of " +
+             text(largest) + " (at least a millionth of it)";
+  }
   struct Feature {
     const char* option;
     double size;
@@ -150,7 +207,8 @@ std::string geometry_fault(const LineGeometry& g) {
   const Feature features[] = {{"--w", g.W}, {"--s", needs_gap ? g.S : largest}, {"--h", std::isfinite(g.H) ? g.H : largest},
                               {"--t", g.t > 0.0 ? g.t : largest}, {"--cover", g.cover > 0.0 ? g.cover : largest},
                               {"--above", g.above > 0.0 ? g.above : largest},
-                              {"--ground-width", g.ground_width > 0.0 ? g.ground_width : largest}};
+                              {"--ground-width", g.ground_width > 0.0 ? g.ground_width : largest},
+                              {"--mask", g.mask > 0.0 ? g.mask : largest}};
   for (const Feature& f : features) {
     if (f.size < kSmallestFeature * largest)
       return std::string(f.option) + " " + text(f.size) + " is narrower than the mesh can resolve beside a feature of " +

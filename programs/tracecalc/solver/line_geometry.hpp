@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "programs/tracecalc/solver/cross_section.hpp"
 
@@ -21,6 +22,12 @@ enum class Structure {
 
 enum class Mode { Single, Even, Odd };
 
+/// One dielectric layer of a stack.
+struct Layer {
+  double height;
+  double er;
+};
+
 struct LineGeometry {
   Structure structure = Structure::Microstrip;
   double W = 0.0;       ///< strip width (each strip of a pair)
@@ -34,7 +41,20 @@ struct LineGeometry {
   double above = 0.0;         ///< microstrip: dielectric this thick over the substrate (0: none)
   double ground_width = 0.0;  ///< CPW: width of each coplanar ground (0: unbounded)
   bool grounded = false;      ///< CPW: ground plane under the substrate
+  /// The dielectric from the bottom up as layers whose heights add up to H:
+  /// a microstrip's or CPW's substrate, or everything between a stripline's
+  /// ground planes (a core under its strips and a prepreg over them). Empty:
+  /// one layer, H high, of er.
+  std::vector<Layer> layers;
+  double above_er = 0.0;  ///< microstrip: the er of the dielectric `above` (0: that of the top layer)
+  /// A solder mask this thick over the substrate's face and every conductor
+  /// on it, sides and top, as it is printed (0: none); microstrip and CPW.
+  double mask = 0.0;
+  double mask_er = 1.0;
 };
+
+/// The dielectric stack from the bottom up: `layers`, or one layer H of er.
+std::vector<Layer> dielectric_stack(const LineGeometry& g);
 
 /// True for the structures with two strips (even and odd modes).
 bool is_pair(Structure structure);

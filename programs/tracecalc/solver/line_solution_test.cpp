@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "programs/tracecalc/solver/testing/exact_lines_for_tests.hpp"
 #include "programs/tracecalc/solver/testing/line_geometry_for_tests.hpp"
@@ -178,6 +179,128 @@ TEST(LineSolution, FailsWithTheReasonInsteadOfANumber) {
   LineGeometry bad = g;
   bad.t = 2.0;
   EXPECT_THROW(solve_line(bad), std::invalid_argument);
+}
+
+TEST(LineSolution, ADeadlineEndsTheSolveNearItAndNeverWithAFigure) {
+  // Asked for far more accuracy than half a second allows, the solve must not
+  // begin a grid it cannot finish in time (a fine grid here takes seconds).
+  const LineGeometry g = line_geometry(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  SolveLimits limits;
+  limits.accuracy = 1e-6;
+  const auto start = std::chrono::steady_clock::now();
+  limits.deadline = start + std::chrono::milliseconds(500);
+  try {
+    solve_line(g, limits);
+    FAIL() << "no figure may come after the deadline";
+  } catch (const SolveFailure& e) {
+    EXPECT_NE(std::string(e.what()).find("ran out of time"), std::string::npos) << e.what();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 1.5);
+}
+
+TEST(LineSolution, TheErrorEstimateBoundsTheTrueErrorOfExactLines) {
+  // The lines where two extrapolations once agreed by chance (estimates up to
+  // 160 times below the truth), and the narrow gaps, wide strips and thick
+  // edges where the grid's error falls slowest, at every accuracy asked.
+  const ExactCase kCases[] = {
+      {"stripline W/b 0.05", line_geometry(Structure::Stripline, 0.05, 0.0, 1.0, 2.2), cohn_stripline(0.05, 1.0, 2.2), 0, 2.2},
+      {"stripline W/b 8", line_geometry(Structure::Stripline, 8.0, 0.0, 1.0, 2.2), cohn_stripline(8.0, 1.0, 2.2), 0, 2.2},
+      {"coupled stripline, S/b 0.5", line_geometry(Structure::CoupledStripline, 1.0, 0.5, 1.0, 3.0),
+       cohn_even(1.0, 0.5, 1.0, 3.0), cohn_odd(1.0, 0.5, 1.0, 3.0), 3.0},
+      {"coupled stripline, S/b 2", line_geometry(Structure::CoupledStripline, 0.2, 2.0, 1.0, 3.0),
+       cohn_even(0.2, 2.0, 1.0, 3.0), cohn_odd(0.2, 2.0, 1.0, 3.0), 3.0},
+      {"cpw S/W 0.3", line_geometry(Structure::Cpw, 1.0, 0.3, kInfinity, 4.4), half_space_cpw(1.0, 0.3, 4.4), 0, 2.7},
+      {"cpw S/W 10", line_geometry(Structure::Cpw, 1.0, 10.0, kInfinity, 4.4), half_space_cpw(1.0, 10.0, 4.4), 0, 2.7},
+      {"coplanar strips S/W 0.01", line_geometry(Structure::CoplanarStrips, 1.0, 0.01, kInfinity, 4.4),
+       half_space_strips(1.0, 0.01, 4.4), 0, 2.7},
+      {"coplanar strips S/W 2", line_geometry(Structure::CoplanarStrips, 1.0, 2.0, kInfinity, 4.4),
+       half_space_strips(1.0, 2.0, 4.4), 0, 2.7},
+      {"wide thick stripline", line_geometry(Structure::Stripline, 8.0, 0.0, 1.0, 1.0, 0.2),
+       wide_thick_stripline(8.0, 1.0, 0.2, 1.0), 0, 1.0},
+  };
+  for (const ExactCase& c : kCases) {
+    for (double accuracy : {1e-2, 3e-3, 1e-3}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(accuracy));
+      SolveLimits limits;
+      limits.accuracy = accuracy;
+      const LineSolution s = solve_line(c.g, limits);
+      EXPECT_LE(std::abs(s.line.Zo / c.Zo - 1.0), s.line.Zo_error) << s.line.Zo << " against " << c.Zo;
+      if (c.odd_Zo > 0.0) {
+        EXPECT_LE(std::abs(s.odd.Zo / c.odd_Zo - 1.0), s.odd.Zo_error) << s.odd.Zo << " against " << c.odd_Zo;
+      }
+    }
+  }
+}
+
+// Two solves of one line on different grids agree within their estimates.
+void expect_same_line(const ModeSolution& a, const ModeSolution& b) {
+  EXPECT_NEAR(a.Zo / b.Zo, 1.0, a.Zo_error + b.Zo_error) << a.Zo << " against " << b.Zo;
+  EXPECT_NEAR(a.eff / b.eff, 1.0, a.eff_error + b.eff_error) << a.eff << " against " << b.eff;
+}
+
+TEST(LineSolution, LayersOfOnePermittivityAreOneLayer) {
+  for (Structure structure : {Structure::Microstrip, Structure::Cpw, Structure::CoupledMicrostrip}) {
+    SCOPED_TRACE(int(structure));
+    const LineGeometry plain = line_geometry(structure, 1.0, 0.3, 1.6, 4.4, 0.035);
+    LineGeometry layered = plain;
+    layered.layers = {{0.2, 4.4}, {1.1, 4.4}, {0.3, 4.4}};
+    const LineSolution a = solve_line(plain), b = solve_line(layered);
+    expect_same_line(a.line, b.line);
+    if (is_pair(structure)) expect_same_line(a.odd, b.odd);
+  }
+}
+
+TEST(LineSolution, AMaskOfAirChangesNothing) {
+  for (Structure structure : {Structure::Microstrip, Structure::Cpw, Structure::CoplanarStrips}) {
+    SCOPED_TRACE(int(structure));
+    const LineGeometry plain = line_geometry(structure, 1.0, 0.3, 1.6, 4.4, 0.035);
+    LineGeometry masked = plain;
+    masked.mask = 0.02;
+    masked.mask_er = 1.0;
+    expect_same_line(solve_line(plain).line, solve_line(masked).line);
+  }
+}
+
+TEST(LineSolution, AStriplineBetweenTwoDielectricsTakesTheirMean) {
+  // A thin strip midway between the planes: the homogeneous field crosses
+  // the midplane beside the strip nowhere (it is a plane of symmetry), so
+  // filling the halves with er1 and er2 keeps that field, and C is the mean
+  // of the two fillings: eff = (er1 + er2)/2 and Zo is Cohn's at that er.
+  struct Case {
+    double W, b, er1, er2;
+  };
+  const Case kCases[] = {{1.0, 2.0, 2.2, 4.4}, {0.3, 1.0, 3.0, 10.2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.er2);
+    LineGeometry g = line_geometry(Structure::Stripline, c.W, 0.0, c.b, c.er1);
+    g.layers = {{c.b / 2.0, c.er1}, {c.b / 2.0, c.er2}};
+    const ModeSolution s = solve_line(g).line;
+    const double er = 0.5 * (c.er1 + c.er2);
+    EXPECT_NEAR(s.eff / er, 1.0, 1e-3);
+    EXPECT_NEAR(s.Zo / cohn_stripline(c.W, c.b, er), 1.0, 1e-3) << s.Zo;
+  }
+}
+
+TEST(LineSolution, AMaskLowersTheImpedanceAsItThickensAndIsRefusedWhereThereIsNone) {
+  LineGeometry g = line_geometry(Structure::Microstrip, 3.0, 0.0, 1.6, 4.4, 0.035);
+  const ModeSolution bare = solve_line(g).line;
+  g.mask_er = 3.5;
+  g.mask = 0.02;
+  const ModeSolution thin = solve_line(g).line;
+  g.mask = 0.05;
+  const ModeSolution thick = solve_line(g).line;
+  EXPECT_LT(thin.Zo, bare.Zo * (1.0 - 3.0 * bare.Zo_error));
+  EXPECT_LT(thick.Zo, thin.Zo);
+  EXPECT_GT(thick.eff, thin.eff);
+  EXPECT_GT(thin.Zo, 0.95 * bare.Zo);  // a coat, not a new substrate
+
+  LineGeometry stripline = line_geometry(Structure::Stripline, 1.0, 0.0, 2.0, 2.2);
+  stripline.mask = 0.02;
+  EXPECT_NE(geometry_fault(stripline).find("--mask"), std::string::npos);
+  LineGeometry short_stack = line_geometry(Structure::Microstrip, 1.0, 0.0, 1.6, 4.4);
+  short_stack.layers = {{0.2, 4.4}, {1.0, 3.9}};
+  EXPECT_NE(geometry_fault(short_stack).find("add up to 1.2"), std::string::npos) << geometry_fault(short_stack);
 }
 
 }  // namespace
