@@ -472,7 +472,8 @@ void count_in_blocks(const SortedTransmitters& s, const std::vector<Receiver>& r
   std::vector<Box> queries;
   std::vector<std::uint32_t> tuples;
   std::vector<std::size_t> tuple;
-  for (const auto& [lo, hi] : blocks) {
+  for (const auto& block : blocks) {
+    const std::int64_t lo = block.first, hi = block.second;
     // The queries with lo <= 2S < hi: every prefix, then the last place's
     // range of labels.
     queries.clear();

@@ -7,7 +7,7 @@ them, kept where its band overlaps the receiver's; the counts by order and
 type, the culprits, and every listed product. Then a site worked by hand,
 and bad files: one message naming file and line, exit 2, nothing written.
 
-usage: site_test.py <carmix>
+usage: site_test.py <carmix> [--sanitized]
 """
 import csv
 import io
@@ -22,6 +22,8 @@ import tempfile
 from fractions import Fraction
 
 CARMIX = os.path.abspath(sys.argv[1])
+# Under the sanitizers a run's peak memory is mostly their shadow memory.
+SANITIZED = "--sanitized" in sys.argv[2:]
 MINUS = "\u2212"
 failures = []
 
@@ -348,7 +350,8 @@ with tempfile.TemporaryDirectory() as folder:
         _, code, usage = os.wait4(process.pid, 0)
         estimate, measured = float(found.group(1)), usage.ru_maxrss / 1024
         check(os.waitstatus_to_exitcode(code) == 0, "the count forced past --max-memory runs")
-        check(measured / 2 < estimate < 2 * measured, f"estimated {estimate} MB, measured {measured:.0f} MB")
+        check(SANITIZED or measured / 2 < estimate < 2 * measured,
+              f"estimated {estimate} MB, measured {measured:.0f} MB")
         print(f"site count: estimated {estimate} MB, measured peak {measured:.0f} MB")
     status, out, err = run(*arguments, "--max-memory", "lots", cwd=folder)
     check(status == 2 and "--max-memory takes a size" in err, f"bad --max-memory: {status} {err!r}")
