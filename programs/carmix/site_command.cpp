@@ -11,6 +11,8 @@
 #include <new>
 #include <stdexcept>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 #include "programs/carmix/memory_limit.hpp"
+#include "programs/carmix/product_level.hpp"
 #include "programs/carmix/site_analysis.hpp"
 #include "programs/carmix/site_files.hpp"
 
@@ -239,7 +242,90 @@ int write_summary(const cli::Invocation& run, const Site& site, const SiteCounts
   return 0;
 }
 
-int list_products(const cli::Invocation& run, const Site& site, const std::string& which, Watch& watch) {
+/// The levels asked for: the transmitters' powers, their isolations, the
+/// intercept and the threshold.
+struct Levels {
+  std::vector<double> power;  ///< dBm, per transmitter
+  std::optional<Isolations> isolations;
+  double ip3 = 0;
+  std::optional<double> threshold;
+  bool on() const { return isolations.has_value(); }
+  double of(const SiteProduct& p, const std::vector<Transmitter>& tx) const {
+    try {
+      return product_level(p, power, *isolations, ip3, tx);
+    } catch (const std::invalid_argument& error) {
+      throw cli::UsageError(std::string("--coupling: ") + error.what());
+    }
+  }
+  bool counted(const SiteProduct& p, const std::vector<Transmitter>& tx) const {
+    return !threshold || of(p, tx) > *threshold;
+  }
+};
+
+Levels read_levels(const cli::Case& c, const Site& site) {
+  Levels levels;
+  if (!c.has("ip3")) {
+    if (c.has("coupling") || c.has("threshold"))
+      throw cli::UsageError("--coupling and --threshold give levels by the intercept law: they need --ip3 dBm");
+    return levels;
+  }
+  if (!c.has("coupling"))
+    throw cli::UsageError("--ip3 needs --coupling: the isolation between two transmitters (dB) or a CSV file of them");
+  levels.ip3 = c.real64("ip3");
+  if (c.has("threshold")) levels.threshold = c.real64("threshold");
+  for (const Transmitter& t : site.tx) {
+    const auto dBm = power_dBm(t.power);
+    if (!dBm)
+      throw cli::UsageError("--tx: the power of " + t.name + " ('" + t.power +
+                            "') is needed for levels, with its unit: W, mW, dBm or dBW (in the value or the header)");
+    levels.power.push_back(*dBm);
+  }
+  const std::string coupling = c.text("coupling");
+  char* end = nullptr;
+  const double dB = std::strtod(coupling.c_str(), &end);
+  if (!coupling.empty() && end == coupling.c_str() + coupling.size()) {
+    if (!(dB >= 0) || dB > 1000) throw cli::UsageError("--coupling takes an isolation from 0 to 1000 dB");
+    levels.isolations.emplace(dB);
+  } else {
+    try {
+      levels.isolations.emplace(read_isolations(coupling), site.tx);
+    } catch (const SiteFileError& error) {
+      throw cli::UsageError(error.what());
+    } catch (const std::invalid_argument& error) {
+      throw cli::UsageError(coupling + ": " + error.what());
+    }
+  }
+  return levels;
+}
+
+std::string level_text(double dBm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", dBm);
+  return text;
+}
+
+/// The counts of the summary from every product one by one, those at or
+/// below the threshold left out.
+SiteCounts count_above(const Site& site, const Levels& levels, Watch& watch) {
+  SiteCounts counts;
+  for (int order : site.orders)
+    for (ProductType& t : product_types(order, site.max_tx)) counts.types.push_back(std::move(t));
+  counts.hits.assign(site.rx.size(), std::vector<std::int64_t>(counts.types.size(), 0));
+  counts.culprit.assign(site.tx.size(), 0);
+  for (std::size_t r = 0; r < site.rx.size(); ++r) {
+    for (const SiteProduct& p : list_receiver(site.tx, site.rx[r], counts.types, [&](double share) {
+           watch((static_cast<double>(r) + share) / static_cast<double>(site.rx.size()));
+         })) {
+      if (!levels.counted(p, site.tx)) continue;
+      ++counts.hits[r][p.type];
+      for (const auto& term : p.terms) ++counts.culprit[term.second];
+    }
+  }
+  return counts;
+}
+
+int list_products(const cli::Invocation& run, const Site& site, const std::string& which, Watch& watch,
+                  const Levels& levels) {
   std::vector<std::size_t> listed;
   for (std::size_t r = 0; r < site.rx.size(); ++r)
     if (which == "all" || site.rx[r].name == which) listed.push_back(r);
@@ -259,6 +345,7 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
   for (const Transmitter& t : site.tx) fmax = std::max(fmax, t.frequency);
   columns[1].width = megahertz(fmax * site.orders.back(), f_decimals).size();
   columns[2].width = std::max<std::size_t>(1, static_cast<std::size_t>(w_decimals) + 2);
+  if (levels.on()) columns.push_back({"Level", "dBm", 6, false});
   cli::RowStream stream(run.out, run.format, columns);
   std::size_t done = 0;
   try {
@@ -269,12 +356,14 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
           });
       watch.wipe();
       for (const SiteProduct& p : products) {
+        if (levels.on() && !levels.counted(p, site.tx)) continue;
         const std::string F = megahertz(p.frequency, f_decimals);
         const std::string W = megahertz(p.width, w_decimals);
         const std::string order = std::to_string(types[p.type].order);
         const std::string formula = product_formula(p, site.tx);
-        const std::string_view cells[6] = {site.rx[r].name, F, W, order, types[p.type].name, formula};
-        stream.write_row(cells);
+        const std::string level = levels.on() ? level_text(levels.of(p, site.tx)) : "";
+        const std::string_view cells[7] = {site.rx[r].name, F, W, order, types[p.type].name, formula, level};
+        stream.write_row(std::span<const std::string_view>(cells, levels.on() ? 7 : 6));
       }
       ++done;
     }
@@ -444,10 +533,17 @@ int run_site(const cli::Invocation& run) {
   const bool free = c.flag("free");
   if (!free && c.flag("rank")) throw cli::UsageError("--rank ranks the clean channels of --free");
   if (!free && !c.has("rx")) throw cli::UsageError("--rx FILE: the receivers' CSV file is needed (but with --free)");
-  if (c.has("list")) return list_products(run, site, c.text("list"), watch);
-  if (!free) check_size(site, c, method);
+  const Levels levels = read_levels(c, site);
+  if (free && levels.on()) throw cli::UsageError("--free counts every product: --ip3, --coupling and --threshold are for the receivers");
+  if (c.has("list")) return list_products(run, site, c.text("list"), watch, levels);
+  if (!free && !levels.threshold) check_size(site, c, method);
   try {
     if (free) return list_channels(run, site, c, method, watch);
+    if (levels.threshold) {
+      const SiteCounts counts = count_above(site, levels, watch);
+      watch.wipe();
+      return write_summary(run, site, counts);
+    }
     const SiteCounts counts =
         count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); }, method);
     watch.wipe();
@@ -496,6 +592,13 @@ cli::Program program() {
           .range(2, 5),
       cli::text("list", "the products on this receiver (its name), or on every one (all), one row each"),
       cli::flag("culprits", "only the transmitters ranked by the hits they take part in"),
+      cli::number("ip3", "", cli::quantity::plain(),
+                  "the third-order intercept of the transmitters' output stages (dBm): --list gives each product's "
+                  "level by the n-th-order intercept law, from the powers in the --tx file"),
+      cli::text("coupling", "with --ip3, the isolation between any two transmitters (dB), or a CSV file of "
+                            "pairwise isolations (columns a, b, isolation)"),
+      cli::number("threshold", "", cli::quantity::plain(),
+                  "with --ip3, count and list only the products whose level is above this (dBm)"),
       cli::flag("free",
                 "instead of the receivers, the raster channels of --band: the products reaching each, the lowest "
                 "order among them (none: a clean channel) and the transmitters on it"),

@@ -271,4 +271,31 @@ std::vector<Receiver> read_receivers(const std::string& path) {
   return receivers;
 }
 
+std::vector<Isolation> read_isolations(const std::string& path) {
+  SiteFile file(path);
+  const Column a = file.column({"a", "from", "tx1", "transmitter1"}, false);
+  const Column b = file.column({"b", "to", "tx2", "transmitter2"}, false);
+  const Column isolation = file.column({"isolation", "coupling", "db"}, false);
+  file.need(a, "first transmitter (a)");
+  file.need(b, "second transmitter (b)");
+  file.need(isolation, "isolation");
+  std::vector<Isolation> pairs;
+  std::vector<std::string> fields;
+  const std::size_t needed = file.needed_fields({a, b, isolation});
+  while (file.next_entry(fields, needed)) {
+    Isolation pair{fields[static_cast<std::size_t>(a.index)], fields[static_cast<std::size_t>(b.index)], 0};
+    std::string text = fields[static_cast<std::size_t>(isolation.index)];
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, "dB") == 0) text = trimmed(text.substr(0, text.size() - 2));
+    std::replace(text.begin(), text.end(), ',', '.');
+    char* end = nullptr;
+    pair.dB = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(pair.dB) || pair.dB < 0 || pair.dB > 1000)
+      file.fail(file.line(), "the isolation '" + fields[static_cast<std::size_t>(isolation.index)] +
+                                 "' is not a number of dB from 0 to 1000");
+    if (pair.a == pair.b) file.fail(file.line(), "an isolation of " + pair.a + " from itself");
+    pairs.push_back(std::move(pair));
+  }
+  return pairs;
+}
+
 }  // namespace carmix

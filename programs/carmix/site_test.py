@@ -329,6 +329,86 @@ for trial in range(6):
         check(status == 0 and [Fraction(f) for f, _ in ranked] == [c for c, _ in expected] and
               [n for _, n in ranked] == [n for _, n in expected], f"seeded ranking {trial}: {ranked} against {expected}")
 
+# Product levels, worked by hand. TX1 100 MHz at 10 W (40 dBm), TX2 101 MHz
+# at 30 dBm, 30 dB apart, IP3 50 dBm: 2·TX1 − TX2 = 99 MHz forms in TX1's
+# stage from 40 dBm twice and 30 − 30 = 0 dBm once, 2·40 + 0 − 2·50 = −20
+# dBm; 2·TX2 − TX1 = 102 MHz in TX2's, 2·30 + (40 − 30) − 100 = −30 dBm.
+# Above −25 dBm only RX1's product counts. With a file giving the pair 20
+# dB: 2·40 + (30 − 20) − 100 = −10 and 2·30 + (40 − 20) − 100 = −20 dBm.
+with tempfile.TemporaryDirectory() as folder:
+    with open(os.path.join(folder, "tx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth,power\nTX1,100,0,10 W\nTX2,101,0,30 dBm\n")
+    with open(os.path.join(folder, "rx.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nRX1,99,0.1\nRX2,102,0.1\n")
+    with open(os.path.join(folder, "iso.csv"), "w") as f:
+        f.write("a,b,isolation\nTX2,TX1,20 dB\n")
+    site = ["--tx", "tx.csv", "--rx", "rx.csv", "--order", "3"]
+    status, out, err = run(*site, "--list", "all", "--ip3", "50", "--coupling", "30", "--csv", cwd=folder)
+    rows = [(r["Receiver"], r["formula"], r["Level_dBm"]) for r in csv.DictReader(io.StringIO(out))]
+    check(status == 0 and rows == [("RX1", "2\u00b7TX1 \u2212 TX2", "-20.0"), ("RX2", "2\u00b7TX2 \u2212 TX1", "-30.0")],
+          f"levels: {status} {err!r} {rows}")
+    status, out, err = run(*site, "--list", "all", "--ip3", "50", "--coupling", "iso.csv", "--csv", cwd=folder)
+    rows = [r["Level_dBm"] for r in csv.DictReader(io.StringIO(out))]
+    check(status == 0 and rows == ["-10.0", "-20.0"], f"levels with a file of isolations: {status} {err!r} {rows}")
+    status, out, err = run(*site, "--ip3", "50", "--coupling", "30", "--threshold", "-25", "--json", cwd=folder)
+    summary = json.loads(out) if status == 0 else {}
+    hits = {r["Receiver"]: r["Hits"] for r in summary.get("receivers", [])}
+    culprits = {r["Transmitter"]: r["Hits"] for r in summary.get("culprits", [])}
+    check(hits == {"RX1": 1, "RX2": 0} and culprits == {"TX1": 1, "TX2": 1}, f"threshold: {status} {err!r} {summary}")
+    status, out, err = run(*site, "--list", "all", "--ip3", "50", "--coupling", "30", "--threshold", "-25", "--csv",
+                           cwd=folder)
+    check(status == 0 and [r["Receiver"] for r in csv.DictReader(io.StringIO(out))] == ["RX1"],
+          f"listing above the threshold: {status} {err!r} {out!r}")
+    with open(os.path.join(folder, "bare.csv"), "w") as f:
+        f.write("name,frequency,power\nTX1,100,5\nTX2,101,5\n")
+    with open(os.path.join(folder, "half.csv"), "w") as f:
+        f.write("a,b,isolation\nTX1,TX9,20\n")
+    for arguments, wanted in [
+            (["--ip3", "50"], "--ip3 needs --coupling"),
+            (["--threshold", "-20"], "need --ip3"),
+            (["--ip3", "50", "--coupling", "-3"], "--coupling takes an isolation from 0 to 1000 dB"),
+            (["--ip3", "50", "--coupling", "half.csv"], "TX9, which is not in the --tx file"),
+            (["--ip3", "50", "--coupling", "missing.csv"], "missing.csv")]:
+        status, out, err = run(*site, *arguments, cwd=folder)
+        check(status == 2 and out == "" and wanted in err, f"{arguments}: {status} {err!r}")
+    status, out, err = run("--tx", "bare.csv", "--rx", "rx.csv", "--ip3", "50", "--coupling", "30", cwd=folder)
+    check(status == 2 and "with its unit: W, mW, dBm or dBW" in err, f"power without a unit: {status} {err!r}")
+
+# Levels on seeded sites against the law summed here from the exhaustive
+# search's products: the first transmitter (largest coefficient, then the
+# lowest index) is the stage, the others come in less the isolation.
+random.seed(31)
+for trial in range(5):
+    with tempfile.TemporaryDirectory() as folder:
+        tx = [(f"TX{i}", Fraction(100) + Fraction(random.randrange(0, 24), 4), Fraction(random.choice([0, 1]), 10))
+              for i in range(random.randrange(2, 5))]
+        rx = [(f"RX{i}", Fraction(95) + Fraction(random.randrange(0, 60), 4), Fraction(random.choice([1, 2]), 10))
+              for i in range(3)]
+        powers = [random.randrange(20, 47) for _ in tx]
+        write_site(folder, tx, rx, False)
+        with open(os.path.join(folder, "tx.csv"), "w") as f:
+            f.write("name,frequency,bandwidth (kHz),power (dBm)\n" + "".join(
+                f"{n},{number(F, False)},{number(b * 1000, False)},{p}\n" for (n, F, b), p in zip(tx, powers)))
+        iso = {}
+        with open(os.path.join(folder, "iso.csv"), "w") as f:
+            f.write("from;to;coupling\n")
+            for i in range(len(tx)):
+                for j in range(i + 1, len(tx)):
+                    iso[(i, j)] = iso[(j, i)] = random.randrange(15, 40)
+                    f.write(f"{tx[i][0]};{tx[j][0]};{iso[(i, j)]}\n")
+        orders = random.choice([[3], [3, 5]])
+        ip3 = random.randrange(40, 60)
+        status, out, err = run("--tx", "tx.csv", "--rx", "rx.csv", "--order", ",".join(map(str, orders)), "--list",
+                               "all", "--ip3", str(ip3), "--coupling", "iso.csv", "--csv", cwd=folder)
+        got = sorted((r["Receiver"], r["formula"], r["Level_dBm"]) for r in csv.DictReader(io.StringIO(out)))
+        names = [t[0] for t in tx]
+        expected = []
+        for r, order, _, F, W, terms in exhaustive(tx, rx, orders, 3):
+            stage = terms[0][1]
+            level = sum(abs(c) * (powers[x] - (0 if x == stage else iso[(stage, x)])) for c, x in terms)
+            expected.append((rx[r][0], formula(terms, names), f"{level - (order - 1) * ip3:.1f}"))
+        check(status == 0 and got == sorted(expected), f"seeded levels {trial}: {status} {err!r} {got[:3]} {sorted(expected)[:3]}")
+
 # A count whose memory would pass --max-memory is refused naming both
 # figures, unless --force; the estimate is within a factor of 2 of what the
 # count takes (the peak of the whole process).
