@@ -136,7 +136,7 @@ std::size_t prepare_table(const Values& v, std::vector<Product>& table) {
   q.coefficient_limit = coefficient_limit(v.upper_order);
   if (std::all_of(carriers.begin(), carriers.end(), [](float f) { return std::isfinite(f); }) &&
       std::isfinite(v.FL) && std::isfinite(v.FU)) {
-    const double expected = estimate_products(q, 4000) * 1.25;
+    const double expected = estimate_products(q, 1000) * 1.25;
     if (expected < static_cast<double>(largest)) {
       // A table that could not have this room finds out as it grows.
       try {
