@@ -31,6 +31,7 @@
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 #include "programs/carmix/exact_search.hpp"
+#include "programs/carmix/exact_stretches.hpp"
 #include "programs/carmix/memory_limit.hpp"
 #include "programs/carmix/notes.hpp"
 #include "programs/carmix/product_estimate.hpp"
@@ -488,46 +489,6 @@ void reserve_expected(std::vector<Row>& table, const TablePlan& plan) {
   }
 }
 
-/// The products of each slice of a part of the window, counted by a search
-/// that keeps none of them: equal slices of `width` millihertz from `from`.
-/// Thrown when more than a stretch's products share one frequency: no cut
-/// of the window can hold them apart.
-struct CrowdedFrequency {};
-
-class SliceCounter : public ExactSink {
- public:
-  SliceCounter(std::int64_t from, std::int64_t to, std::uint64_t most, SearchWatch& watch)
-      : from_(from),
-        width_((static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from)) / kSlices + 1),
-        counts(kSlices, 0),
-        most_(most),
-        first_(kSlices, 0),
-        mixed_(kSlices, false),
-        watch_(watch) {}
-  void product_found(const ExactProduct& p, std::int32_t) override {
-    const std::size_t i = static_cast<std::size_t>(
-        (static_cast<std::uint64_t>(p.frequency) - static_cast<std::uint64_t>(from_)) / width_);
-    if (counts[i] == 0) first_[i] = p.frequency;
-    else if (p.frequency != first_[i]) mixed_[i] = true;
-    if (++counts[i] > most_ && !mixed_[i]) throw CrowdedFrequency{};
-    ++total;
-  }
-  void checkpoint(double) override { watch_.checkpoint(total, 0); }
-  std::int64_t slice_low(std::size_t i) const { return from_ + static_cast<std::int64_t>(i * width_); }
-
-  static constexpr std::size_t kSlices = 1 << 16;
-  std::int64_t from_;
-  std::uint64_t width_;
-  std::vector<std::uint64_t> counts;
-  std::uint64_t total = 0;
-
- private:
-  std::uint64_t most_;
-  std::vector<std::int64_t> first_;
-  std::vector<bool> mixed_;
-  SearchWatch& watch_;
-};
-
 /// A product of a stretch of the window up to order 127 in 12 bytes: its
 /// distance from the stretch's lower edge and its coefficients.
 struct PackedExact {
@@ -578,41 +539,6 @@ void sort_packed(std::vector<PackedExact>& products, std::vector<PackedExact>& s
   }
 }
 
-/// A stretch of the window listed in one piece, and its products.
-struct Stretch {
-  std::int64_t FL;
-  std::int64_t FU;
-  std::uint64_t products;
-};
-
-/// Cuts FL .. FU into stretches of at most `most` products each, in
-/// ascending order: a counting search over 65,536 slices, and again within
-/// a slice that alone holds too many (down to a single frequency).
-void cut_window(ExactSearcher& searcher, std::int64_t FL, std::int64_t FU, std::uint64_t most, SearchWatch& watch,
-                std::vector<Stretch>& out) {
-  SliceCounter counter(FL, FU, most, watch);
-  searcher.search(FL, FU, counter);
-  Stretch open{FL, FL - 1, 0};
-  for (std::size_t i = 0; i < SliceCounter::kSlices; ++i) {
-    const std::int64_t lo = counter.slice_low(i);
-    if (lo > FU) break;
-    const std::int64_t hi = std::min<std::int64_t>(FU, lo + static_cast<std::int64_t>(counter.width_) - 1);
-    const std::uint64_t n = counter.counts[i];
-    if (open.products + n > most && open.products > 0) {
-      out.push_back(open);
-      open = {lo, lo - 1, 0};
-    }
-    if (n > most && hi > lo) {
-      cut_window(searcher, lo, hi, most, watch, out);
-      open = {hi + 1, hi, 0};
-      continue;
-    }
-    open.FU = hi;
-    open.products += n;
-  }
-  if (open.products > 0) out.push_back(open);
-}
-
 /// The exact listing from one table of all its products, for a window
 /// where more than a stretch's products share one frequency.
 int list_exact_table(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
@@ -648,7 +574,9 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
   std::int64_t largest = 0;
   try {
     const std::int64_t FL = std::max<std::int64_t>(query.FL, 1);
-    if (FL <= query.FU && query.upper_order >= 1) cut_window(searcher, FL, query.FU, plan.stretch, watch, stretches);
+    if (FL <= query.FU && query.upper_order >= 1)
+      stretches = cut_into_stretches(searcher, FL, query.FU, plan.stretch,
+                                     [&](std::uint64_t counted) { watch.checkpoint(counted, 0); });
     for (const Stretch& s : stretches) total += s.products;
     if (!stretches.empty()) {
       // The widest frequency is the largest, in the last stretch; searched
