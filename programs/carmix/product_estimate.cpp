@@ -72,16 +72,26 @@ double estimate_products(const EstimateQuery& q, int draws) {
   }
   std::sort(table.begin(), table.end(), [](const Tabled& a, const Tabled& b) { return a.contribution < b.contribution; });
   const double lowest = std::max(q.FL, 0.0);
+  // The tabled combinations that bring `sum` into the window within the
+  // order: all of them where the window holds few, a share of 256 evenly
+  // spaced ones scaled up where it holds many.
+  constexpr std::ptrdiff_t kLargestScan = 256;
   auto count_for = [&](double sum, std::int32_t used) {
     const auto first = std::lower_bound(table.begin(), table.end(), lowest - sum,
                                         [](const Tabled& a, double v) { return a.contribution < v; });
-    double n = 0;
-    for (auto it = first; it != table.end() && it->contribution + sum <= q.FU; ++it) {
+    const auto last = std::upper_bound(first, table.end(), q.FU - sum,
+                                       [](double v, const Tabled& a) { return v < a.contribution; });
+    const std::ptrdiff_t size = last - first;
+    const std::ptrdiff_t stride = size > kLargestScan ? size / kLargestScan : 1;
+    double n = 0, seen = 0;
+    for (auto it = first; it < last; it += stride) {
+      ++seen;
       if (it->contribution + sum <= 0) continue;
       const std::int32_t order = used + it->order;
       if (order >= q.lower_order && order <= N) ++n;
+      if (last - it <= stride) break;
     }
-    return n;
+    return seen > 0 ? n * static_cast<double>(size) / seen : 0.0;
   };
   if (outer == 0) return count_for(0, 0);
 
