@@ -469,6 +469,15 @@ void count_in_blocks(const SortedTransmitters& s, const std::vector<Receiver>& r
     }
   }
 
+  // The receivers by doubled centre, and whether the corrections look them
+  // up one by one: where a merged product's reach holds only a few of them.
+  std::vector<Ranked> by_centre(rx.size());
+  for (std::size_t r = 0; r < rx.size(); ++r) by_centre[r] = {2 * rx[r].frequency, static_cast<std::uint32_t>(r)};
+  std::sort(by_centre.begin(), by_centre.end());
+  const double receiver_span =
+      static_cast<double>(by_centre.back().key - by_centre.front().key) + 1.0;
+  const double merged_reach = 2.0 * static_cast<double>(reach + (std::abs(q) + 1) * s.widest + widest_receiver);
+  const bool direct = static_cast<double>(rx.size()) * merged_reach / receiver_span <= limits.direct_receivers;
   std::vector<Box> queries;
   std::vector<std::uint32_t> tuples;
   std::vector<std::size_t> tuple;
@@ -538,7 +547,26 @@ void count_in_blocks(const SortedTransmitters& s, const std::vector<Receiver>& r
         merged[i] = {S2 - W2, S2 + W2};
       }
       std::vector<std::int64_t> d_query, d_point;
-      dominance(merged, receiver_points, &d_query, &d_point, stepper);
+      if (direct) {
+        // Few receivers within any merged product's reach: each looked up
+        // by its centre and checked.
+        d_query.assign(merged.size(), 0);
+        d_point.assign(rx.size(), 0);
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+          const std::int64_t centre = (merged[i].a + merged[i].b) / 2;
+          const std::int64_t width = (merged[i].b - merged[i].a) / 2;
+          auto it = std::lower_bound(by_centre.begin(), by_centre.end(), centre - width - widest_receiver,
+                                     [](const Ranked& r, std::int64_t v) { return r.key < v; });
+          for (; it != by_centre.end() && it->key <= centre + width + widest_receiver; ++it) {
+            if (std::llabs(centre - it->key) > width + rx[it->index].bandwidth) continue;
+            ++d_query[i];
+            ++d_point[it->index];
+          }
+        }
+        stepper.step(merged.size());
+      } else {
+        dominance(merged, receiver_points, &d_query, &d_point, stepper);
+      }
       for (std::size_t i = 0; i < merged.size(); ++i) {
         for (std::size_t n = 0; n < m; ++n) per_transmitter[tuples[i * m + n]] -= d_query[i];
         per_transmitter[tuples[i * m + j]] -= d_query[i];

@@ -62,6 +62,10 @@ double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Re
 struct SiteBlocks {
   std::size_t queries = std::size_t{1} << 18;
   std::size_t points = std::size_t{1} << 18;
+  /// The tuples that repeat the last transmitter are checked against each
+  /// receiver within their reach where about this many lie there, and
+  /// counted as a dominance where more.
+  double direct_receivers = 8;
 };
 
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,

@@ -229,7 +229,8 @@ SiteCounts tuple_loop(const std::vector<Transmitter>& tx, const std::vector<Rece
 // Mixed bandwidths and frequencies to 1 Hz, counted by sorted ranges in
 // blocks of a few queries and points (so that a site of tens of
 // transmitters has many blocks, halved ones among them, and products
-// reaching across a block's edge), against the tuples one by one.
+// reaching across a block's edge), the repeats of the last transmitter
+// either way, against the tuples one by one.
 TEST(RangeCount, BlocksOfAnySizeAgreeWithEveryTuple) {
   std::mt19937 random(41);
   const std::int64_t widths[] = {0, 12'500'000, 25'000'000, 200'000'000, 3};
@@ -237,17 +238,21 @@ TEST(RangeCount, BlocksOfAnySizeAgreeWithEveryTuple) {
   for (int trial = 0; trial < 40; ++trial) {
     const std::size_t T = 8 + random() % 40;
     const std::int64_t spread = trial % 4 == 0 ? 50'000'000 : 3'000'000'000;  // 50 kHz or 3 MHz
+    // Frequencies to 1 kHz, or on a 12.5 kHz grid, where bands touch edge to edge.
+    const std::int64_t grain = trial % 3 == 0 ? 12'500'000 : 1'000'000;
     std::vector<Transmitter> tx;
     for (std::size_t i = 0; i < T; ++i)
-      tx.push_back({"TX" + std::to_string(i), 470 * kMHz + 1000 * static_cast<std::int64_t>(random() % (spread / 1000)),
+      tx.push_back({"TX" + std::to_string(i), 470 * kMHz + grain * static_cast<std::int64_t>(random() % (spread / grain)),
                     widths[random() % 5], ""});
     std::vector<Receiver> rx;
     for (std::size_t r = 0, R = 1 + random() % 30; r < R; ++r)
-      rx.push_back({"RX", 470 * kMHz - spread + 1000 * static_cast<std::int64_t>(random() % (3 * spread / 1000)),
+      rx.push_back({"RX", 470 * kMHz - spread + grain * static_cast<std::int64_t>(random() % (3 * spread / grain)),
                     widths[random() % 5] * static_cast<std::int64_t>(1 + random() % 3)});
     const std::vector<std::vector<int>> order_sets = {{3}, {2, 3}, {3, 5}, {1, 2, 3}};
     const std::vector<int>& orders = order_sets[random() % order_sets.size()];
-    const SiteBlocks blocks{1 + random() % 64, 1 + random() % 64};
+    // The repeats of the last transmitter looked up receiver by receiver,
+    // or counted as a dominance, in turn.
+    const SiteBlocks blocks{1 + random() % 64, 1 + random() % 64, trial % 2 == 0 ? 1e9 : -1.0};
     SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(T) + " transmitters, blocks of " +
                  std::to_string(blocks.queries) + " and " + std::to_string(blocks.points));
     const SiteCounts counts = count_site(tx, rx, orders, 3, {}, SiteCountMethod::ranges, blocks);
