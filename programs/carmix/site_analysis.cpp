@@ -332,13 +332,18 @@ double tuple_count(double T, const std::vector<int>& c) {
   return n;
 }
 
-/// The steps of one type counted by sorted ranges: a query takes about as
-/// long as 90 steps per transmitter in it (its sorts and tree walks, and
-/// those of the corrections), a point about 84 (bench/carmix_site_bench).
+/// The steps of one type counted by sorted ranges: for each transmitter in
+/// a query, about 5 steps and 8 for each doubling of its block's points
+/// beyond 256 (its sorts and tree walks, and those of the corrections); a
+/// point about 84 (bench/carmix_site_bench).
 double range_type_steps(double T, double R, const std::vector<int>& c) {
   const double k = static_cast<double>(c.size());
   if (k == 1) return T * R;
-  return tuple_count(T, c) * 90 * (k - 1) + T * R * 84;
+  const SiteBlocks blocks;
+  const double tuples = tuple_count(T, c);
+  const double block_count = std::max(1.0, std::ceil(tuples / (0.8 * static_cast<double>(blocks.queries))));
+  const double points = std::min(T * R / block_count, static_cast<double>(blocks.points));
+  return tuples * (k - 1) * (5 + 8 * std::log2(points / 256 + 1)) + T * R * 84;
 }
 
 /// Whether the type goes through the channel histogram: exact there (one
