@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "cli/csv_input.hpp"
+#include "cli/file_fault.hpp"
 #include "cli/sweep.hpp"
 
 namespace cli {
@@ -342,6 +343,7 @@ struct Produced {
   Case c;
   std::int64_t line = 0;  ///< the batch file's line, 0 on a command line
   std::string error;      ///< the row cannot be a case: it fails with this
+  std::string what;       ///< the same without its "line N: "
 };
 
 /// The batch file: its columns' options and its records, one case a row.
@@ -351,8 +353,8 @@ class BatchInput {
       : command_(command), name_(name), input_(in) {
     std::vector<std::string> header;
     if (!input_.next(header)) {
-      if (!input_.error().empty()) throw UsageError(where() + input_.error());
-      throw UsageError("--input " + name_ + " is empty: its first line names the columns");
+      if (!input_.error().empty()) throw fault(input_.error());
+      throw FileFault(name_, 0, "is empty: its first line names the columns");
     }
     for (const std::string& column : header) {
       auto found = std::find_if(command.options.begin(), command.options.end(),
@@ -360,10 +362,10 @@ class BatchInput {
       if (found == command.options.end()) {
         std::string names;
         for (const Option& option : command.options) names += (names.empty() ? "" : ", ") + option.name;
-        throw UsageError(where() + "column '" + column + "' is no option here; the columns are named as the options: " + names);
+        throw fault("column '" + column + "' is no option here; the columns are named as the options: " + names);
       }
       if (std::find(columns_.begin(), columns_.end(), &*found) != columns_.end()) {
-        throw UsageError(where() + "column '" + column + "' comes twice");
+        throw fault("column '" + column + "' comes twice");
       }
       columns_.push_back(&*found);
     }
@@ -376,15 +378,15 @@ class BatchInput {
     std::vector<std::string> fields;
     do {
       if (!input_.next(fields)) {
-        if (!input_.error().empty()) throw UsageError(where() + input_.error());
+        if (!input_.error().empty()) throw fault(input_.error());
         return false;
       }
       // A blank line is no case; a loop, as a file may hold millions of them.
     } while (fields.size() == 1 && fields.front().empty());
-    produced = Produced{common, input_.line(), ""};
+    produced = Produced{common, input_.line(), "", ""};
     if (fields.size() != columns_.size()) {
-      produced.error = "line " + std::to_string(input_.line()) + ": " + std::to_string(fields.size()) +
-                       " fields, where the header names " + std::to_string(columns_.size());
+      produced.what = std::to_string(fields.size()) + " fields, where the header names " + std::to_string(columns_.size());
+      produced.error = "line " + std::to_string(input_.line()) + ": " + produced.what;
       return true;
     }
     try {
@@ -402,12 +404,15 @@ class BatchInput {
       check_required(command_, produced.c);
       if (command_.check) command_.check(produced.c);
     } catch (const UsageError& error) {
-      produced.error = "line " + std::to_string(input_.line()) + ": " + error.what();
+      produced.what = error.what();
+      produced.error = "line " + std::to_string(input_.line()) + ": " + produced.what;
     }
     return true;
   }
 
-  std::string where() const { return name_ + ":" + std::to_string(std::max<std::int64_t>(input_.line(), 1)) + ": "; }
+  /// The file's fault at the line read last.
+  FileFault fault(const std::string& what) const { return FileFault(name_, std::max<std::int64_t>(input_.line(), 1), what); }
+  const std::string& name() const { return name_; }
 
  private:
   const Command& command_;
@@ -441,6 +446,8 @@ Results compute_results(const Command& command, const std::function<bool(Produce
       else command.compute(c, rows.add());
     } catch (const UsageError&) {
       throw;
+    } catch (const FileFault&) {
+      throw;  // a file the command line names: a usage error, not the row's
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const ModelFault& fault) {
@@ -826,11 +833,11 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       if (chosen->input != "-") {
         std::error_code ignored;
         if (std::filesystem::is_directory(chosen->input, ignored)) {
-          throw UsageError("--input " + chosen->input + " is a folder: name a CSV file, or - for standard input");
+          throw FileFault(chosen->input, 0, "is a folder: name a CSV file, or - for standard input");
         }
         file = std::make_unique<std::ifstream>(chosen->input, std::ios::binary);
         if (!*file) {
-          throw UsageError("--input " + chosen->input + " cannot be read: " + std::strerror(errno));
+          throw FileFault(chosen->input, 0, std::string("cannot be read: ") + std::strerror(errno));
         }
         in = file.get();
       }
@@ -850,7 +857,7 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       if (command.check) command.check(first);
       next = [&](Produced& produced) {
         if (index == sweep.count) return false;
-        produced = Produced{sweep.at(index++), 0, ""};
+        produced = Produced{sweep.at(index++), 0, "", ""};
         return true;
       };
     }
@@ -859,10 +866,11 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
       std::vector<Case> cases;
       Produced produced;
       while (next(produced)) {
-        if (!produced.error.empty()) throw UsageError(chosen->input + ": " + produced.error);
+        // A command of one document has no row to fail: the row's fault is the file's.
+        if (!produced.error.empty()) throw FileFault(chosen->input, produced.line, produced.what);
         cases.push_back(std::move(produced.c));
       }
-      if (cases.empty()) throw UsageError("--input " + chosen->input + " has no rows");
+      if (cases.empty()) throw FileFault(chosen->input, 0, "has no rows");
       status = command.run(Invocation{invoked, cases, format, out, err});
     } else {
       // Every row is computed before the first is written, so that a usage
@@ -874,6 +882,9 @@ int run_command_line(const Program& program, const std::vector<std::string>& arg
     return finish_output(out, err, invoked, status);
   } catch (const UsageError& error) {
     err << invoked << ": " << error.what() << '\n' << help_hint(invoked);
+    return 2;
+  } catch (const FileFault& fault) {
+    err << invoked << ": " << fault.what() << '\n' << help_hint(invoked);
     return 2;
   } catch (const std::bad_alloc&) {
     // Nothing has gone to standard output: rows are written whole or not at all.

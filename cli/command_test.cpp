@@ -381,7 +381,7 @@ TEST(RunCommandLine, ABrokenBatchFileIsAUsageErrorNamingFileAndLine) {
   const BatchCase kCases[] = {
       {"a,c\n1,2\n", {}, "F:1: column 'c' is no option here; the columns are named as the options: a, b"},
       {"a,a\n1,2\n", {}, "F:1: column 'a' comes twice"},
-      {"", {}, "--input F is empty: its first line names the columns"},
+      {"", {}, "F: is empty: its first line names the columns"},
       {"a\n1\n\"2\n", {}, "F:3: a quoted field is not closed"},
       {"a\n1\n", {"--b", "1,2"}, "with --input each row is a case: give the options on the command line one value each"},
   };
@@ -403,11 +403,11 @@ TEST(RunCommandLine, ABrokenBatchFileIsAUsageErrorNamingFileAndLine) {
   Outcome folder = run({"divide", "--input", ::testing::TempDir()});
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err.substr(0, folder.err.find('\n')),
-            "calc divide: --input " + ::testing::TempDir() + " is a folder: name a CSV file, or - for standard input");
+            "calc divide: " + ::testing::TempDir() + ": is a folder: name a CSV file, or - for standard input");
   Outcome missing = run({"divide", "--input", "/nonexistent/rows.csv"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')),
-            "calc divide: --input /nonexistent/rows.csv cannot be read: No such file or directory");
+            "calc divide: /nonexistent/rows.csv: cannot be read: No such file or directory");
 }
 
 TEST(RunCommandLine, ARequiredOptionMayComeFromTheBatchFile) {

@@ -23,6 +23,13 @@ Channel Channel::file(std::string name, OpenMode mode) {
   return channel;
 }
 
+Channel Channel::file_descriptor(std::string name, int fd) {
+  if (fd < 0) raise(io_failure(IoKind::FileName, error_code::kOpenFailed, name));
+  Channel channel(Kind::File, std::move(name));
+  channel.fd_ = fd;
+  return channel;
+}
+
 Channel::Channel(Channel&& other) noexcept
     : kind_(other.kind_),
       name_(std::move(other.name_)),

@@ -24,6 +24,9 @@ class Channel {
   /// Opens (or creates, for new-file mode) the named file for writing from
   /// its beginning. Fails with the kind of the problem.
   static Channel file(std::string name, OpenMode mode);
+  /// A file unit on a descriptor already open for writing (a temporary
+  /// file made by the safe writer); the channel owns and closes it.
+  static Channel file_descriptor(std::string name, int fd);
 
   Channel(Channel&& other) noexcept;
   Channel& operator=(Channel&& other) noexcept;

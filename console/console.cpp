@@ -68,6 +68,10 @@ class ChannelSink final : public RecordSink {
 
 void open_unit(int unit, std::string_view name, OpenMode mode) { Session::current().open(unit, name, mode); }
 
+Status open_unit_on_descriptor(int unit, std::string_view name, int fd, Recovery) {
+  return with_recovery([&] { Session::current().open_descriptor(unit, name, fd); });
+}
+
 Status open_unit(int unit, std::string_view name, OpenMode mode, Recovery) {
   return with_recovery([&] { open_unit(unit, name, mode); });
 }

@@ -33,6 +33,11 @@ using Status = std::int32_t;
 void open_unit(int unit, std::string_view name, OpenMode mode);
 [[nodiscard]] Status open_unit(int unit, std::string_view name, OpenMode mode, Recovery);
 
+/// Connects `unit` as a file unit to `fd`, a file open for writing (the
+/// temporary file of a whole-file write); the unit owns the descriptor and
+/// closes it with the unit. `name` is the file as failures name it.
+[[nodiscard]] Status open_unit_on_descriptor(int unit, std::string_view name, int fd, Recovery);
+
 /// Closes a file unit: its file then ends after the last record written.
 void close_unit(int unit);
 

@@ -69,6 +69,13 @@ void Session::open(int unit, std::string_view name, OpenMode mode) {
   channels_.insert_or_assign(unit, Channel::file(std::string(trimmed), mode));
 }
 
+void Session::open_descriptor(int unit, std::string_view name, int fd) {
+  forget_remembered_unit();
+  auto found = channels_.find(unit);
+  if (found != channels_.end() && found->second.kind() == Channel::Kind::File) close(unit);
+  channels_.insert_or_assign(unit, Channel::file_descriptor(std::string(without_trailing_blanks(name)), fd));
+}
+
 void Session::close(int unit) {
   auto found = channels_.find(unit);
   if (found == channels_.end()) return;

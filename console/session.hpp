@@ -53,6 +53,8 @@ class Session final : private LineSource {
     return look_up(unit);
   }
   void open(int unit, std::string_view name, OpenMode mode);
+  /// Connects `unit` to a file already open as `fd`, named `name`.
+  void open_descriptor(int unit, std::string_view name, int fd);
   void close(int unit);
   void flush(int unit);
 

@@ -133,6 +133,87 @@ Parts log_parts(double x) {
   return fast_two_sum(c.hi, lo);
 }
 
+/// ln(c) for c = 22/32, 23/32, ..., 45/32, each the double nearest it and
+/// the double nearest the rest.
+constexpr Parts kLnOfThirtySeconds[24] = {
+    {-0x1.7fafa3bd8151cp-2, 0x1.219024acd3b77p-58},  // ln(22/32)
+    {-0x1.522ae0738a3d8p-2, 0x1.8f7e9b38a6979p-57},  // ln(23/32)
+    {-0x1.269621134db92p-2, -0x1.e0efadd9db02bp-56},  // ln(24/32)
+    {-0x1.f991c6cb3b379p-3, -0x1.f665066f980a2p-57},  // ln(25/32)
+    {-0x1.a93ed3c8ad9e3p-3, -0x1.bcafa9de97203p-57},  // ln(26/32)
+    {-0x1.5bf406b543db2p-3, 0x1.1f5b44c0df7e7p-61},  // ln(27/32)
+    {-0x1.1178e8227e47cp-3, 0x1.0e63a5f01c691p-58},  // ln(28/32)
+    {-0x1.9335e5d594989p-4, 0x1.478a85704ccb7p-58},  // ln(29/32)
+    {-0x1.08598b59e3a07p-4, 0x1.dd7009902bf32p-58},  // ln(30/32)
+    {-0x1.0415d89e74444p-5, -0x1.c05cf1d753622p-59},  // ln(31/32)
+    {0x0p+0, 0x0p+0},  // ln(32/32)
+    {0x1.f829b0e7833p-6, 0x1.33e3f04f1ef23p-60},  // ln(33/32)
+    {0x1.f0a30c01162a6p-5, 0x1.85f325c5bbacdp-59},  // ln(34/32)
+    {0x1.6f0d28ae56b4cp-4, -0x1.906d99184b992p-58},  // ln(35/32)
+    {0x1.e27076e2af2e6p-4, -0x1.61578001e0162p-60},  // ln(36/32)
+    {0x1.29552f81ff523p-3, 0x1.301771c407dbfp-57},  // ln(37/32)
+    {0x1.5ff3070a793d4p-3, -0x1.bc60efafc6f6ep-58},  // ln(38/32)
+    {0x1.9525a9cf456b4p-3, 0x1.d904c1d4e2e26p-57},  // ln(39/32)
+    {0x1.c8ff7c79a9a22p-3, -0x1.4f689f8434012p-57},  // ln(40/32)
+    {0x1.fb9186d5e3e2bp-3, -0x1.caaae64f21acbp-57},  // ln(41/32)
+    {0x1.1675cababa60ep-2, 0x1.ce63eab883717p-61},  // ln(42/32)
+    {0x1.2e8e2bae11d31p-2, -0x1.8f4cdb95ebdf9p-56},  // ln(43/32)
+    {0x1.4618bc21c5ec2p-2, 0x1.f42decdeccf1dp-56},  // ln(44/32)
+    {0x1.5d1bdbf5809cap-2, 0x1.4236383dc7fe1p-56},  // ln(45/32)
+};
+
+/// ln x as hi + lo to about 2^-65 of the result, for a finite x > 0: what
+/// pow needs, whose exponent multiplies the logarithm's error. The mantissa
+/// m is c (1 + u) with c the nearest multiple of 1/32, so |u| < 1/44; u is
+/// carried in two parts, and ln(1 + u) = u - u^2/2 + u^3/3 - ... is summed
+/// with the terms from u^3 on (below 2^-16 of the result) in one part.
+Parts precise_log_parts(double x) {
+  int k = 0;
+  if (x < 0x1p-1022) {  // subnormal: make it normal first
+    x *= 0x1p54;
+    k = -54;
+  }
+  std::uint64_t bits = bits_of(x);
+  k += static_cast<int>(bits >> 52) - 1023;
+  double m = double_from_bits((bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
+  if (m > kSqrt2) {
+    m *= 0.5;
+    ++k;
+  }
+  const int j = static_cast<int>(nearest_integer(32 * (m - 1)));  // -9 ... 13
+  const double c = 1 + j * 0x1p-5;                                   // exact
+  const double f = m - c;                                            // exact: m and c are close
+  // u = f / c in two parts: the quotient and its exact remainder over c.
+  const double u = f / c;
+  const Parts product = two_product(u, c);
+  const double u_lo = ((f - product.hi) - product.lo) / c;
+  // u^3/3 - u^4/4 + ... + u^13/13, each term below 2^-66 of u beyond.
+  double q = -1.0 / 13;
+  q = q * u + 1.0 / 12;
+  q = q * u - 1.0 / 11;
+  q = q * u + 1.0 / 10;
+  q = q * u - 1.0 / 9;
+  q = q * u + 1.0 / 8;
+  q = q * u - 1.0 / 7;
+  q = q * u + 1.0 / 6;
+  q = q * u - 1.0 / 5;
+  q = q * u + 1.0 / 4;
+  q = q * u - 1.0 / 3;
+  const double cube_terms = -(u * u) * u * q;
+  // u^2 / 2 in two parts.
+  const Parts square = two_product(u, u);
+  const double half_square = 0.5 * square.hi;  // exact
+  const double half_square_lo = 0.5 * square.lo + u * u_lo;
+  const Parts a = two_sum(u, -half_square);
+  double lo = a.lo + u_lo - half_square_lo + cube_terms;
+  const Parts ln_c = kLnOfThirtySeconds[j + 10];
+  const double kd = k;
+  const Parts b = two_sum(kd * kLn2Hi, ln_c.hi);  // kd * kLn2Hi is exact
+  const Parts d = two_sum(b.hi, a.hi);
+  lo += b.lo + d.lo + ln_c.lo + kd * kLn2Lo;
+  return fast_two_sum(d.hi, lo);
+}
+
 /// The reduced argument of sin, cos and tan: x = n pi/2 + (hi + lo).
 struct Reduced {
   int quadrant;  // n mod 4
@@ -354,7 +435,7 @@ double pow(double x, double y) {
   if (x != x || y != y || x < 0) return kNaN;
   if (x == 0) return y > 0 ? 0 : kInfinity;
   if (x == kInfinity) return y > 0 ? kInfinity : 0;
-  Parts l = log_parts(x);
+  Parts l = precise_log_parts(x);
   double p = y * l.hi;
   if (!(p > -746 && p < 710)) return exp_of_parts(p, 0);
   Parts product = two_product(y, l.hi);
@@ -411,9 +492,15 @@ double atan2(double y, double x) {
   bool steep = ay > ax;
   double small = steep ? ax : ay;
   double large = steep ? ay : ax;
+  // Tiny parts are scaled up by a power of two (t keeps its bits), so that
+  // the product below and its rounding error stay clear of the subnormals.
+  if (large < 0x1p-400) {
+    small *= 0x1p600;
+    large *= 0x1p600;
+  }
   double t = small / large;
   double t_lo = 0;
-  if (large < 0x1p995 && t > 0x1p-900) {
+  if (large < 0x1p995 && t > 0x1p-900 && small > 0x1p-960) {
     Parts p = two_product(t, large);
     t_lo = ((small - p.hi) - p.lo) / large;
   }

@@ -12,7 +12,12 @@ node "$web/tests/node_engines.js" "$web"
 node "$web/tests/server_test.js"
 node "$web/tests/node_transcripts.js" "$build/site" "$repository"
 node "$web/tests/fit_identity.js" "$build/site" "$repository"
+node "$web/tests/wide_identity.js" "$build/site" "$repository"
 status=0
 node "$web/tests/browser_test.js" "$build/site" "$repository" "$build/screenshots" || status=$?
 if [ "$status" -eq 77 ]; then exit 0; fi
+if [ "$status" -eq 0 ]; then
+  node "$web/tests/amp_page_test.js" "$build/site" "$repository" "$build/screenshots" || status=$?
+  if [ "$status" -eq 77 ]; then status=0; fi
+fi
 exit "$status"

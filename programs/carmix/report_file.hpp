@@ -1,14 +1,18 @@
 // The report file is replaced, never rewritten in place: each report goes to
-// a temporary file in the same folder, which is flushed to disk and renamed
-// over the report's name only when it is complete. A report cut short by a
-// failure or a signal is removed, and the previous report stays as it was;
-// a report name that is a symbolic link is replaced by the new file.
+// a temporary file in the same folder (the suite's whole-file writer), which
+// is flushed to disk and renamed over the report's name only when it is
+// complete. A report cut short by a failure or a signal is removed, and the
+// previous report stays as it was; a report name that is a symbolic link is
+// replaced by the new file, one that is a folder, a device, a pipe or a
+// write-protected file is left alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/failure.hpp"
+#include "safe_file/whole_file.hpp"
 
 namespace carmix {
 
@@ -30,10 +34,10 @@ class ReportFile {
   /// that a live run is still writing it.
   Opening open();
 
-  /// Removes the temporary files of reports by the name `name` (`name` and
-  /// six characters, as open() makes them) that no live run holds and that
-  /// are a few seconds old: left by runs killed before they could remove
-  /// them. Returns the names removed.
+  /// Removes the temporary files of carmix in the folder of `name`
+  /// ("CARMIX.OUT.carmix-" and six characters, as open() makes them) that
+  /// no live run holds and that are a few seconds old: left by runs killed
+  /// before they could remove them. Returns the names removed.
   static std::vector<std::string> remove_stale(const std::string& name);
 
   /// Told of every listing line written to the report. Every so many lines
@@ -59,12 +63,13 @@ class ReportFile {
  private:
   int unit_;
   std::string name_;
-  std::string temporary_;
   static constexpr unsigned kLinesPerWriteback = 1u << 16;
 
   void start_writeback() noexcept;
 
-  int fd_ = -1;  ///< the temporary file, kept open to sync it
+  /// The temporary file, kept open beside the unit's own descriptor of it
+  /// to sync and rename it.
+  std::optional<safe_file::WholeFile> file_;
   unsigned lines_since_writeback_ = 0;
 };
 

@@ -448,14 +448,16 @@ def stale():
             os.utime(path, (time.time() - age, time.time() - age))
             return path
 
-        dead = [plant("CARMIX.OUT.a1B2c3"), plant("CARMIX.OUT.ZZZZZZ")]
-        young = plant("CARMIX.OUT.yOuNg1", age=0)
-        held = plant("CARMIX.OUT.held01")
+        dead = [plant("CARMIX.OUT.carmix-a1B2c3"), plant("CARMIX.OUT.carmix-ZZZZZZ")]
+        young = plant("CARMIX.OUT.carmix-yOuNg1", age=0)
+        held = plant("CARMIX.OUT.carmix-held01")
         holder = open(held, "rb")
         fcntl.flock(holder, fcntl.LOCK_EX)
-        others = [plant("CARMIX.OUT.toolong1"), plant("CARMIX.OUT.a-b_c1"), plant("OTHER.OUT.a1B2c3")]
+        # A user's own files of like names stay: "CARMIX.OUT.backup" too.
+        others = [plant("CARMIX.OUT.carmix-toolong1"), plant("CARMIX.OUT.carmix-a-b_c1"),
+                  plant("OTHER.OUT.matchchart-a1B2c3"), plant("CARMIX.OUT.backup"), plant("CARMIX.OUT.a1B2c3")]
         target = plant("victim")
-        os.symlink(target, os.path.join(folder, "CARMIX.OUT.link01"))
+        os.symlink(target, os.path.join(folder, "CARMIX.OUT.carmix-link01"))
         typed = b"449,451\n3\n/\nn\n449,451\n3\n/\ny\nn\n"
         done = subprocess.run([CARMIX], cwd=folder, env=ENV, input=typed, capture_output=True, timeout=60)
         plain = subprocess.run([CARMIX], cwd=clean, env=ENV, input=typed, capture_output=True, timeout=60)
@@ -468,7 +470,7 @@ def stale():
         check(sorted(err.splitlines()) ==
               sorted(f"carmix: removed {os.path.basename(p)}, a report left unfinished by a run that ended"
                      for p in dead), f"standard error names each: {err!r}")
-        for path in [young, held, target, os.path.join(folder, "CARMIX.OUT.link01")] + others:
+        for path in [young, held, target, os.path.join(folder, "CARMIX.OUT.carmix-link01")] + others:
             check(os.path.lexists(path), f"{path} stays")
         check(plain.stderr == b"", f"no note without stale files: {plain.stderr!r}")
 

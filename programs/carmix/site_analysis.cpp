@@ -342,7 +342,10 @@ double range_type_steps(double T, double R, const std::vector<int>& c) {
   const SiteBlocks blocks;
   const double tuples = tuple_count(T, c);
   const double block_count = std::max(1.0, std::ceil(tuples / (0.8 * static_cast<double>(blocks.queries))));
-  const double points = std::min(T * R / block_count, static_cast<double>(blocks.points));
+  // Where all the points fit one block, every batch of queries meets all of them.
+  const double points = T * R <= static_cast<double>(blocks.points)
+                            ? T * R
+                            : std::min(T * R / block_count, static_cast<double>(blocks.points));
   return tuples * (k - 1) * (5 + 8 * std::log2(points / 256 + 1)) + T * R * 84;
 }
 
@@ -486,55 +489,14 @@ void count_in_blocks(const SortedTransmitters& s, const std::vector<Receiver>& r
   std::vector<Box> queries;
   std::vector<std::uint32_t> tuples;
   std::vector<std::size_t> tuple;
-  for (const auto& block : blocks) {
-    const std::int64_t lo = block.first, hi = block.second;
-    // The queries with lo <= 2S < hi: every prefix, then the last place's
-    // range of labels.
-    queries.clear();
-    tuples.clear();
-    auto prefix = [&](auto&& self, std::int64_t S, std::int64_t W) -> void {
-      const std::size_t at = tuple.size();
-      if (at + 1 == m) {
-        const auto [f_lo, f_hi] = solve_multiple(2 * c[at], lo - 2 * S, hi - 1 - 2 * S);
-        if (f_lo > f_hi) return;
-        auto [first, last] = s.between(f_lo, f_hi);
-        if (at > 0 && c[at] == c[at - 1]) first = std::max(first, tuple.back() + 1);
-        for (std::size_t x = first; x < last; ++x) {
-          if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
-          const std::int64_t S2 = S + c[at] * s.f[x];
-          const std::int64_t W2 = W + std::abs(c[at]) * s.b[x];
-          queries.push_back({2 * S2 - W2, 2 * S2 + W2});
-          for (std::size_t t : tuple) tuples.push_back(static_cast<std::uint32_t>(t));
-          tuples.push_back(static_cast<std::uint32_t>(x));
-        }
-        stepper.step(last > first ? last - first : 1);
-        return;
-      }
-      const std::size_t from = at > 0 && c[at] == c[at - 1] ? tuple.back() + 1 : 0;
-      for (std::size_t x = from; x < T; ++x) {
-        if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
-        tuple.push_back(x);
-        self(self, S + c[at] * s.f[x], W + std::abs(c[at]) * s.b[x]);
-        tuple.pop_back();
-      }
-    };
-    prefix(prefix, 0, 0);
-    if (queries.empty()) continue;
-    // The points the block's queries can reach.
-    std::vector<Box> points;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> owners;  // (label, receiver)
-    each_point(lo - reach, hi + reach, [&](std::size_t r, std::size_t first, std::size_t last) {
-      for (std::size_t x = first; x < last; ++x) {
-        const std::int64_t y = 2 * rx[r].frequency - 2 * q * s.f[x];
-        const std::int64_t z = std::abs(q) * s.b[x] + rx[r].bandwidth;
-        points.push_back({y + z, y - z});
-        owners.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(r)});
-      }
-    });
+  // The queries gathered so far against a set of points (none: no point
+  // lies within their reach), then the repeats of the last transmitter.
+  using Owners = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // (label, receiver)
+  auto settle = [&](const PointSet* set, const Owners& owners) {
+    if (queries.empty()) return;
     std::vector<std::int64_t> by_query, by_point;
-    if (!points.empty()) {
-      const PointSet set(std::move(points));
-      dominance(queries, set, &by_query, &by_point, stepper);
+    if (set != nullptr && !set->points.empty()) {
+      dominance(queries, *set, &by_query, &by_point, stepper);
       for (std::size_t i = 0; i < queries.size(); ++i)
         for (std::size_t j = 0; j < m; ++j) per_transmitter[tuples[i * m + j]] += by_query[i];
       for (std::size_t p = 0; p < owners.size(); ++p) {
@@ -578,6 +540,74 @@ void count_in_blocks(const SortedTransmitters& s, const std::vector<Receiver>& r
       }
       for (std::size_t r = 0; r < rx.size(); ++r) per_receiver[r] -= d_point[r];
     }
+    queries.clear();
+    tuples.clear();
+  };
+  // The points whose y lies in lo .. hi, and their owners.
+  auto gather_points = [&](std::int64_t lo, std::int64_t hi, Owners& owners) {
+    std::vector<Box> points;
+    each_point(lo, hi, [&](std::size_t r, std::size_t first, std::size_t last) {
+      for (std::size_t x = first; x < last; ++x) {
+        const std::int64_t y = 2 * rx[r].frequency - 2 * q * s.f[x];
+        const std::int64_t z = std::abs(q) * s.b[x] + rx[r].bandwidth;
+        points.push_back({y + z, y - z});
+        owners.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(r)});
+      }
+    });
+    return points;
+  };
+  // Where every point fits one block, the tuples are formed once, in
+  // batches of a block's queries against all the points; otherwise block
+  // by block, each block's tuples against the points within their reach.
+  const bool one_point_set = static_cast<double>(T) * static_cast<double>(rx.size()) <= static_cast<double>(limits.points);
+  std::optional<PointSet> all_points;
+  Owners all_owners;
+  if (one_point_set) {
+    all_points.emplace(gather_points(bounds.front() - reach, bounds.back() + reach, all_owners));
+    blocks.assign(1, {bounds.front(), bounds.back()});
+  }
+  for (const auto& block : blocks) {
+    const std::int64_t lo = block.first, hi = block.second;
+    // The queries with lo <= 2S < hi: every prefix, then the last place's
+    // range of labels.
+    auto prefix = [&](auto&& self, std::int64_t S, std::int64_t W) -> void {
+      const std::size_t at = tuple.size();
+      if (at + 1 == m) {
+        const auto [f_lo, f_hi] = solve_multiple(2 * c[at], lo - 2 * S, hi - 1 - 2 * S);
+        if (f_lo > f_hi) return;
+        auto [first, last] = s.between(f_lo, f_hi);
+        if (at > 0 && c[at] == c[at - 1]) first = std::max(first, tuple.back() + 1);
+        for (std::size_t x = first; x < last; ++x) {
+          if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
+          const std::int64_t S2 = S + c[at] * s.f[x];
+          const std::int64_t W2 = W + std::abs(c[at]) * s.b[x];
+          queries.push_back({2 * S2 - W2, 2 * S2 + W2});
+          for (std::size_t t : tuple) tuples.push_back(static_cast<std::uint32_t>(t));
+          tuples.push_back(static_cast<std::uint32_t>(x));
+          if (one_point_set && queries.size() >= limits.queries) settle(&*all_points, all_owners);
+        }
+        stepper.step(last > first ? last - first : 1);
+        return;
+      }
+      const std::size_t from = at > 0 && c[at] == c[at - 1] ? tuple.back() + 1 : 0;
+      for (std::size_t x = from; x < T; ++x) {
+        if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
+        tuple.push_back(x);
+        self(self, S + c[at] * s.f[x], W + std::abs(c[at]) * s.b[x]);
+        tuple.pop_back();
+      }
+    };
+    prefix(prefix, 0, 0);
+    if (one_point_set) {
+      settle(&*all_points, all_owners);
+      continue;
+    }
+    if (queries.empty()) continue;
+    // The points the block's queries can reach.
+    Owners owners;
+    std::vector<Box> points = gather_points(lo - reach, hi + reach, owners);
+    const PointSet set(std::move(points));
+    settle(&set, owners);
   }
 }
 

@@ -89,12 +89,9 @@ Site read_site(const cli::Case& c) {
   Site site;
   site.orders = parse_orders(c.text("order"));
   site.max_tx = c.integer("max-tx");
-  try {
-    site.tx = read_transmitters(c.text("tx"));
-    if (c.has("rx")) site.rx = read_receivers(c.text("rx"));
-  } catch (const SiteFileError& error) {
-    throw cli::UsageError(error.what());
-  }
+  // A file that cannot be read is a file fault: the usage status, 2.
+  site.tx = read_transmitters(c.text("tx"));
+  if (c.has("rx")) site.rx = read_receivers(c.text("rx"));
   check_range(site.tx, "--tx");
   check_range(site.rx, "--rx");
   return site;
@@ -288,9 +285,8 @@ Levels read_levels(const cli::Case& c, const Site& site) {
     levels.isolations.emplace(dB);
   } else {
     try {
+      // A file that cannot be read is a file fault, as the site's own.
       levels.isolations.emplace(read_isolations(coupling), site.tx);
-    } catch (const SiteFileError& error) {
-      throw cli::UsageError(error.what());
     } catch (const std::invalid_argument& error) {
       throw cli::UsageError(coupling + ": " + error.what());
     }

@@ -68,10 +68,10 @@ class SiteFile {
  public:
   explicit SiteFile(std::string path)
       : path_(std::move(path)), in_(path_, std::ios::binary), table_(in_, site_format()) {
-    if (!in_) throw SiteFileError(path_ + ": cannot be opened for reading");
+    if (!in_) throw SiteFileError(path_, 0, "cannot be opened for reading");
     if (!table_.next(heads_)) {
       check_read();
-      throw SiteFileError(path_ + ": the file is empty; it needs a header row and a row per entry");
+      throw SiteFileError(path_, 0, "the file is empty; it needs a header row and a row per entry");
     }
     header_line_ = table_.line();
     // The first entry is read now, to tell a file of only a header; a fault
@@ -82,7 +82,7 @@ class SiteFile {
   }
 
   [[noreturn]] void fail(std::int64_t line, const std::string& message) const {
-    throw SiteFileError(path_ + ":" + std::to_string(line) + ": " + message);
+    throw SiteFileError(path_, line, message);
   }
 
   /// The column whose header is one of `names` (any case, a unit after it:
@@ -170,7 +170,7 @@ class SiteFile {
   void check_read() const {
     switch (table_.fault()) {
       case cli::CsvFault::none: return;
-      case cli::CsvFault::unreadable: throw SiteFileError(path_ + ": could not be read");
+      case cli::CsvFault::unreadable: throw SiteFileError(path_, 0, "could not be read");
       case cli::CsvFault::too_long:
         fail(line(), "the line is longer than " + std::to_string(kLongestLine) + " characters; is this a CSV file?");
       case cli::CsvFault::nul_byte: fail(line(), "a NUL byte; this is not a text file");

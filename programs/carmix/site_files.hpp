@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_fault.hpp"
+
 namespace carmix {
 
 struct Transmitter {
@@ -25,10 +27,10 @@ struct Receiver {
   std::int64_t bandwidth = 0;  ///< millihertz
 };
 
-/// A file that cannot be read as a site: the message names file and line.
-class SiteFileError : public std::runtime_error {
+/// A file that cannot be read as a site: "FILE:LINE: what is wrong".
+class SiteFileError : public cli::FileFault {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::FileFault::FileFault;
 };
 
 /// Columns, found by their header (any case): name; frequency (freq, f);

@@ -3,5 +3,6 @@
 #include "console/console.hpp"
 #include "programs/lossnet/command_line.hpp"
 #include "programs/lossnet/dialogue.hpp"
+#include "safe_file/temporaries.hpp"
 
-int main(int argc, char** argv) { return argc > 1 ? lossnet::run_command_line(argc, argv) : console::run_program(lossnet::run_dialogue); }
+int main(int argc, char** argv) { safe_file::ignore_file_size_signal(); return argc > 1 ? lossnet::run_command_line(argc, argv) : console::run_program(lossnet::run_dialogue); }

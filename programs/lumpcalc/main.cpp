@@ -5,5 +5,6 @@
 #include "console/console.hpp"
 #include "programs/lumpcalc/command_line.hpp"
 #include "programs/lumpcalc/dialogue.hpp"
+#include "safe_file/temporaries.hpp"
 
-int main(int argc, char** argv) { return argc > 1 ? lumpcalc::run_command_line(argc, argv) : console::run_program(lumpcalc::run_dialogue); }
+int main(int argc, char** argv) { safe_file::ignore_file_size_signal(); return argc > 1 ? lumpcalc::run_command_line(argc, argv) : console::run_program(lumpcalc::run_dialogue); }

@@ -1,10 +1,13 @@
 // Lines end with a line feed alone: the record is a text file of this system,
 // not a copy of the screen. Numbers are written as the screen writes them.
+// Each step's lines and their check line go to the file in one append; the
+// blank line that ends a design follows its last check line.
 #include "programs/matchchart/design_record.hpp"
 
 #include "programs/matchchart/display/append_file.hpp"
 #include "programs/matchchart/display/number_format.hpp"
 #include "programs/matchchart/impedance_table.hpp"
+#include "programs/matchchart/record_check.hpp"
 
 namespace matchchart {
 std::string DesignRecord::number_text(float value) {
@@ -30,6 +33,8 @@ std::string DesignRecord::table(const WorkingTable& points, float N) const {
 
 void DesignRecord::start(float Z0, const WorkingTable& points, float N) {
   kept_ = 0;
+  design_ = new_design_name();
+  entries_ = 0;
   const std::tm now = clock_();
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &now);
@@ -69,14 +74,16 @@ void DesignRecord::discard(std::string_view section) {
 }
 
 void DesignRecord::finish() {
-  append("END OF DESIGN, " + std::to_string(kept_) + (kept_ == 1 ? " SECTION" : " SECTIONS") +
-         " KEPT\n\n");
+  append("END OF DESIGN, " + std::to_string(kept_) + (kept_ == 1 ? " SECTION" : " SECTIONS") + " KEPT\n", "\n");
 }
 
-void DesignRecord::append(const std::string& lines) {
+void DesignRecord::append(const std::string& lines, std::string_view after) {
   text_ += lines;
+  text_ += after;
+  ++entries_;
   if (!file_ || file_failed_) return;
-  const std::string failure = display::append_to_file(file_->string(), lines);
+  const std::string failure =
+      display::append_to_file(file_->string(), lines + check_line(lines, design_, entries_) + std::string(after));
   if (failure.empty()) return;
   file_failed_ = true;
   if (tell_) tell_("design record not written: " + file_->string() + ": " + failure);

@@ -12,8 +12,11 @@
 //
 // The record is appended to its file (MATCHCHART.LOG in the current folder)
 // and the file is closed after every step, so each kept section is on disk at
-// once. A file that cannot be written is told once, and the design goes on
-// with the record in memory only.
+// once. Each step is one entry, closed by its check line (record_check.hpp)
+// and appended in one write under a lock, so that runs at the same time in
+// one folder append whole entries, each telling its design. A file that
+// cannot be written is told once, and the design goes on with the record in
+// memory only (without the check lines, which belong to the file).
 #pragma once
 
 #include <ctime>
@@ -68,11 +71,12 @@ class DesignRecord {
   /// The end of the design.
   void finish();
 
-  /// Everything recorded since the program started.
+  /// Everything recorded since the program started, without check lines.
   const std::string& text() const { return text_; }
 
  private:
-  void append(const std::string& lines);
+  /// One entry: `lines`, its check line in the file, then `after`.
+  void append(const std::string& lines, std::string_view after = {});
   std::string table(const WorkingTable& points, float N) const;
 
   std::optional<std::filesystem::path> file_;
@@ -80,6 +84,8 @@ class DesignRecord {
   Teller tell_;
   bool file_failed_ = false;
   int kept_ = 0;  ///< sections kept in this design
+  std::string design_;  ///< the design's name in its check lines
+  int entries_ = 0;     ///< entries of this design so far
   std::string text_;
   std::string source_file_;  ///< "" when the next load is typed by hand
   std::vector<LoadPoint> source_points_;

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "programs/matchchart/display/headless.hpp"
+#include "programs/matchchart/design_replay.hpp"
 #include "programs/matchchart/program_flow.hpp"
+#include "programs/matchchart/record_check.hpp"
 #include "tests/temporary_folder.hpp"
 
 namespace matchchart {
@@ -48,6 +50,33 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The record's lines without its check lines, after checking that each
+/// closes the entry before it: the design's name the same throughout, the
+/// entries numbered from 1, each check the CRC of its entry.
+std::string without_checks(const std::string& text) {
+  std::string out;
+  std::string entry;
+  std::string design;
+  int number = 0;
+  for (const std::string& line : lines_of(text)) {
+    const std::optional<EntryCheck> check = read_check_line(line);
+    if (!check) {
+      out += line + "\n";
+      // The blank line after a design's end follows its check line.
+      if (!line.empty()) entry += line + "\n";
+      continue;
+    }
+    if (check->number == 1) design = check->design;
+    EXPECT_EQ(check->design, design);
+    EXPECT_EQ(check->number, check->number == 1 ? 1 : number + 1);
+    number = check->number;
+    EXPECT_EQ(check->crc, entry_crc(entry, check->design, check->number)) << entry;
+    entry.clear();
+  }
+  EXPECT_EQ(entry, "") << "lines after the last check line";
+  return out;
 }
 
 /// Runs the program headless on `script` with the record going to `file`;
@@ -109,10 +138,10 @@ TEST_F(DesignRecordTest, KeptSectionsDiscardsAndTablesLineByLine) {
   const fs::path file = folder_ / DesignRecord::kFileName;
   RecordedRun run(kScript, file);
   EXPECT_EQ(run_to_end(run.program).exit_status, 0);
-  const std::vector<std::string> lines = lines_of(file_text(file));
+  const std::vector<std::string> lines = lines_of(without_checks(file_text(file)));
   ASSERT_EQ(lines.size(), kExpected.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], kExpected[i]) << "line " << i + 1;
-  EXPECT_EQ(run.program.record.text(), file_text(file));
+  EXPECT_EQ(run.program.record.text(), without_checks(file_text(file)));
   EXPECT_TRUE(run.told.empty());
 }
 
@@ -124,7 +153,7 @@ TEST_F(DesignRecordTest, EachKeepIsOnDiskBeforeTheNextQuestion) {
   script.resize(script.size() - std::string("14\nN\n").size());
   RecordedRun run(script, file);
   EXPECT_EQ(run_to_end(run.program).exit_status, 0);
-  const std::vector<std::string> lines = lines_of(file_text(file));
+  const std::vector<std::string> lines = lines_of(without_checks(file_text(file)));
   EXPECT_EQ(lines, std::vector<std::string>(kExpected.begin(), kExpected.end() - 2));
 }
 
@@ -132,7 +161,7 @@ TEST_F(DesignRecordTest, ASecondRunAppendsASecondDesign) {
   const fs::path file = folder_ / DesignRecord::kFileName;
   RecordedRun run("1\n50\n1\n10\n50,0\nY\nN\n14\nY\n75\n1\n10\n75,0\nY\nN\n14\nN\n", file);
   EXPECT_EQ(run_to_end(run.program).exit_status, 0);
-  EXPECT_EQ(lines_of(file_text(file)),
+  EXPECT_EQ(lines_of(without_checks(file_text(file))),
             (std::vector<std::string>{
                 "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS", "LOAD",
                 "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)",
@@ -192,7 +221,7 @@ TEST_F(DesignRecordTest, ALoadFromAFileIsNamedWithItsPointsAsTyped) {
     RecordedRun run(c.script, file);
     run.program.record.load_from_file("antenna.s1p", load);
     EXPECT_EQ(run_to_end(run.program).exit_status, 0);
-    const std::vector<std::string> lines = lines_of(file_text(file));
+    const std::vector<std::string> lines = lines_of(without_checks(file_text(file)));
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS");
     EXPECT_EQ(lines[1], c.named_lines ? named : "LOAD");
@@ -200,6 +229,35 @@ TEST_F(DesignRecordTest, ALoadFromAFileIsNamedWithItsPointsAsTyped) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "END OF DESIGN, 0 SECTIONS KEPT"),
               std::string(c.what) == "two designs in one run" ? 2 : 1);
   }
+}
+
+// Two runs at once in one folder, their steps in turn: every entry lands
+// whole, and the record read back gives the later run's design alone, not a
+// mix of both.
+TEST_F(DesignRecordTest, TwoRunsAtOnceAppendWholeEntriesAndTheLastDesignReadsBack) {
+  const fs::path file = folder_ / DesignRecord::kFileName;
+  WorkingTable first{};
+  first[1].frequency = 10;
+  first[1].R = 50;
+  WorkingTable second{};
+  second[1].frequency = 20;
+  second[1].R = 30;
+  second[1].X = 5;
+  DesignRecord a(file, fixed_time, {});
+  DesignRecord b(file, fixed_time, {});
+  a.start(50, first, 1);
+  b.start(75, second, 1);
+  a.keep("SERIES INDUCTOR, L = .1 UH", first, 1);
+  b.keep("SHUNT CAPACITOR, C = 12 PF", second, 1);
+  a.finish();
+  b.keep("SERIES RESISTOR, R = 10 OHMS", second, 1);
+  b.finish();
+  const std::string text = file_text(file);
+  const DesignReplay replay = replay_design(text, file.string());
+  std::vector<std::string> texts;
+  for (const TypedAnswer& answer : replay.answers) texts.push_back(answer.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"75", "1", "20.000", "30.000,5.000", "Y", "N", "6", "12", "1", "12",
+                                             "10", "1"}));
 }
 
 TEST(DesignRecordNumbers, TheScreensFormWithoutItsBlanks) {

@@ -4,7 +4,10 @@
 // then "SECTION <n> KEPT: <title>, <NAME> = <value> <UNIT>, ..." lines each
 // with its table, "SECTION DISCARDED: ..." lines, and "END OF DESIGN ...".
 // Values are typed as the record writes them; the tables after the load are
-// what the dialogue works out again, so they are passed over.
+// what the dialogue works out again, so they are passed over. Every entry
+// must end with its check line (record_check.hpp) and match it; the last
+// design is read from its own entries alone, in their order, so that
+// entries of another run written between them are passed over whole.
 #include "programs/matchchart/design_replay.hpp"
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "number_text/number_text.hpp"
 #include "programs/matchchart/apply_section.hpp"
 #include "programs/matchchart/impedance_table.hpp"
+#include "programs/matchchart/record_check.hpp"
 
 namespace matchchart {
 namespace {
@@ -101,18 +105,17 @@ std::vector<std::string_view> words(std::string_view text) {
 class RecordReader {
  public:
   RecordReader(std::string_view text, const std::string& name) : name_(name) {
+    std::vector<std::string_view> file;
     for (std::string_view line : split(text, "\n")) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      lines_.push_back(line);
+      file.push_back(line);
     }
+    if (!file.empty() && file.back().empty()) file.pop_back();  // the last line's end
+    take_last_design(file);
   }
 
   DesignReplay read() {
-    std::optional<std::size_t> header;
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-      if (starts_with(lines_[i], kHeader)) header = i;
-    if (!header) fail_file("holds no design (a design starts with a line 'MATCHCHART DESIGN, ...')");
-    at_ = *header;
+    at_ = 0;
     read_header();
     read_load();
     answer("ARE YOU SATISFIED (Y=YES)", "Y");
@@ -128,9 +131,78 @@ class RecordReader {
 
  private:
   [[noreturn]] void fail(const std::string& what) const {
-    throw DesignRecordError(name_ + ":" + std::to_string(at_ + 1) + ": " + what);
+    const std::size_t line = at_ < numbers_.size() ? numbers_[at_] : numbers_.empty() ? 1 : numbers_.back() + 1;
+    fail_at(line, what);
   }
-  [[noreturn]] void fail_file(const std::string& what) const { throw DesignRecordError(name_ + ": " + what); }
+  [[noreturn]] void fail_at(std::size_t line, const std::string& what) const {
+    throw DesignRecordError(name_, static_cast<std::int64_t>(line), what);
+  }
+
+  /// One entry of the file: its lines (without leading blank lines) and
+  /// the check line that closes it (0-based line numbers).
+  struct Entry {
+    std::size_t first = 0;
+    std::size_t check = 0;
+    EntryCheck sum;
+  };
+
+  /// Splits the file into checked entries, refusing one that is cut short
+  /// or changed, and keeps the lines of the last design's own entries, in
+  /// order, with their line numbers: entries of other designs written at
+  /// the same time are passed over whole.
+  void take_last_design(const std::vector<std::string_view>& file) {
+    std::vector<Entry> entries;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      if (!starts_with(file[i], kCheckStart)) continue;
+      std::optional<EntryCheck> sum = read_check_line(file[i]);
+      if (!sum) fail_at(i + 1, "'" + std::string(file[i].substr(0, 60)) + "' is not a check line (CHECK DESIGN N CRC)");
+      while (first < i && file[first].empty()) ++first;
+      // An older design without check lines before this entry's own start
+      // is passed over: only a design that starts in the entry is checked.
+      for (std::size_t j = i; j-- > first;)
+        if (starts_with(file[j], kHeader)) {
+          first = j;
+          break;
+        }
+      std::string entry;
+      for (std::size_t j = first; j < i; ++j) entry.append(file[j]).push_back('\n');
+      if (first == i || entry_crc(entry, sum->design, sum->number) != sum->crc)
+        fail_at(i + 1, "the entry that this line closes is not as it was written (its check does not match): "
+                       "it was changed, or cut short, after it was written");
+      entries.push_back({first, i, *sum});
+      first = i + 1;
+    }
+    while (first < file.size() && file[first].empty()) ++first;
+    std::optional<std::size_t> header;
+    for (std::size_t e = 0; e < entries.size(); ++e)
+      if (entries[e].sum.number == 1 && starts_with(file[entries[e].first], kHeader)) header = e;
+    if (first < file.size()) {
+      if (!entries.empty())
+        fail_at(first + 1, "this entry has no check line after it: it was cut short (a run ended while "
+                           "writing it?) or added by hand");
+      for (std::size_t j = file.size(); j-- > first;)
+        if (starts_with(file[j], kHeader))
+          fail_at(j + 1, "the design has no check lines: it was not written whole by this version of "
+                         "matchchart, so it cannot be typed in");
+    }
+    if (!header) fail_file("holds no design (a design starts with a line 'MATCHCHART DESIGN, ...')");
+    const std::string& design = entries[*header].sum.design;
+    int expected = 1;
+    for (std::size_t e = *header; e < entries.size(); ++e) {
+      const Entry& entry = entries[e];
+      if (entry.sum.design != design) continue;
+      if (entry.sum.number != expected)
+        fail_at(entry.check + 1, "entry " + std::to_string(entry.sum.number) + " of design " + design +
+                                     " where entry " + std::to_string(expected) + " belongs: the design is not whole");
+      ++expected;
+      for (std::size_t j = entry.first; j < entry.check; ++j) {
+        lines_.push_back(file[j]);
+        numbers_.push_back(j + 1);
+      }
+    }
+  }
+  [[noreturn]] void fail_file(const std::string& what) const { throw DesignRecordError(name_, 0, what); }
 
   void answer(const char* prompt, std::string text) { replay_.answers.push_back({prompt, std::move(text)}); }
 
@@ -228,6 +300,7 @@ class RecordReader {
 
   std::string name_;
   std::vector<std::string_view> lines_;
+  std::vector<std::size_t> numbers_;  ///< the file's line number of each of lines_
   std::size_t at_ = 0;
   DesignReplay replay_;
 };
@@ -238,14 +311,14 @@ DesignReplay replay_design(std::string_view text, const std::string& name) { ret
 
 DesignReplay read_design_record(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DesignRecordError(path + ": cannot be opened for reading");
+  if (!in) throw DesignRecordError(path, 0, "cannot be opened for reading");
   std::string text;
   char block[65536];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestRecord) throw DesignRecordError(path + ": larger than 64 MiB; not a design record");
+    if (text.size() > kLargestRecord) throw DesignRecordError(path, 0, "larger than 64 MiB; not a design record");
   }
-  if (in.bad()) throw DesignRecordError(path + ": cannot be read");
+  if (in.bad()) throw DesignRecordError(path, 0, "cannot be read");
   return replay_design(text, path);
 }
 

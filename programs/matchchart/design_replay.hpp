@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/file_fault.hpp"
 #include "programs/matchchart/load_answers.hpp"
 #include "programs/matchchart/load_point.hpp"
 
 namespace matchchart {
 
 /// "MATCHCHART.LOG:14: 'SERIES WIRE' is not a section"
-class DesignRecordError : public std::runtime_error {
+class DesignRecordError : public cli::FileFault {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::FileFault::FileFault;
 };
 
 struct DesignReplay {

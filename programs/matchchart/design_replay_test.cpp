@@ -2,7 +2,9 @@
 // sections (one discarded) is recorded, and its record typed in again shows
 // exactly the frames of the hand-typed run; the points of a load typed in
 // from a file are taken as typed; the last design of a record is the one
-// read; a broken record is refused with its line.
+// read; a broken record is refused with its line; entries of two designs
+// written at the same time are told apart, and an entry changed, cut short,
+// missing or without its check line is refused with its line.
 #include "programs/matchchart/design_replay.hpp"
 
 #include <gtest/gtest.h>
@@ -12,9 +14,42 @@
 
 #include "programs/matchchart/display/headless.hpp"
 #include "programs/matchchart/program_flow.hpp"
+#include "programs/matchchart/record_check.hpp"
 
 namespace matchchart {
 namespace {
+
+/// The record text with each design as one checked entry (design names 1,
+/// 2, ...), as a record whose designs were each written in one piece.
+std::string with_checks(const std::string& text) {
+  std::string out;
+  std::string entry;
+  int designs = 0;
+  auto close = [&] {
+    if (entry.empty()) return;
+    out += entry + check_line(entry, std::to_string(designs), 1);
+    entry.clear();
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size() - 1;
+    const std::string line = text.substr(at, end + 1 - at);
+    at = end + 1;
+    if (line.starts_with("MATCHCHART DESIGN, ")) {
+      close();
+      ++designs;
+    }
+    if (line == "\n" && !entry.empty()) {
+      close();
+      out += line;
+    } else if (line != "\n") {
+      entry += line;
+    }
+  }
+  close();
+  return out;
+}
 
 struct HeadlessRun {
   std::string frames;
@@ -71,7 +106,7 @@ TEST(DesignReplay, TheRecordTypedInShowsTheFramesOfTheHandTypedRun) {
   ASSERT_NE(recorded.record.find("SECTION 13 KEPT: SHUNT RESISTOR, R = 1000 OHMS"), std::string::npos) << recorded.record;
   ASSERT_NE(recorded.record.find("SECTION DISCARDED: SERIES RESISTOR, R = 5 OHMS"), std::string::npos);
   const HeadlessRun by_hand = run_of("1\n" + kLoadTyped + kSectionsTyped + "14\nN\n", {});
-  DesignReplay replay = replay_design(recorded.record, "MATCHCHART.LOG");
+  DesignReplay replay = replay_design(with_checks(recorded.record), "MATCHCHART.LOG");
   EXPECT_EQ(replay.load_file, "");
   // The user answers the hardware question and, after the design, stops.
   const HeadlessRun replayed = run_of("1\n14\nN\n", replay.answers);
@@ -96,8 +131,8 @@ TEST(DesignReplay, AnswersInTheDialoguesOrder) {
       "SECTION 1 KEPT: TRANSFORMER, STEP UP, RATIO = 1.5\n"
       "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)\n"
       "      430.000          38.157          22.680\n"
-      "      435.000          39.750          -0.000\n";  // cut short: no end of design
-  DesignReplay replay = replay_design(record, "MATCHCHART.LOG");
+      "      435.000          39.750          -0.000\n";  // a design still going: no end of design
+  DesignReplay replay = replay_design(with_checks(record), "MATCHCHART.LOG");
   const std::vector<std::pair<std::string, std::string>> kExpected = {
       {"WHAT IS THE CHARACTERISTIC IMPEDANCE (IN OHMS)", "75"},
       {"HOW MANY FREQUENCIES (1-10)", "2"},
@@ -135,7 +170,7 @@ TEST(DesignReplay, TheLastDesignIsRead) {
       "SECTION 1 KEPT: SHUNT CAPACITOR, C = 12.5 PF\n"
       "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)\n       20.000          74.000          -3.000\n"
       "END OF DESIGN, 1 SECTION KEPT\n\n";
-  DesignReplay replay = replay_design(record, "MATCHCHART.LOG");
+  DesignReplay replay = replay_design(with_checks(record), "MATCHCHART.LOG");
   ASSERT_EQ(replay.answers.size(), 9u);  // Z0, count, two per point, Y, N, the choice, C, keep
   EXPECT_EQ(replay.answers[0].text, "300");
   EXPECT_EQ(replay.answers[2].text, "20.000");
@@ -171,7 +206,7 @@ TEST(DesignReplay, ABrokenRecordIsRefusedWithItsLine) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
     try {
-      replay_design(c.text, "LOG");
+      replay_design(with_checks(c.text), "LOG");
       ADD_FAILURE() << "read";
     } catch (const DesignRecordError& e) {
       EXPECT_EQ(e.what(), c.message);
@@ -182,6 +217,83 @@ TEST(DesignReplay, ABrokenRecordIsRefusedWithItsLine) {
     ADD_FAILURE() << "read";
   } catch (const DesignRecordError& e) {
     EXPECT_STREQ(e.what(), "/nonexistent/MATCHCHART.LOG: cannot be opened for reading");
+  }
+}
+
+TEST(RecordCheck, Crc32HasItsCheckValue) {
+  // The standard check value of CRC-32 (the polynomial of zlib and PNG).
+  EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(crc32(""), 0u);
+}
+
+const std::string kHeader = "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = ";
+const std::string kTable = "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)\n";
+std::string entry(const std::string& lines, const std::string& design, int number) {
+  return lines + check_line(lines, design, number);
+}
+// Two designs, a and b, written at the same time into one file, entry by
+// entry in turn: b's start comes last, so b is the design read.
+std::string interleaved() {
+  return entry(kHeader + "50 OHMS\nLOAD\n" + kTable + "       10.000          50.000           0.000\n", "a", 1) +
+         entry(kHeader + "75 OHMS\nLOAD\n" + kTable + "       20.000          30.000           5.000\n", "b", 1) +
+         entry("SECTION 1 KEPT: SERIES INDUCTOR, L = .1 UH\n" + kTable, "a", 2) +
+         entry("SECTION 1 KEPT: SHUNT CAPACITOR, C = 12 PF\n" + kTable, "b", 2) +
+         entry("END OF DESIGN, 1 SECTION KEPT\n", "a", 3) + "\n" +
+         entry("SECTION 2 KEPT: SERIES RESISTOR, R = 10 OHMS\n" + kTable, "b", 3) +
+         entry("END OF DESIGN, 2 SECTIONS KEPT\n", "b", 4) + "\n";
+}
+
+TEST(RecordCheck, EntriesOfAnotherDesignWrittenMeanwhileArePassedOver) {
+  const DesignReplay replay = replay_design(interleaved(), "LOG");
+  std::vector<std::string> texts;
+  for (const TypedAnswer& a : replay.answers) texts.push_back(a.text);
+  // b's Z0 and load, then b's own shunt C and series R; nothing of a's.
+  EXPECT_EQ(texts, (std::vector<std::string>{"75", "1", "20.000", "30.000,5.000", "Y", "N", "6", "12", "1", "12",
+                                             "10", "1"}));
+}
+
+TEST(RecordCheck, AnEntryChangedCutMissingOrUncheckedIsRefusedWithItsLine) {
+  const std::string good = interleaved();
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  // Line numbers: a's start is lines 1-5 (its check on 5), b's 6-10, a's
+  // section 11-13, b's section 14-16, a's end 17-18 and a blank, b's second
+  // section 20-22, b's end 23-24.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const std::string changed = "LOG:16: the entry that this line closes is not as it was written (its check does not "
+                              "match): it was changed, or cut short, after it was written";
+  const Case kCases[] = {
+      {"a value changed", replaced("C = 12 PF", "C = 13 PF"), changed},
+      {"a line lost", replaced("SECTION 1 KEPT: SHUNT CAPACITOR, C = 12 PF\n", ""),
+       "LOG:15: the entry that this line closes is not as it was written (its check does not match): it was "
+       "changed, or cut short, after it was written"},
+      {"an entry lost", replaced(entry("SECTION 1 KEPT: SHUNT CAPACITOR, C = 12 PF\n" + kTable, "b", 2), ""),
+       "LOG:19: entry 3 of design b where entry 2 belongs: the design is not whole"},
+      {"cut short", good + "SECTION 3 KEPT: SERIES RESISTOR\n",
+       "LOG:26: this entry has no check line after it: it was cut short (a run ended while writing it?) or added "
+       "by hand"},
+      {"not a check line", replaced(check_line("SECTION 1 KEPT: SHUNT CAPACITOR, C = 12 PF\n" + kTable, "b", 2),
+                                    "CHECK b two 12345678\n"),
+       "LOG:16: 'CHECK b two 12345678' is not a check line (CHECK DESIGN N CRC)"},
+      {"no checks at all", kHeader + "50 OHMS\nLOAD\n" + kTable + "       10.000          50.000           0.000\n",
+       "LOG:1: the design has no check lines: it was not written whole by this version of matchchart, so it "
+       "cannot be typed in"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    try {
+      replay_design(c.text, "LOG");
+      ADD_FAILURE() << "read";
+    } catch (const DesignRecordError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
   }
 }
 

@@ -27,6 +27,7 @@
 #include "programs/matchchart/display/terminal.hpp"
 #endif
 #include "programs/matchchart/program_flow.hpp"
+#include "safe_file/temporaries.hpp"
 
 namespace matchchart {
 namespace {
@@ -68,6 +69,7 @@ DesignRecord file_record(display::FrontEnd& front_end, const DialogueStart& star
 /// (Ctrl-\ on the keyboard) would leave a core dump of a program that has
 /// already cleaned up; it is ended without one.
 [[noreturn]] void end_by_signal(int signal) {
+  safe_file::remove_temporaries_now();
 #ifndef __EMSCRIPTEN__
   if (signal == SIGQUIT) {
     const rlimit no_core{0, 0};
@@ -137,6 +139,8 @@ int run_dialogue(const DialogueStart& start) {
     tell_output_failure(EBADF);
     return 1;
   }
+  // Screen dumps of runs killed while writing them, said on standard error.
+  safe_file::remove_stale_and_tell("", "matchchart");
 #ifdef __EMSCRIPTEN__
   const bool on_terminal = TerminalFrontEnd::attached();
 #else

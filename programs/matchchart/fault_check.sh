@@ -69,7 +69,7 @@ fresh record
 printf '%sN\n12\n10\n1\n14\nN\n' "$load" | "$program" > frames-recorded 2> error
 cmp -s ../unwritable-record/frames frames-recorded || fail "the frames differ when the record is written"
 [ -s error ] && fail "standard error is not empty when the record is written"
-sed 1d MATCHCHART.LOG > record-body
+sed 1d MATCHCHART.LOG | grep -v "^CHECK " > record-body
 printf '%s\n' \
   "LOAD" \
   "     FREQ (MHZ)        RS (OHMS)       XS (OHMS)" \
@@ -83,6 +83,9 @@ cmp -s expected-body record-body || {
   fail "the design record differs"
   diff expected-body record-body
 }
+# Each step (the start, the kept section, the end) closed by its check line.
+[ "$(grep -c '^CHECK [0-9a-f]\{12\} [1-3] [0-9a-f]\{8\}$' MATCHCHART.LOG)" -eq 3 ] ||
+  fail "the record's three entries are not each closed by a check line"
 head -n 1 MATCHCHART.LOG |
   grep -qE '^MATCHCHART DESIGN, [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}, Z0 = 50 OHMS$' ||
   fail "the record's header is not the date, the time and Z0: $(head -n 1 MATCHCHART.LOG)"

@@ -4,5 +4,6 @@
 #include "console/console.hpp"
 #include "programs/qpoint/command_line.hpp"
 #include "programs/qpoint/dialogue.hpp"
+#include "safe_file/temporaries.hpp"
 
-int main(int argc, char** argv) { return argc > 1 ? qpoint::run_command_line(argc, argv) : console::run_program(qpoint::run_dialogue); }
+int main(int argc, char** argv) { safe_file::ignore_file_size_signal(); return argc > 1 ? qpoint::run_command_line(argc, argv) : console::run_program(qpoint::run_dialogue); }

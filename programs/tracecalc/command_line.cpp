@@ -139,7 +139,7 @@ const std::vector<Substrate>& substrate_table(const std::filesystem::path& path)
   try {
     return tables.emplace(path.string(), read_substrates_file(path)).first->second;
   } catch (const SubstrateFileError& e) {
-    throw cli::UsageError(std::string("substrate table ") + e.what());
+    throw cli::UsageError(e.what());
   }
 }
 

@@ -325,7 +325,7 @@ TEST(TracecalcCommandLine, UsageErrorsExitTwoWithAHint) {
        "tracecalc microstrip: --substrate 'FR5' is not in the table; the laminates are FR4, IS370HR, "
        "RO4003C, RO4350B, RO3003, RO3010, RT5880, RT5870, RT6002, RT6010, TLY5, ALUMINA996, ALUMINA96, QUARTZ"},
       {{"microstrip", "--w", "1", "--h", "1", "--substrate", "FR4", "--substrates", "/nonexistent.csv"},
-       "tracecalc microstrip: substrate table /nonexistent.csv: cannot be opened"},
+       "tracecalc microstrip: /nonexistent.csv: cannot be opened"},
       {{"coplanar", "--zo", "100", "--wa", "1", "--wb", "2", "--er", "4"},
        "tracecalc coplanar: --wb does not go with --zo --wa --er (the gap of two equal strips for --zo); "
        "the forms are:"},
@@ -502,7 +502,7 @@ TEST_F(TracecalcSubstrates, ByNameFromTheShippedAndAnOwnTable) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
-            "tracecalc microstrip: substrate table " + broken + ":2: er '0.5' must be a number of 1 or more");
+            "tracecalc microstrip: " + broken + ":2: er '0.5' must be a number of 1 or more");
 }
 
 TEST_F(TracecalcSubstrates, ABatchFileGivesOneRowPerLine) {

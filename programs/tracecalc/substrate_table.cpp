@@ -66,7 +66,7 @@ std::vector<Substrate> read_substrates(std::istream& in, const std::string& sour
   int number = 0;
   bool header = true;
   auto fail = [&](const std::string& what) -> SubstrateFileError {
-    return SubstrateFileError(source + ":" + std::to_string(number) + ": " + what);
+    return SubstrateFileError(source, number, what);
   };
   while (std::getline(in, line)) {
     ++number;
@@ -105,8 +105,8 @@ std::vector<Substrate> read_substrates(std::istream& in, const std::string& sour
     if (table.size() == kMaxRows) throw fail("more than " + std::to_string(kMaxRows) + " laminates");
     table.push_back(std::move(s));
   }
-  if (in.bad()) throw SubstrateFileError(source + ": could not be read");
-  if (header) throw SubstrateFileError(source + ": no header line (name,er,tand,f_GHz,heights_mm,description)");
+  if (in.bad()) throw SubstrateFileError(source, 0, "could not be read");
+  if (header) throw SubstrateFileError(source, 0, "no header line (name,er,tand,f_GHz,heights_mm,description)");
   return table;
 }
 
@@ -116,14 +116,15 @@ std::vector<Substrate> read_substrates_file(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (std::filesystem::is_directory(status))
-    throw SubstrateFileError(path.string() + ": is a folder, not a substrate table");
+    throw SubstrateFileError(path.string(), 0, "is a folder, not a substrate table");
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw SubstrateFileError(path.string() + ": is not a regular file");
+    throw SubstrateFileError(path.string(), 0, "is not a regular file");
   if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxFileBytes)
-    throw SubstrateFileError(path.string() + ": is larger than " + std::to_string(kMaxFileBytes / 1000000) +
-                             " MB, too large for a substrate table");
+    throw SubstrateFileError(path.string(), 0,
+                             "is larger than " + std::to_string(kMaxFileBytes / 1000000) +
+                                 " MB, too large for a substrate table");
   std::ifstream in(path);
-  if (!in) throw SubstrateFileError(path.string() + ": cannot be opened");
+  if (!in) throw SubstrateFileError(path.string(), 0, "cannot be opened");
   return read_substrates(in, path.string());
 }
 

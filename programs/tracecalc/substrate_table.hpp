@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/file_fault.hpp"
+
 namespace tracecalc {
 
 struct Substrate {
@@ -26,9 +28,9 @@ struct Substrate {
 
 /// A file that is no substrate table: the message names the file, the line
 /// and what is wrong there.
-class SubstrateFileError : public std::runtime_error {
+class SubstrateFileError : public cli::FileFault {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::FileFault::FileFault;
 };
 
 /// Reads a table; `source` names it in messages. Lines starting with '#'

@@ -171,10 +171,10 @@ TEST_F(TwotoneStagesFile, FileErrorsNameTheFileAndLine) {
     std::string message;  // after "twotone cascade: " and the path
   };
   const Case kCases[] = {
-      {"filter,-1.5\nLNA,18,x\n", " line 2: the noise figure 'x' is not a number\n"},
-      {"LNA,eighteen,1\n", " line 1: the gain 'eighteen' is not a number\n"},
+      {"filter,-1.5\nLNA,18,x\n", ":2: the noise figure 'x' is not a number\n"},
+      {"LNA,eighteen,1\n", ":1: the gain 'eighteen' is not a number\n"},
       {"a,1,1\nb,1,1,1,1,1\n",
-       " line 2: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 6\n"},
+       ":2: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 6\n"},
       {"# nothing\n", ": no stages in the file\n"},
   };
   for (const Case& c : kCases) {

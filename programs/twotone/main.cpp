@@ -5,5 +5,6 @@
 #include "console/console.hpp"
 #include "programs/twotone/command_line.hpp"
 #include "programs/twotone/dialogue.hpp"
+#include "safe_file/temporaries.hpp"
 
-int main(int argc, char** argv) { return argc > 1 ? twotone::run_command_line(argc, argv) : console::run_program(twotone::run_dialogue); }
+int main(int argc, char** argv) { safe_file::ignore_file_size_signal(); return argc > 1 ? twotone::run_command_line(argc, argv) : console::run_program(twotone::run_dialogue); }

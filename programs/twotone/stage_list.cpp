@@ -118,18 +118,17 @@ Stage parse_stage(std::string_view text, const std::string& where) {
 std::vector<Stage> read_stage_file(const std::string& path) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    throw StageListError(path + ": is a folder, not a file of stages");
+    throw StageFileError(path, 0, "is a folder, not a file of stages");
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    throw StageListError(path + ": cannot be read (" + std::strerror(errno) + ")");
+    throw StageFileError(path, 0, std::string("cannot be read (") + std::strerror(errno) + ")");
   }
   cli::CsvTable table(file, stage_format());
   std::vector<Stage> stages;
   std::vector<std::string> fields;
   bool first_row = true;
   while (table.next(fields)) {
-    const std::string where = path + " line " + std::to_string(table.line());
     if (first_row) {
       first_row = false;
       std::string first = fields[0];
@@ -137,17 +136,21 @@ std::vector<Stage> read_stage_file(const std::string& path) {
       if (first == "name") continue;
     }
     if (stages.size() == kMaxStages) {
-      throw StageListError(where + ": more than " + std::to_string(kMaxStages) + " stages");
+      throw StageFileError(path, table.line(), "more than " + std::to_string(kMaxStages) + " stages");
     }
-    stages.push_back(stage_from_fields(fields, where));
+    try {
+      stages.push_back(stage_from_fields(fields, ""));
+    } catch (const StageListError& error) {
+      // The row's fault after an empty `where` and its ": ", told at the
+      // row's place in the file.
+      throw StageFileError(path, table.line(), std::string(error.what()).substr(2));
+    }
   }
   if (table.fault() == cli::CsvFault::unreadable) {
-    throw StageListError(path + ": cannot be read (" + std::strerror(errno) + ")");
+    throw StageFileError(path, 0, std::string("cannot be read (") + std::strerror(errno) + ")");
   }
-  if (table.fault() != cli::CsvFault::none) {
-    throw StageListError(path + " line " + std::to_string(table.line()) + ": " + fault_text(table.fault()));
-  }
-  if (stages.empty()) throw StageListError(path + ": no stages in the file");
+  if (table.fault() != cli::CsvFault::none) throw StageFileError(path, table.line(), fault_text(table.fault()));
+  if (stages.empty()) throw StageFileError(path, 0, "no stages in the file");
   return stages;
 }
 

@@ -127,16 +127,16 @@ TEST_F(TwotoneStageFile, ErrorsNameTheFileAndLine) {
     std::string message;  // after the path
   };
   const Case kCases[] = {
-      {"filter,-1.5\nLNA,18,x\n", " line 2: the noise figure 'x' is not a number"},
+      {"filter,-1.5\nLNA,18,x\n", ":2: the noise figure 'x' is not a number"},
       {"name,gain\n\nLNA,18,1,2,3,4\n",
-       " line 3: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 6"},
+       ":3: a stage has 2 to 5 fields, name,gain,nf[,iip3[,p1db]]; this has 6"},
       {"", ": no stages in the file"},
       {"name,gain,nf\n# nothing\n", ": no stages in the file"},
-      {std::string("a,1,1\n\0\n", 8), " line 2: a NUL byte; this is not a text file"},
-      {std::string(5000, 'x'), " line 1: longer than 4096 bytes"},
-      {"name,gain\n\n\"LNA,18,1\n", " line 3: a quoted field does not end"},
-      {"# chain\n\"LNA\" x,18,1\n", " line 2: text after a quoted field; put the whole field in quotes"},
-      {std::string("\xEF\x00", 2), " line 1: the file starts with a byte that is not text"},
+      {std::string("a,1,1\n\0\n", 8), ":2: a NUL byte; this is not a text file"},
+      {std::string(5000, 'x'), ":1: longer than 4096 bytes"},
+      {"name,gain\n\n\"LNA,18,1\n", ":3: a quoted field does not end"},
+      {"# chain\n\"LNA\" x,18,1\n", ":2: text after a quoted field; put the whole field in quotes"},
+      {std::string("\xEF\x00", 2), ":1: the file starts with a byte that is not text"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
@@ -144,7 +144,7 @@ TEST_F(TwotoneStageFile, ErrorsNameTheFileAndLine) {
     try {
       read_stage_file(path);
       ADD_FAILURE() << "no error";
-    } catch (const StageListError& error) {
+    } catch (const StageFileError& error) {
       EXPECT_EQ(std::string(error.what()), path + c.message);
     }
   }
@@ -154,13 +154,13 @@ TEST_F(TwotoneStageFile, MissingFileAndFolder) {
   try {
     read_stage_file(folder_ + "/none.csv");
     ADD_FAILURE() << "no error";
-  } catch (const StageListError& error) {
+  } catch (const StageFileError& error) {
     EXPECT_EQ(std::string(error.what()), folder_ + "/none.csv: cannot be read (No such file or directory)");
   }
   try {
     read_stage_file(folder_);
     ADD_FAILURE() << "no error";
-  } catch (const StageListError& error) {
+  } catch (const StageFileError& error) {
     EXPECT_EQ(std::string(error.what()), folder_ + ": is a folder, not a file of stages");
   }
 }

@@ -1,6 +1,7 @@
 // Appending to one of the program's own files (the printer file, the design
 // record): only ever to a regular file at that very name, never through a
-// symbolic link planted there, and never blocking on a FIFO or a device.
+// symbolic link planted there, and never blocking on a FIFO or a device;
+// each call's bytes go in one write under a lock, whole or not at all.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Screen dumps through libpng's simplified writing interface, which reports
-// its failures as values (no longjmp through our frames). The file is
-// created exclusively, so two dumps can never write the same name.
+// its failures as values (no longjmp through our frames). The image is
+// written whole to a temporary file, which takes its name only when no
+// file has it, so two dumps can never write the same name.
 #include "programs/matchchart/display/png_dump.hpp"
 
 // Without libpng (the web build) the image is stored uncompressed.
@@ -10,10 +11,12 @@
 #include "programs/matchchart/display/stored_png.hpp"
 #endif
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#include "safe_file/whole_file.hpp"
 
 namespace matchchart::display {
 
@@ -34,13 +37,11 @@ std::vector<unsigned char> dump_pixels(const PixelPlane& plane) {
   return pixels;
 }
 
-// Writes the PNG to an open file; returns an empty string or what went wrong.
-std::string write_png(std::FILE* file, const PixelPlane& plane) {
+// The PNG's bytes; an empty string and what went wrong on failure.
+std::string png_bytes(const PixelPlane& plane, std::string& error) {
 #if !__has_include(<png.h>)
-  const std::string png = stored_grey_png(dump_pixels(plane), kDumpWidth, kDumpHeight);
-  if (std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fflush(file) != 0)
-    return std::strerror(errno);
-  return {};
+  (void)error;
+  return stored_grey_png(dump_pixels(plane), kDumpWidth, kDumpHeight);
 #else
   const std::vector<unsigned char> pixels = dump_pixels(plane);
   png_image image;
@@ -49,12 +50,17 @@ std::string write_png(std::FILE* file, const PixelPlane& plane) {
   image.width = kDumpWidth;
   image.height = kDumpHeight;
   image.format = PNG_FORMAT_GRAY;
-  if (png_image_write_to_stdio(&image, file, 0, pixels.data(), kDumpWidth, nullptr) == 0) {
-    std::string message = image.message;
-    png_image_free(&image);
-    return message.empty() ? "cannot encode the image" : message;
+  png_alloc_size_t size = 0;
+  // First the size, then the bytes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), kDumpWidth, nullptr) != 0) {
+    std::string bytes(size, '\0');
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), kDumpWidth, nullptr) != 0) {
+      bytes.resize(size);
+      return bytes;
+    }
   }
-  if (std::fflush(file) != 0 || std::ferror(file) != 0) return std::strerror(errno);
+  error = image.message[0] != '\0' ? image.message : "cannot encode the image";
+  png_image_free(&image);
   return {};
 #endif
 }
@@ -70,22 +76,28 @@ std::string dump_file_name(int n) {
 }
 
 DumpResult dump_screen(const PixelPlane& plane, const std::filesystem::path& folder) {
+  std::string error;
+  const std::string bytes = png_bytes(plane, error);
+  if (!error.empty()) return {{}, dump_file_name(1) + ": " + error};
+  // The image goes whole into a temporary file, which then takes the first
+  // free name: a dump cut short by a kill is never left under a dump's name.
+  std::optional<safe_file::WholeFile> file;
   for (int n = 1; n <= kLastDumpNumber; ++n) {
     const std::string name = dump_file_name(n);
-    const std::filesystem::path path = folder / name;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) {
-      if (errno == EEXIST) continue;
-      return {{}, name + ": " + std::strerror(errno)};
+    const std::string path = (folder / name).string();
+    std::error_code ignored;
+    if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found) continue;
+    try {
+      if (!file) {
+        file.emplace(path, "matchchart");
+        file->write(bytes);
+      } else {
+        file->retarget(path);
+      }
+      if (file->commit_if_free()) return {name, {}};
+    } catch (const safe_file::WriteError& e) {
+      return {{}, name + ": " + e.reason()};
     }
-    std::string error = write_png(file, plane);
-    if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
-    if (!error.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(path, ignored);
-      return {{}, name + ": " + error};
-    }
-    return {name, {}};
   }
   return {{}, "no free name from " + dump_file_name(1) + " to " + dump_file_name(kLastDumpNumber)};
 }

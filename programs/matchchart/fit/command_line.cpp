@@ -3,8 +3,8 @@
 // read by the command-line layer with their prefixes and units, and held as
 // the 32-bit values the dialogue would store; the fit works with those, so
 // the network typed into the dialogue shows the same impedances. A file that
-// cannot be read is refused before anything starts (exit status 1); a
-// command line that cannot be run is a usage error (exit status 2).
+// cannot be read is refused before anything starts, as a command line that
+// cannot be run is: a usage error (exit status 2).
 #include "programs/matchchart/fit/command_line.hpp"
 
 #include <iostream>
@@ -18,6 +18,7 @@
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/touchstone_out.hpp"
 #include "programs/matchchart/fit/units.hpp"
+#include "safe_file/whole_file.hpp"
 
 namespace matchchart {
 namespace {
@@ -34,18 +35,13 @@ std::vector<cli::Option> load_options(const std::string& z0_default) {
 }
 
 /// --design FILE: the record's last design typed in.
-int run_design(const cli::Invocation& run, const cli::Case& c) {
+int run_design(const cli::Case& c) {
   for (const char* other : {"load", "at", "points", "z0"})
     if (c.has(other))
       throw cli::UsageError(std::string("--design types in a recorded design as it is; --") + other +
                             " does not go with it");
-  DesignReplay replay;
-  try {
-    replay = read_design_record(c.text("design"));
-  } catch (const DesignRecordError& e) {
-    run.err << "matchchart: " << e.what() << "\n";
-    return 1;
-  }
+  // A record that cannot be read is a file fault: the usage status, 2.
+  DesignReplay replay = read_design_record(c.text("design"));
   return run_dialogue(DialogueStart{std::move(replay.answers), std::move(replay.load_file), std::move(replay.load)});
 }
 
@@ -53,15 +49,9 @@ int run_load(const cli::Invocation& run) {
   if (run.format != cli::Format::Table) throw cli::UsageError("--csv and --json belong to 'matchchart fit'");
   if (run.cases.size() != 1) throw cli::UsageError("--load starts one dialogue: give one value for each option");
   const cli::Case& c = run.cases.front();
-  if (c.has("design")) return run_design(run, c);
+  if (c.has("design")) return run_design(c);
   if (!c.has("load")) throw cli::UsageError("--load FILE names the load's Touchstone file; 'matchchart fit' fits a network");
-  std::vector<LoadPoint> load;
-  try {
-    load = load_file_points(c);
-  } catch (const TouchstoneError& e) {
-    run.err << "matchchart: " << e.what() << "\n";
-    return 1;
-  }
+  const std::vector<LoadPoint> load = load_file_points(c);
   float Z0 = c.has("z0") ? c.real("z0") : 0;
   return run_dialogue(DialogueStart{load_entry_answers(load, c.has("z0") ? &Z0 : nullptr), c.text("load"), load});
 }
@@ -72,11 +62,13 @@ cli::Program load_program() {
       "matchchart: designs an impedance-matching network on a Smith chart. Without arguments it\n"
       "starts its dialogue. With --load FILE the dialogue starts with the load entry answered from a\n"
       "Touchstone file, as if typed; with --design MATCHCHART.LOG it starts with the record's last\n"
-      "design typed in. 'matchchart fit --help' tells how to fit a network instead.";
+      "design typed in. 'matchchart fit --help' tells how to fit a network instead, 'matchchart amp\n"
+      "--help' how to match a transistor.";
   command.examples = {"matchchart --load antenna.s1p --points 3 --z0 50",
                       "matchchart --load antenna.s1p --at 430,435,440",
                       "matchchart --design MATCHCHART.LOG",
-                      "matchchart fit --load antenna.s1p --points 5 --network series-L,shunt-C"};
+                      "matchchart fit --load antenna.s1p --points 5 --network series-L,shunt-C",
+                      "matchchart amp --s2p fet.s2p --at 2400,2450,2500 --nf 1"};
   command.options = load_options("");
   command.options.push_back(
       cli::text("design", "a design record (MATCHCHART.LOG): its last design's load and kept sections are typed in"));
@@ -87,12 +79,20 @@ cli::Program load_program() {
 
 int run_fit(const cli::Invocation& run) {
   if (run.cases.size() != 1) throw cli::UsageError("fit takes one value for each option, not a sweep");
-  FitRequest request;
-  try {
-    request = read_fit_request(run.cases.front());
-  } catch (const TouchstoneError& e) {
-    run.err << run.program << ": " << e.what() << "\n";
-    return 1;
+  const FitRequest request = read_fit_request(run.cases.front());
+  // The files it will write, before the fit: one that names the load's
+  // file is a usage error; one that cannot be replaced is told now.
+  for (const std::string* name : {&request.plot, &request.write_s2p, &request.write_s1p}) {
+    if (name->empty()) continue;
+    if (!request.load_name.empty() && safe_file::same_file(request.load_name, *name))
+      throw cli::UsageError(*name + " is the load's own file (--load " + request.load_name +
+                            "); name another file to write");
+    const std::string refused = safe_file::refusal(*name);
+    if (!refused.empty()) {
+      run.err << run.program << ": " << *name
+              << (name == &request.plot ? ": the chart cannot be written (" + refused + ")" : ": " + refused) << "\n";
+      return 1;
+    }
   }
   FitOutcome outcome;
   try {

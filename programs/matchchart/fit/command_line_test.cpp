@@ -18,6 +18,7 @@
 #include "cli/testing/command_line_checks.hpp"
 #include "cli/testing/csv_reader.hpp"
 #include "cli/testing/program_run.hpp"
+#include "programs/matchchart/record_check.hpp"
 #include "tests/temporary_folder.hpp"
 
 namespace {
@@ -181,8 +182,8 @@ TEST(MatchchartCommandLine, PlotFilesAreReplacedWholeAndNeverThroughASymlink) {
 // --design types the record's last design in: the frames are those of the
 // same design typed by hand; a record that cannot be read starts nothing.
 TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
-  const std::string record = write_file(
-      "design.log",
+  // One entry, closed by its check line, as a run that wrote it in one piece.
+  const std::string design =
       "MATCHCHART DESIGN, 2026-12-21 09:05:07, Z0 = 50 OHMS\n"
       "LOAD FROM FILE antenna.s1p, TYPED AS: 435 25.5,15; 470 30,-5.25\n"
       "LOAD\n"
@@ -191,7 +192,8 @@ TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
       "      470.000          30.000          -5.250\n"
       "SECTION 1 KEPT: SERIES INDUCTOR, L = .05 UH\n"
       "SECTION 2 KEPT: SHUNT CAPACITOR, C = 7.5 PF\n"
-      "END OF DESIGN, 2 SECTIONS KEPT\n");
+      "END OF DESIGN, 2 SECTIONS KEPT\n";
+  const std::string record = write_file("design.log", design + matchchart::check_line(design, "1", 1));
   auto replayed = matchchart({"--design", record}, "1\n14\nN\n");
   auto by_hand = matchchart({}, "1\n50\n2\n435\n25.5,15\n470\n30,-5.25\nY\nN\n2\n.05\n1\n6\n7.5\n1\n14\nN\n");
   EXPECT_EQ(replayed.status, 0) << replayed.err;
@@ -199,10 +201,12 @@ TEST(MatchchartCommandLine, ADesignRecordIsTypedInAsByHand) {
   EXPECT_EQ(replayed.out, by_hand.out);
   EXPECT_NE(replayed.out.find("WHAT IS VALUE OF C (IN PF)? 7.5"), std::string::npos);
 
+  // A file that cannot be read is a usage error, as every program's is.
   auto missing = matchchart({"--design", scratch("none.log").string()}, "1\n");
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "matchchart: " + scratch("none.log").string() + ": cannot be opened for reading\n");
+  EXPECT_EQ(missing.err, "matchchart: " + scratch("none.log").string() +
+                             ": cannot be opened for reading\nRun 'matchchart --help' for the options and an example.\n");
 }
 
 TEST(MatchchartCommandLine, HelpAndVersion) {
@@ -328,20 +332,21 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
 TEST(MatchchartCommandLine, ABrokenFileStartsNothing) {
   std::string file = write_file("broken.s1p", "# MHz S RI\n435 0 0\n433 0 0\n");
   const std::string message = file + ":3: frequency 433.0 MHz not above the previous 435.0 MHz\n";
+  // A file that cannot be read is a usage error, as every program's is.
   auto fit = matchchart({"fit", "--load", file, "--network", "series-L"});
-  EXPECT_EQ(fit.status, 1);
+  EXPECT_EQ(fit.status, 2);
   EXPECT_EQ(fit.out, "");
-  EXPECT_EQ(fit.err, "matchchart fit: " + message);
+  EXPECT_EQ(fit.err, "matchchart fit: " + message + "Run 'matchchart fit --help' for the options and an example.\n");
   // The dialogue does not start: not even its first frame is written.
   auto dialogue = matchchart({"--load", file}, "1\n");
-  EXPECT_EQ(dialogue.status, 1);
+  EXPECT_EQ(dialogue.status, 2);
   EXPECT_EQ(dialogue.out, "");
-  EXPECT_EQ(dialogue.err, "matchchart: " + message);
+  EXPECT_EQ(dialogue.err, "matchchart: " + message + "Run 'matchchart --help' for the options and an example.\n");
   auto outside = matchchart({"--load", write_file("good.s1p", "# MHz S RI\n400 0 0\n500 0 0\n"), "--at", "600"});
-  EXPECT_EQ(outside.status, 1);
+  EXPECT_EQ(outside.status, 2);
   EXPECT_NE(outside.err.find("600.0 MHz is outside the file's range, 400.0 to 500.0 MHz"), std::string::npos);
   auto missing = matchchart({"fit", "--load", scratch("none.s1p").string(), "--network", "series-L"});
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("none.s1p: cannot be opened for reading"), std::string::npos);
 }
 

@@ -146,11 +146,11 @@ class Reader {
   };
 
   [[noreturn]] void fail_at(int line, const std::string& what) const {
-    throw TouchstoneError(data_.name + ":" + std::to_string(line) + ": " + what);
+    throw TouchstoneError(data_.name, line, what);
   }
   [[noreturn]] void fail(const std::string& what) const { fail_at(line_, what); }
   [[noreturn]] void fail_file(const std::string& what) const {
-    throw TouchstoneError(data_.name + ": " + what);
+    throw TouchstoneError(data_.name, 0, what);
   }
 
   /// A ".s2p" is a two-port file, whatever it holds; ".s1p", ".z1p", ".y1p",
@@ -391,22 +391,22 @@ TouchstoneData parse_touchstone(std::string_view text, const std::string& name) 
 
 TouchstoneData read_touchstone(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TouchstoneError(path + ": cannot be opened for reading");
+  if (!in) throw TouchstoneError(path, 0, "cannot be opened for reading");
   std::string text;
   char block[65536];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestFile) throw TouchstoneError(path + ": larger than 64 MiB; not a one-port file");
+    if (text.size() > kLargestFile) throw TouchstoneError(path, 0, "larger than 64 MiB; not a one-port file");
   }
-  if (in.bad()) throw TouchstoneError(path + ": cannot be read");
+  if (in.bad()) throw TouchstoneError(path, 0, "cannot be read");
   return parse_touchstone(text, path);
 }
 
 Complex impedance_at(const TouchstoneData& data, double F) {
   const auto& samples = data.samples;
-  if (samples.empty()) throw TouchstoneError(data.name + ": no network data");
+  if (samples.empty()) throw TouchstoneError(data.name, 0, "no network data");
   if (!(F >= samples.front().F && F <= samples.back().F))
-    throw TouchstoneError(data.name + ": " + message_number(F) + " MHz is outside the file's range, " +
+    throw TouchstoneError(data.name, 0, message_number(F) + " MHz is outside the file's range, " +
                           message_number(samples.front().F) + " to " + message_number(samples.back().F) +
                           " MHz");
   auto above = std::lower_bound(samples.begin(), samples.end(), F,
@@ -417,7 +417,7 @@ Complex impedance_at(const TouchstoneData& data, double F) {
   try {
     return impedance_of(data, F, below->value + (above->value - below->value) * t);
   } catch (const NoImpedance& e) {
-    throw TouchstoneError(data.name + ": " + e.reason);
+    throw TouchstoneError(data.name, 0, e.reason);
   }
 }
 
@@ -435,7 +435,7 @@ std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std:
   if (count > 0) {
     double first = samples.front().F, last = samples.back().F;
     if (count > 1 && samples.size() < 2)
-      throw TouchstoneError(data.name + ": one frequency only; it cannot be spread over " +
+      throw TouchstoneError(data.name, 0, "one frequency only; it cannot be spread over " +
                             std::to_string(count) + " points");
     for (int k = 0; k < count; ++k) {
       double F = count == 1 ? (first + last) / 2
@@ -446,7 +446,7 @@ std::vector<LoadPoint> select_load_points(const TouchstoneData& data, const std:
     return points;
   }
   if (samples.size() > limit)
-    throw TouchstoneError(data.name + ": " + std::to_string(samples.size()) + " frequencies, more than " +
+    throw TouchstoneError(data.name, 0, std::to_string(samples.size()) + " frequencies, more than " +
                           std::to_string(limit) + "; choose some with --points N or --at F1,F2,...");
   for (const TouchstoneSample& sample : samples) take(sample.F, sample.Z);
   return points;

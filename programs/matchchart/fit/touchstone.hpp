@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/file_fault.hpp"
 #include "portable_math/complex.hpp"
 #include "programs/matchchart/load_point.hpp"
 
@@ -17,9 +18,9 @@ namespace matchchart {
 using Complex = portable_math::Complex;
 
 /// "dut.s1p:14: frequency 433.0 MHz not above the previous 435.0 MHz"
-class TouchstoneError : public std::runtime_error {
+class TouchstoneError : public cli::FileFault {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::FileFault::FileFault;
 };
 
 enum class TouchstoneParameter { S, Y, Z };

@@ -19,8 +19,11 @@ class WholeFileError : public std::runtime_error {
 
 /// Writes `bytes` into a fresh temporary file beside `path` (mkstemp), syncs
 /// it to the disk and renames it over `path`; on any failure the temporary
-/// file is removed and `path` is as it was. The file gets the usual
-/// permissions (0666 less the umask). Throws WholeFileError.
+/// file is removed and `path` is as it was. A file replaced keeps its
+/// permissions; a new one gets the usual ones (0666 less the umask). A
+/// `path` that is not a regular file or is write-protected is refused.
+/// Temporaries of killed runs in that folder are removed first (said on
+/// standard error). Throws WholeFileError.
 void write_whole_file(const std::string& path, std::string_view bytes);
 
 }  // namespace matchchart
