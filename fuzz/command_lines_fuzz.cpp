@@ -3,8 +3,8 @@
 // sanitizer report. Standard input is empty and standard output and the
 // messages are dropped, so that only faults are seen. Words that start a
 // dialogue or write files (matchchart's --load, --plot and Touchstone
-// writers), carmix's long searches and ranges, which could ask for 100,000
-// slow cases, are left out:
+// writers), carmix's long searches, matchchart fit's --network auto (up to
+// 240 fits) and ranges, which could ask for 100,000 slow cases, are left out:
 // the harness looks for faults, not for long runs.
 //
 // Input layout: byte 0 chooses the program; the rest is its words, parted
@@ -56,7 +56,7 @@ bool left_out(const std::vector<std::string>& words) {
     // start:stop:step; one colon (carmix's window, matchchart's points) stays.
     if (std::count(word.begin(), word.end(), ':') >= 2) return true;
     for (std::string_view start : {"--load", "--plot", "--write", "--dialogue", "--order", "--force",
-                                   "--time-limit", "--site", "--list"}) {
+                                   "--time-limit", "--site", "--list", "auto"}) {
       if (word.starts_with(start)) return true;
     }
     for (char c : word) commas += c == ',';

@@ -8,9 +8,14 @@
 #include "programs/matchchart/fit/command_line.hpp"
 
 #include <iostream>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "cli/command.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/stop_request.hpp"
+#include "cli/writers.hpp"
 #include "programs/matchchart/design_replay.hpp"
 #include "programs/matchchart/dialogue.hpp"
 #include "programs/matchchart/fit/fit_output.hpp"
@@ -77,9 +82,48 @@ cli::Program load_program() {
   return cli::Program{"matchchart", command.summary, {command}};
 }
 
-int run_fit(const cli::Invocation& run) {
-  if (run.cases.size() != 1) throw cli::UsageError("fit takes one value for each option, not a sweep");
-  const FitRequest request = read_fit_request(run.cases.front());
+/// --network auto: every ladder fitted, ranked; the best is the outcome.
+FitOutcome fit_every_ladder(FitRequest& request, std::vector<RankedLadder>& ranking, std::string& progress) {
+  const std::vector<Network> ladders = request.ladders;
+  std::vector<FitOutcome> outcomes;
+  for (std::size_t k = 0; k < ladders.size(); ++k) {
+    progress = "ladder " + std::to_string(k + 1) + " of " + std::to_string(ladders.size()) + ", ";
+    request.network = ladders[k];
+    FitOutcome outcome = compute_fit(request);
+    std::size_t parts = 0;
+    for (const NetworkSection& s : ladders[k]) parts += free_parameters(s.kind).size();
+    ranking.push_back({outcome.ideal.network, outcome.built_worst_vswr, outcome.ideal.worst_vswr, parts, k});
+    outcomes.push_back(std::move(outcome));
+  }
+  progress.clear();
+  rank_ladders(ranking);
+  request.network = ladders[ranking.front().index];
+  return std::move(outcomes[ranking.front().index]);
+}
+
+/// What the fits of several rows give together: a JSON array of their
+/// documents, or one CSV of all their rows with the fit's number; and the
+/// progress line of the run.
+struct BatchOutput {
+  explicit BatchOutput(const std::string& program) : progress(program) {}
+  std::size_t fits = 1;
+  std::size_t number = 1;  ///< of the fit being run, from 1
+  std::vector<cli::Json> documents;
+  cli::Results rows;
+  cli::ProgressLine progress;
+  std::string ladder;  ///< "ladder 3 of 28, " while --network auto runs
+  /// Shows how far the run is and ends it on Ctrl-C (cli::Stopped).
+  void checkpoint(int done, int descents) {
+    cli::check_stop();
+    if (!progress.due()) return;
+    std::string text = fits > 1 ? "fit " + std::to_string(number) + " of " + std::to_string(fits) + ", " : "";
+    progress.show(text + ladder + std::to_string(done) + " of about " + std::to_string(descents) + " descents");
+  }
+};
+
+/// One fit, one case.
+int run_one_fit(const cli::Invocation& run, const cli::Case& c, BatchOutput& batch) {
+  FitRequest request = read_fit_request(c);
   // The files it will write, before the fit: one that names the load's
   // file is a usage error; one that cannot be replaced is told now.
   for (const std::string* name : {&request.plot, &request.write_s2p, &request.write_s1p}) {
@@ -95,11 +139,14 @@ int run_fit(const cli::Invocation& run) {
     }
   }
   FitOutcome outcome;
+  std::vector<RankedLadder> ranking;
+  request.fit.checkpoint = [&batch](int done, int descents) { batch.checkpoint(done, descents); };
   try {
-    outcome = compute_fit(request);
+    outcome = request.ladders.empty() ? compute_fit(request) : fit_every_ladder(request, ranking, batch.ladder);
   } catch (const std::invalid_argument& e) {
     throw cli::UsageError(e.what());
   }
+  batch.progress.wipe();
   if (!request.plot.empty()) {
     try {
       write_report_chart(draw_report_chart(fit_chart(request, outcome)), request.plot);
@@ -109,9 +156,14 @@ int run_fit(const cli::Invocation& run) {
     }
   }
   switch (run.format) {
-    case cli::Format::Json: write_fit_json(run.out, request, outcome); break;
-    case cli::Format::Csv: write_fit_csv(run.out, request, outcome); break;
-    case cli::Format::Table: write_fit_table(run.out, request, outcome); break;
+    case cli::Format::Json: batch.documents.push_back(fit_json(request, outcome, ranking)); break;
+    case cli::Format::Csv: add_fit_csv_rows(batch.rows, request, outcome, batch.fits > 1 ? batch.number : 0); break;
+    case cli::Format::Table:
+      if (batch.fits > 1)
+        run.out << (batch.number > 1 ? "\n" : "") << "fit " << batch.number << " of " << batch.fits << ":\n\n";
+      if (!ranking.empty()) write_ranking_table(run.out, request, ranking);
+      write_fit_table(run.out, request, outcome);
+      break;
   }
   if (outcome.verdict.failed) {
     for (const std::string* name : {&request.write_s2p, &request.write_s1p})
@@ -124,7 +176,42 @@ int run_fit(const cli::Invocation& run) {
       return 1;
     }
   }
-  return outcome.verdict.failed ? 1 : 0;
+  return outcome.verdict.failed || (outcome.target_met && !*outcome.target_met) ? 1 : 0;
+}
+
+/// Every case a fit of its own (one a row of --input FILE.csv); the exit
+/// status is the worst of theirs. Each row names its own files.
+int run_fit(const cli::Invocation& run) {
+  const cli::StopWatch stop;
+  BatchOutput batch(run.program);
+  batch.fits = run.cases.size();
+  std::set<std::string> files;
+  int status = 0;
+  for (const cli::Case& c : run.cases) {
+    const std::string where = batch.fits > 1 ? "fit " + std::to_string(batch.number) + ": " : "";
+    for (const char* option : {"plot", "write-s2p", "write-s1p"})
+      if (c.has(option) && !files.insert(c.text(option)).second)
+        throw cli::UsageError(where + "--" + option + " " + c.text(option) +
+                              " is written by another fit too; give each row its own file");
+    try {
+      status = std::max(status, run_one_fit(run, c, batch));
+    } catch (const cli::UsageError& e) {
+      if (batch.fits == 1) throw;
+      throw cli::UsageError(where + e.what());
+    } catch (const cli::Stopped& stopped) {
+      batch.progress.wipe();
+      run.err << run.program << ": " << cli::stop_text(stopped) << " during "
+              << (batch.fits > 1 ? "fit " + std::to_string(batch.number) + " of " + std::to_string(batch.fits)
+                                 : std::string("the fit"))
+              << "; its results and files not written\n";
+      return cli::stop_exit_status(stopped);
+    }
+    ++batch.number;
+  }
+  if (run.format == cli::Format::Json && !batch.documents.empty())
+    cli::write_json_document(run.out, batch.fits == 1 ? batch.documents.front() : cli::Json(batch.documents));
+  if (run.format == cli::Format::Csv) cli::write_csv(run.out, batch.rows);
+  return status;
 }
 
 cli::Program fit_program() {
@@ -139,12 +226,25 @@ cli::Program fit_program() {
                       "matchchart fit --load antenna.s1p --points 10 --network series-L,shunt-C --series E24 --plot chart.svg",
                       "matchchart fit --load antenna.s1p --points 5 --network shunt-line --zl 50 --v 0.66 --stub open --json"};
   std::vector<cli::Option> options = load_options("50");
+  options[2] = cli::number("points", "", cli::quantity::whole_number(),
+                           "this many frequencies spread evenly over the file's range (or --band); up to the file's own number of points, at least 10");
+  options.push_back(cli::flag("all", "every frequency of the file (or of --band)"));
+  options.push_back(cli::text("band", "F1:F2 (MHz): only the file's frequencies in this band, or --points N spread over it"));
   options.push_back(cli::texts("point", "one load point F:R,X (MHz and ohms); give it once per frequency"));
-  options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source").needed());
+  options.push_back(cli::text("network", "the sections, comma-separated, from the load toward the source; 'auto' fits every ladder of --kinds up to --sections and ranks them").needed());
+  options.push_back(cli::number("sections", "", cli::quantity::whole_number(), "with --network auto: the most sections of a ladder (1 to 4)").or_else("3"));
+  options.push_back(cli::text("kinds", "with --network auto: the kinds of part, from L, C, line (series) and stub (shunt)").or_else("L,C"));
   options.push_back(cli::number("zl", "", ohms(), "the lines' impedance").or_else("50").positive());
   options.push_back(cli::number("v", "", cli::quantity::plain(), "the lines' velocity factor").or_else("1").positive());
   options.push_back(cli::text("stub", "a shunt line's end: open or shorted (default shorted)").or_else("shorted"));
+  options.push_back(cli::number("target", "", cli::quantity::plain(),
+                                "a goal: the worst VSWR wanted; the search stops once it is met, and the exit status is 1 when the network to build misses it")
+                        .at_least(1));
+  options.push_back(cli::number("target-rl", "", cli::quantity::decibels(),
+                                "a goal as the worst return loss wanted (dB), instead of --target")
+                        .positive());
   options.push_back(cli::text("series", "also the nearest standard values: E12, E24, E48 or E96"));
+  options.push_back(cli::text("tolerance", "the parts' tolerance, 5% or L=2%,C=5%,R=1%: the network to build at every corner and by 10000 seeded draws (95th percentile, and the yield against --target)"));
   options.push_back(cli::number("q-l", "", cli::quantity::plain(), "the inductors' quality factor, for the loss").positive());
   options.push_back(cli::number("q-c", "", cli::quantity::plain(), "the capacitors' quality factor, for the loss").positive());
   options.push_back(cli::text("plot", png_charts_drawn() ? "draws the Smith chart into FILE.svg or FILE.png"
@@ -167,6 +267,9 @@ cli::Program fit_program() {
   command.options = std::move(options);
   command.run = run_fit;
   command.output = cli::Output::Document;
+  // Several fits come from --input FILE.csv, one a row; a list on the
+  // command line is a mistake more often than a batch.
+  command.sweeps = false;
   return cli::Program{"matchchart", command.summary, {command}};
 }
 

@@ -59,21 +59,21 @@ TEST(MatchchartCommandLine, FitsTheHandCalculatedLNetwork) {
   EXPECT_EQ(answer["points"][0]["F_MHz"], 435);
   EXPECT_NEAR(answer["points"][0]["R_ohm"].get<double>(), 50, 0.05);
   EXPECT_NEAR(answer["points"][0]["X_ohm"].get<double>(), 0, 0.05);
-  EXPECT_LT(answer["worstVSWR"].get<double>(), 1.001);
+  EXPECT_LT(answer["worst_vswr"].get<double>(), 1.001);
 
   const Json& standard = answer["standard"];
   EXPECT_EQ(standard["series"], "E24");
   EXPECT_EQ(standard["network"][0]["L_uH"].get<double>(), 0.0036);
   EXPECT_EQ(standard["network"][1]["C_pF"].get<double>(), 7.5);
-  EXPECT_NEAR(standard["worstVSWR"].get<double>(), 1.026033, 2e-5);
+  EXPECT_NEAR(standard["worst_vswr"].get<double>(), 1.026033, 2e-5);
 
   const Json& lossy = answer["lossy"];
   EXPECT_EQ(lossy["QL"], 100);
   EXPECT_EQ(lossy["QC"], 300);
   EXPECT_NEAR(lossy["points"][0]["R_ohm"].get<double>(), 49.47298, 1e-3);
   EXPECT_NEAR(lossy["points"][0]["X_ohm"].get<double>(), -1.416208, 1e-3);
-  EXPECT_NEAR(lossy["worstVSWR"].get<double>(), 1.030847, 2e-5);
-  EXPECT_NEAR(lossy["worstLoss"].get<double>(), 0.0317773, 1e-6);
+  EXPECT_NEAR(lossy["worst_vswr"].get<double>(), 1.030847, 2e-5);
+  EXPECT_NEAR(lossy["worst_loss_dB"].get<double>(), 0.0317773, 1e-6);
 }
 
 TEST(MatchchartCommandLine, TableAndCsvOfTheSameFit) {
@@ -311,12 +311,12 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
        "matchchart fit: the bounds of L must be a range above 0\n"},
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--colour"}, ""},
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--at", "435"},
-       "matchchart fit: --at and --points choose from a --load file\n"},
+       "matchchart fit: --at, --points, --all and --band choose from a --load file\n"},
       {{"--load", "x.s1p", "--points", "11"}, "matchchart: --points takes 1 to 10\n"},
       {{"--load", "x.s1p", "--csv"}, "matchchart: --csv and --json belong to 'matchchart fit'\n"},
       {{"--load", "x.s1p", "--z0", "50,75"}, "matchchart: --load starts one dialogue: give one value for each option\n"},
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--z0", "50,75"},
-       "matchchart fit: fit takes one value for each option, not a sweep\n"},
+       "matchchart fit: --z0 takes one value here, not a list or range\n"},
       {{"--points", "3"}, "matchchart: --load FILE names the load's Touchstone file; 'matchchart fit' fits a network\n"},
       {{"--frobnicate"}, ""},
       {{"--design", "MATCHCHART.LOG", "--z0", "75"},

@@ -124,7 +124,7 @@ TEST_F(FitCommandLine, AFitNoBetterThanTheLoadFails) {
   ASSERT_EQ(answer["notes"].size(), 2u);
   EXPECT_EQ(answer["notes"][0], kNoMatchNotes[0]);
   EXPECT_EQ(answer["error"], answer["notes"][1]);
-  EXPECT_GE(answer["worstVSWR"].get<double>(), 2.5);
+  EXPECT_GE(answer["worst_vswr"].get<double>(), 2.5);
 
   auto csv = matchchart({"fit", "--point", "100:20,0", "--network", "shunt-C,series-L", "--csv"});
   EXPECT_EQ(csv.status, 1);
@@ -299,6 +299,222 @@ TEST_F(FitCommandLine, TheChartsGrids) {
     EXPECT_EQ(text.find(kResistance) != std::string::npos, c.resistance);
     EXPECT_NE(text.find("the path of each section at 435 MHz"), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, ATargetIsMetOrTheExitStatusSaysSo) {
+  // A series C alone brings 25 + j15 to 25 ohms at best (C = 1/(2 pi 435 MHz 15 ohms)): |G| 1/3, VSWR 2,
+  // return loss 20 log10(3) = 9.5424 dB.
+  struct Case {
+    std::vector<std::string> goal;
+    bool met;
+    double target;
+  };
+  const Case kCases[] = {
+      {{"--target", "2.01"}, true, 2.01},
+      {{"--target", "1.5"}, false, 1.5},
+      {{"--target-rl", "9.5"}, true, (1 + std::pow(10, -9.5 / 20)) / (1 - std::pow(10, -9.5 / 20))},
+      {{"--target-rl", "9.6"}, false, (1 + std::pow(10, -9.6 / 20)) / (1 - std::pow(10, -9.6 / 20))},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.goal[0] + " " + c.goal[1]);
+    std::vector<std::string> arguments{"fit", "--point", "435:25,15", "--network", "series-C", "--json"};
+    arguments.insert(arguments.end(), c.goal.begin(), c.goal.end());
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, c.met ? 0 : 1) << run.out << run.err;
+    Json answer = Json::parse(run.out);
+    EXPECT_EQ(answer["target_met"], c.met);
+    EXPECT_NEAR(answer["target_vswr"].get<double>(), c.target, 1e-12);
+    EXPECT_NEAR(answer["worst_vswr"].get<double>(), 2, 1e-5);
+    if (!c.met) {
+      ASSERT_TRUE(answer.contains("notes"));
+      EXPECT_EQ(answer["notes"].back().get<std::string>().substr(0, 16), "the target VSWR ");
+      EXPECT_NE(answer["notes"].back().get<std::string>().find("reaches VSWR 2"), std::string::npos);
+    }
+  }
+  auto both = matchchart({"fit", "--point", "435:25,15", "--network", "series-C", "--target", "2", "--target-rl", "9"});
+  EXPECT_EQ(both.status, 2);
+  auto below_one = matchchart({"fit", "--point", "435:25,15", "--network", "series-C", "--target", "0.9"});
+  EXPECT_EQ(below_one.status, 2);
+}
+
+TEST_F(FitCommandLine, EveryPointOfALongFile) {
+  // 201 points of 30 ohms + j(f - 435) from 400 to 480 MHz.
+  std::string text = "# MHz Z RI R 1\n";
+  for (int k = 0; k <= 200; ++k) {
+    const double F = 400 + 0.4 * k;
+    text += std::to_string(F) + " 30 " + std::to_string(F - 435) + "\n";
+  }
+  const std::string file = write_file("long.s1p", text);
+  struct Case {
+    std::vector<std::string> choice;
+    std::size_t points;
+    double first, last;
+  };
+  const Case kCases[] = {
+      {{"--all"}, 201, 400, 480},
+      {{"--all", "--band", "420:450"}, 76, 420, 450},
+      {{"--band", "420:450"}, 76, 420, 450},
+      {{"--points", "50"}, 50, 400, 480},
+      {{"--points", "11", "--band", "430:440"}, 11, 430, 440},
+      {{"--at", "410:470:2"}, 31, 410, 470},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.choice[0]);
+    std::vector<std::string> arguments{"fit", "--load", file, "--network", "series-C,shunt-L", "--json"};
+    arguments.insert(arguments.end(), c.choice.begin(), c.choice.end());
+    auto run = matchchart(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json answer = Json::parse(run.out);
+    ASSERT_EQ(answer["points"].size(), c.points);
+    EXPECT_NEAR(answer["points"].front()["F_MHz"].get<double>(), c.first, 1e-4);
+    EXPECT_NEAR(answer["points"].back()["F_MHz"].get<double>(), c.last, 1e-4);
+    // The answer holds at every point, not only at the ones searched through.
+    double worst = 0;
+    for (const Json& p : answer["points"]) worst = std::max(worst, p["VSWR"].get<double>());
+    EXPECT_EQ(worst, answer["worst_vswr"].get<double>());
+  }
+  auto table = matchchart({"fit", "--load", file, "--network", "series-C,shunt-L", "--all"});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_NE(table.out.find("Z0 = 50 ohms, 201 points"), std::string::npos);
+  EXPECT_NE(table.out.find("\n  480  "), std::string::npos);  // the table prints every point
+  const std::pair<std::vector<std::string>, std::string> kRefused[] = {
+      {{"--points", "202"}, "matchchart fit: --points asks for 202 frequencies; " + file + " has 201, so up to 201 are taken\n"},
+      {{"--all", "--points", "5"}, "matchchart fit: --at, --points and --all choose the frequencies in different ways; give one\n"},
+      {{"--band", "500:600"}, "matchchart fit: --band 500:600 holds none of " + file + "'s frequencies (400 to 480 MHz)\n"},
+      {{"--band", "450:420"}, "matchchart fit: --band 450:420: F1 must be above 0 and F2 above F1\n"},
+  };
+  for (const auto& [choice, message] : kRefused) {
+    SCOPED_TRACE(choice[0]);
+    std::vector<std::string> arguments{"fit", "--load", file, "--network", "series-C,shunt-L"};
+    arguments.insert(arguments.end(), choice.begin(), choice.end());
+    auto run = matchchart(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(first_line(run.err), message);
+  }
+  // A sweep longer than a fit takes in seconds is refused before any work.
+  std::string huge = "# MHz Z RI R 1\n";
+  for (int k = 0; k < 20002; ++k) huge += std::to_string(100 + 0.01 * k) + " 30 5\n";
+  const std::string long_file = write_file("huge.s1p", huge);
+  auto refused = matchchart({"fit", "--load", long_file, "--network", "series-C", "--all"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(first_line(refused.err), "matchchart fit: 20002 frequencies of " + long_file +
+                                         " are chosen; a fit takes up to 20001: narrow --band or give --points N\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, LineLengthsFromTheExactSpeedOfLight) {
+  // 25 - j25 ohms at 100 MHz is matched by a 45 degree shorted stub of 50
+  // ohms: an eighth of 299.792458 m, 0.374741 m = 14.75357 in (with c =
+  // 3e8 m/s it would be 14.76378 in, 0.069 % longer).
+  auto json = matchchart({"fit", "--point", "100:25,-25", "--network", "shunt-line", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const double length = Json::parse(json.out)["network"][0]["len_in"].get<double>();
+  EXPECT_NEAR(length, 299.792458 / 100 / 8 / 0.0254, 2e-4);
+  // --len-max is a length of that kind too: a bound just under the stub's
+  // length leaves the fit against it.
+  auto bounded = matchchart({"fit", "--point", "100:25,-25", "--network", "shunt-line", "--len-max", "14.75", "--json"});
+  ASSERT_EQ(bounded.status, 0) << bounded.err;
+  EXPECT_NEAR(Json::parse(bounded.out)["network"][0]["len_in"].get<double>(), 14.75, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, AutoFindsALadderAsGoodAsTheBestFittedOneByOne) {
+  // Two sections of L and C: 4 ladders of one section and 8 of two; the
+  // ranking's best against each fitted by its own command line.
+  const std::vector<std::vector<std::string>> kLoads = {
+      {"--point", "435:25,15"},
+      {"--point", "100:200,-40", "--point", "110:190,-20", "--point", "120:180,0"},
+      {"--point", "400:12,-30", "--point", "430:14,-20", "--point", "460:16,-10"},
+  };
+  const std::vector<std::string> kLadders = {
+      "series-L", "series-C", "shunt-L", "shunt-C", "series-L,shunt-L", "series-L,shunt-C", "series-C,shunt-L",
+      "series-C,shunt-C", "shunt-L,series-L", "shunt-L,series-C", "shunt-C,series-L", "shunt-C,series-C"};
+  for (const auto& load : kLoads) {
+    SCOPED_TRACE(load[1]);
+    std::vector<std::string> arguments{"fit", "--network", "auto", "--sections", "2", "--kinds", "L,C", "--series",
+                                       "E24", "--json"};
+    arguments.insert(arguments.end(), load.begin(), load.end());
+    auto automatic = matchchart(arguments);
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    Json answer = Json::parse(automatic.out);
+    const Json& ranking = answer["ranking"];
+    ASSERT_EQ(ranking.size(), kLadders.size());
+    for (std::size_t k = 1; k < ranking.size(); ++k)
+      EXPECT_LE(ranking[k - 1]["built_worst_vswr"].get<double>(), ranking[k]["built_worst_vswr"].get<double>() * (1 + 1e-6));
+    double best = INFINITY;
+    for (const std::string& ladder : kLadders) {
+      std::vector<std::string> one{"fit", "--network", ladder, "--series", "E24", "--json"};
+      one.insert(one.end(), load.begin(), load.end());
+      auto run = matchchart(one);
+      Json fitted = Json::parse(run.out);
+      best = std::min(best, fitted["standard"]["worst_vswr"].get<double>());
+    }
+    EXPECT_LE(ranking[0]["built_worst_vswr"].get<double>(), best);
+    EXPECT_EQ(answer["standard"]["worst_vswr"].get<double>(), ranking[0]["built_worst_vswr"].get<double>());
+  }
+  auto bad = matchchart({"fit", "--point", "435:25,15", "--network", "auto", "--kinds", "L,R"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(first_line(bad.err), "matchchart fit: --kinds takes L, C, line and stub, comma-separated, not 'R'\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, OneFitARowOfAnInputFile) {
+  // Row 1: the hand match of 25 + j15 (VSWR 1); row 2: a shunt part across
+  // 20 ohms, which fails (exit status 1 for the whole run).
+  const std::string rows = write_file("fits.csv",
+                                      "point,network\n"
+                                      "\"435:25,15\",\"series-L,shunt-C\"\n"
+                                      "\"100:20,0\",\"shunt-C,series-L\"\n");
+  auto json = matchchart({"fit", "--input", rows, "--json"});
+  EXPECT_EQ(json.status, 1);
+  Json answer = Json::parse(json.out);
+  ASSERT_TRUE(answer.is_array());
+  ASSERT_EQ(answer.size(), 2u);
+  EXPECT_LT(answer[0]["worst_vswr"].get<double>(), 1.001);
+  EXPECT_TRUE(answer[1].contains("error"));
+  auto table = matchchart({"fit", "--input", rows});
+  EXPECT_NE(table.out.find("fit 1 of 2:\n"), std::string::npos);
+  EXPECT_NE(table.out.find("fit 2 of 2:\n"), std::string::npos);
+  auto csv = matchchart({"fit", "--input", rows, "--csv"});
+  auto objects = cli::testing::read_csv_objects(csv.out);
+  ASSERT_TRUE(objects);
+  ASSERT_EQ(objects->size(), 2u);
+  EXPECT_EQ((*objects)[0].at("fit"), "1");
+  EXPECT_EQ((*objects)[1].at("fit"), "2");
+  // Two rows may not write the same file.
+  auto same = matchchart({"fit", "--input", rows, "--plot", scratch("both.svg")});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_NE(first_line(same.err).find("fit 2: --plot"), std::string::npos) << same.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FitCommandLine, TheShippedAntennaReachesTheNetworkFoundByHand) {
+  // Four sections over ten points of examples/antenna.s1p: 27.828 pF,
+  // 14.305 nH, 17.236 pF, 24.045 nH (inside the default box) give 1.36423,
+  // and the dialogue shows 1.36424 for them; the fit must do as well.
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples" / "antenna.s1p";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << file << " is not beside the sources";
+  auto run = matchchart({"fit", "--load", file.string(), "--points", "10", "--network",
+                         "shunt-C,series-L,shunt-C,series-L", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LE(Json::parse(run.out)["worst_vswr"].get<double>(), 1.36424);
 }
 
 }  // namespace

@@ -61,6 +61,37 @@ std::string bound_text(SectionParameter quantity, double value) {
   return number(value);
 }
 
+std::vector<std::string> idle_section_notes(const Network& network, const std::vector<LoadPoint>& points,
+                                            double Z0) {
+  std::vector<std::string> notes;
+  if (network.size() < 2) return notes;
+  const NetworkAnswer whole = evaluate_network(network, points, Z0);
+  if (whole.trace.empty()) return notes;
+  for (std::size_t s = 0; s < network.size(); ++s) {
+    Network without = network;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(s));
+    const NetworkAnswer other = evaluate_network(without, points, Z0);
+    if (other.trace.empty()) continue;
+    double most = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Impedance& a = whole.trace.back()[i];
+      const Impedance& b = other.trace.back()[i];
+      // The reflection coefficients' difference, in double precision.
+      const double da = static_cast<double>(a.R) + Z0, db = static_cast<double>(b.R) + Z0;
+      const double na = da * da + static_cast<double>(a.X) * a.X, nb = db * db + static_cast<double>(b.X) * b.X;
+      const double ra = ((a.R - Z0) * da + static_cast<double>(a.X) * a.X) / na;
+      const double ia = (static_cast<double>(a.X) * da - (a.R - Z0) * static_cast<double>(a.X)) / na;
+      const double rb = ((b.R - Z0) * db + static_cast<double>(b.X) * b.X) / nb;
+      const double ib = (static_cast<double>(b.X) * db - (b.R - Z0) * static_cast<double>(b.X)) / nb;
+      most = std::max(most, portable_math::hypot(ra - rb, ia - ib));
+    }
+    if (most <= 0.001)
+      notes.push_back("section " + std::to_string(s + 1) + " (" + section_name(network[s].kind) +
+                      ") has no effect: drop it");
+  }
+  return notes;
+}
+
 FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& points, const FitBounds& bounds,
                      double load_worst_vswr) {
   FitVerdict verdict;
@@ -79,7 +110,9 @@ FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& 
       if (at <= kAtBound || at >= 1 - kAtBound) {
         bool low = at <= kAtBound;
         verdict.notes.push_back(section_title(fitted, s) + ": " + parameter_name(q) + " at its " +
-                                (low ? "lower" : "upper") + " bound " + bound_text(q, low ? b.low : b.high) +
+                                (low ? "lower" : "upper") + " bound " +
+                                bound_text(q, q == SectionParameter::len ? exact_length(low ? b.low : b.high)
+                                                                         : (low ? b.low : b.high)) +
                                 ": this topology may not suit this load");
       }
     }
@@ -87,7 +120,8 @@ FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& 
       const SectionValues& v = section.values;
       double degrees = static_cast<double>(v.length) * kDegreesPerMetreMHz * centre / kInchesPerMetre / v.v;
       if (degrees > 180)
-        verdict.notes.push_back(section_title(fitted, s) + ": len " + bound_text(SectionParameter::len, v.length) +
+        verdict.notes.push_back(section_title(fitted, s) + ": len " +
+                                bound_text(SectionParameter::len, exact_length(v.length)) +
                                 " is " + number(degrees / 360, "%.3g") + " wavelengths at the centre frequency " +
                                 number(centre) +
                                 " MHz; a line half a wavelength shorter does the same there, over a wider band");

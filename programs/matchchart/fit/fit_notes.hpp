@@ -23,6 +23,11 @@ struct FitVerdict {
 FitVerdict judge_fit(const NetworkAnswer& fitted, const std::vector<LoadPoint>& points, const FitBounds& bounds,
                      double load_worst_vswr);
 
+/// A note for each section whose removal changes no point's reflection
+/// coefficient by more than 0.001: "section 3 (series-C) has no effect:
+/// drop it".
+std::vector<std::string> idle_section_notes(const Network& network, const std::vector<LoadPoint>& points, double Z0);
+
 /// "0.1 pF", "100 uH", "1 nH", "4.7 kohms": a value given in the dialogue's
 /// unit of `quantity`, written with the SI prefix that leaves 1 to 1000.
 std::string bound_text(SectionParameter quantity, double value);

@@ -52,9 +52,11 @@ TEST(JudgeFit, NotesAndVerdicts) {
       {"an inductor at its upper bound",
        answer_of({with(K::SeriesC, &SectionValues::C, 20), with(K::ShuntL, &SectionValues::L, 100)}, 1.9), {},
        {"section 2 (shunt-L): L at its upper bound 100 uH: this topology may not suit this load"}, false},
-      // 30 in at 450 MHz: 30 * 1.2 * 450 / 39.37 = 411.5 degrees, 1.14 turns.
+      // 30 in at 450 MHz: 30 * 1.2 * 450 / 39.37 = 411.5 degrees, 1.14 turns;
+      // with the exact c that electrical length is 30 * 299.792458 / 300 =
+      // 29.9792 in.
       {"a stub of more than half a wavelength", answer_of({stub}, 1.2), long_lines,
-       {"section 1 (shunt-line): len 30 in (762 mm) is 1.14 wavelengths at the centre frequency 450 MHz; a line "
+       {"section 1 (shunt-line): len 29.9792 in (761.473 mm) is 1.14 wavelengths at the centre frequency 450 MHz; a line "
         "half a wavelength shorter does the same there, over a wider band"},
        false},
       {"a network that faulted", answer_of({with(K::SeriesL, &SectionValues::L, 0.02f)}, INFINITY), {},
@@ -83,6 +85,34 @@ TEST(BoundText, ValuesInTheirUnits) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(bound_text(c.q, c.value), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace matchchart
+
+namespace matchchart {
+namespace {
+
+TEST(IdleSections, ASectionThatChangesNoReflectionIsNamed) {
+  // The hand match of 25 + j15 at 435 MHz (3.6587 nH, 7.3175 pF), then a
+  // series C: 10 nF is -j0.0366 ohms there, |dG| about 0.0004; 100 pF is
+  // -j3.66 ohms, |dG| about 0.036.
+  struct Case {
+    float C;
+    std::vector<std::string> notes;
+  };
+  const Case kCases[] = {
+      {10000, {"section 3 (series-C) has no effect: drop it"}},
+      {100, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.C);
+    Network network{{SectionKind::SeriesL, {}}, {SectionKind::ShuntC, {}}, {SectionKind::SeriesC, {}}};
+    network[0].values.L = 0.0036587f;
+    network[1].values.C = 7.3175f;
+    network[2].values.C = c.C;
+    EXPECT_EQ(idle_section_notes(network, {{435, {25, 15}}}, 50), c.notes);
   }
 }
 

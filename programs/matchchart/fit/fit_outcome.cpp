@@ -12,11 +12,25 @@
 #include "programs/matchchart/fit/section_text.hpp"
 
 namespace matchchart {
+namespace {
+
+constexpr std::size_t kStandardStarts = 10;
+
+}  // namespace
 
 FitOutcome compute_fit(const FitRequest& request) {
   FitOutcome outcome;
-  outcome.ideal = fit_network(request.network, request.points, request.Z0, request.fit);
-  if (request.series) outcome.standard = standard_network(outcome.ideal.network, request.points, request.Z0, *request.series);
+  outcome.ideal = fit_network(request.network, request.points, request.Z0, request.fit, outcome.search);
+  if (request.series) {
+    // Around every local optimum worth keeping: the best ten, and none
+    // whose worst VSWR is more than twice the best's distance from 1.
+    std::vector<Network> kept;
+    const double best = outcome.search.optima.front().worst_vswr;
+    for (const LocalFit& o : outcome.search.optima)
+      if (kept.size() < kStandardStarts && o.worst_vswr - 1 <= 2 * (best - 1) + 0.05) kept.push_back(o.network);
+    outcome.standard = best_standard_network(kept, request.points, request.Z0, *request.series,
+                                             request.quality.value_or(PartQuality{}), request.fit.bounds);
+  }
   if (request.quality)
     outcome.lossy = evaluate_with_losses(outcome.built().network, request.points, request.Z0, *request.quality);
   auto input_of = [](const NetworkAnswer& a) { return a.trace.empty() ? std::vector<Impedance>{} : a.trace.back(); };
@@ -32,6 +46,20 @@ FitOutcome compute_fit(const FitRequest& request) {
   for (const LoadPoint& p : request.points)
     outcome.load_worst_vswr = std::max(outcome.load_worst_vswr, vswr_of(p.Z.R, p.Z.X, request.Z0));
   outcome.verdict = judge_fit(outcome.ideal, request.points, request.fit.bounds, outcome.load_worst_vswr);
+  std::vector<std::string> idle = idle_section_notes(outcome.built().network, request.points, request.Z0);
+  outcome.verdict.notes.insert(outcome.verdict.failed ? outcome.verdict.notes.end() - 1 : outcome.verdict.notes.end(),
+                               idle.begin(), idle.end());
+  outcome.built_worst_vswr = outcome.lossy ? outcome.lossy->worst_vswr : outcome.built().worst_vswr;
+  if (request.tolerance)
+    outcome.tolerance = tolerance_figures(outcome.built().network, request.points, request.Z0, *request.tolerance,
+                                          request.quality.value_or(PartQuality{}), request.fit.target_vswr);
+  if (request.fit.target_vswr >= 1) {
+    outcome.target_met = outcome.built_worst_vswr <= request.fit.target_vswr;
+    if (!*outcome.target_met)
+      outcome.verdict.notes.push_back("the target VSWR " + general(request.fit.target_vswr) +
+                                      " is not met: the network to build reaches VSWR " +
+                                      general(outcome.built_worst_vswr));
+  }
   return outcome;
 }
 

@@ -14,6 +14,7 @@ namespace matchchart {
 
 struct FitOutcome {
   NetworkAnswer ideal;
+  SearchRecord search;                    ///< how the ideal fit was found
   std::optional<NetworkAnswer> standard;  ///< with a series
   std::optional<LossyAnswer> lossy;       ///< of the built network, with a quality
   MatchFigures figures;                   ///< the load and the ideal fit's input
@@ -21,6 +22,11 @@ struct FitOutcome {
   std::optional<MatchFigures> lossy_figures;
   double load_worst_vswr = 0;             ///< the load's own, unmatched
   FitVerdict verdict;                     ///< notes on the fit; failed when no better than the load
+  /// With a target: whether the network to build (with its losses when the
+  /// parts' Q is given) meets it at every point.
+  std::optional<bool> target_met;
+  double built_worst_vswr = 0;            ///< that network's worst VSWR
+  std::optional<ToleranceFigures> tolerance;  ///< with --tolerance
   /// The network that would be built: the standard one when there is one.
   const NetworkAnswer& built() const { return standard ? *standard : ideal; }
 };

@@ -7,6 +7,7 @@
 // not finite is "inf" in CSV and null in JSON.
 #include "programs/matchchart/fit/fit_output.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -84,7 +85,9 @@ cli::Json network_json(const Network& network) {
   for (const NetworkSection& s : network) {
     cli::Json object;
     object["section"] = section_name(s.kind);
-    for (SectionParameter q : section_parameters(s.kind)) object[cli::field_key(parameter_name(q), parameter_unit(q))] = cli::json_number(parameter_value(s.values, q));
+    for (SectionParameter q : section_parameters(s.kind))
+      object[cli::field_key(parameter_name(q), parameter_unit(q))] =
+          q == SectionParameter::len ? cli::Json(exact_length(s.values.length)) : cli::json_number(parameter_value(s.values, q));
     if (s.kind == SectionKind::ShuntLine) object["stub"] = std::string(1, s.values.stub);
     sections.push_back(std::move(object));
   }
@@ -114,7 +117,7 @@ cli::Json answer_json(const NetworkAnswer& answer, const std::vector<LoadPoint>&
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
-  object["worstVSWR"] = finite_or_null(answer.worst_vswr);
+  object["worst_vswr"] = finite_or_null(answer.worst_vswr);
   object["worst"] = worst_json(figures);
   return object;
 }
@@ -136,8 +139,9 @@ cli::Json lossy_json(const LossyAnswer& lossy, PartQuality quality, const MatchF
     rows.push_back(std::move(row));
   }
   object["points"] = std::move(rows);
-  object["worstVSWR"] = finite_or_null(lossy.worst_vswr);
-  object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);
+  object["worst_vswr"] = finite_or_null(lossy.worst_vswr);
+  object[cli::field_key("worst_loss", "dB")] = finite_or_null(lossy.worst_loss_dB);
+  object["worstLoss"] = finite_or_null(lossy.worst_loss_dB);  // the name the matching page reads
   object["worst"] = worst_json(figures);
   return object;
 }
@@ -167,6 +171,44 @@ void write_network_table(std::ostream& out, const NetworkAnswer& answer, const s
   write_worst_lines(out, figures);
 }
 
+/// "searched: 2048 samples over the whole box, 48 descents, 5 local optima;
+/// the best reached by 31 descents".
+std::string search_text(const SearchRecord& search) {
+  std::string text = "searched: " + std::to_string(search.samples) + " samples over the whole box, " +
+                     std::to_string(search.starts) + (search.starts == 1 ? " descent" : " descents");
+  if (search.subset_points > 0)
+    text += " through " + std::to_string(search.subset_points) + " of the points, the best " +
+            std::to_string(search.finished) + " finished over all";
+  text += ", " + std::to_string(search.optima.size()) +
+          (search.optima.size() == 1 ? " local optimum" : " distinct local optima");
+  if (!search.optima.empty()) {
+    const int best = search.optima.front().starts;
+    text += "; the best reached by " + std::to_string(best) + (best == 1 ? " descent" : " descents");
+  }
+  if (search.perfect) text += "; stopped at a match no network betters (|G| 1e-6 or less)";
+  else if (search.stopped_early) text += "; stopped once the target was met";
+  return text;
+}
+
+cli::Json search_json(const SearchRecord& search) {
+  cli::Json object;
+  object["samples"] = search.samples;
+  object["descents"] = search.starts;
+  object["evaluations"] = search.evaluations;
+  object["stopped_early"] = search.stopped_early;
+  object["perfect_match"] = search.perfect;
+  cli::Json optima = cli::Json::array();
+  for (const LocalFit& o : search.optima) {
+    cli::Json entry;
+    entry["worst_vswr"] = finite_or_null(o.worst_vswr);
+    entry["descents"] = o.starts;
+    entry["network"] = network_json(o.network);
+    optima.push_back(std::move(entry));
+  }
+  object["local_optima"] = std::move(optima);
+  return object;
+}
+
 }  // namespace
 
 void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
@@ -175,6 +217,7 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
       << (points.size() == 1 ? " point" : " points")
       << (request.load_name.empty() ? "" : " from " + request.load_name) << "\n\n";
   write_network_table(out, outcome.ideal, points, "fitted network", outcome.figures);
+  out << search_text(outcome.search) << "\n";
   if (outcome.standard) {
     out << "\n";
     write_network_table(out, *outcome.standard, points, std::string(e_series_name(*request.series)) + " standard parts",
@@ -201,21 +244,42 @@ void write_fit_table(std::ostream& out, const FitRequest& request, const FitOutc
         << (std::isfinite(outcome.lossy->worst_loss_dB) ? general(outcome.lossy->worst_loss_dB) + " dB" : "-")
         << "\n";
   }
+  if (outcome.tolerance) {
+    const ToleranceFigures& t = *outcome.tolerance;
+    const PartTolerance& p = *request.tolerance;
+    out << "\nwith parts within L " << general(100 * p.L) << " %, C " << general(100 * p.C) << " %, R "
+        << general(100 * p.R) << " % of their values (the network to build"
+        << (request.quality ? ", lossy" : "") << "):\n";
+    out << "  the worst of " << t.corners << (t.corners == 1 ? " corner" : " corners") << ": VSWR "
+        << general(t.worst_corner_vswr) << "\n";
+    out << "  " << t.draws << " draws (seed " << t.seed << "): 95th percentile of the worst VSWR "
+        << general(t.percentile_95_vswr);
+    if (t.yield) out << ", yield " << general(100 * *t.yield) << " % at VSWR " << general(request.fit.target_vswr) << " or better";
+    out << "\n";
+  }
   if (!outcome.verdict.notes.empty()) out << "\n";
   for (const std::string& note : outcome.verdict.notes) out << "note: " << note << "\n";
 }
 
 void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
   cli::Results rows;
+  add_fit_csv_rows(rows, request, outcome, 0);
+  cli::write_csv(out, rows);
+}
+
+void add_fit_csv_rows(cli::Results& rows, const FitRequest& request, const FitOutcome& outcome, std::size_t fit) {
   for (std::size_t i = 0; i < request.points.size(); ++i) {
     cli::Row& row = rows.add_row();
+    if (fit > 0) row.set("fit", static_cast<double>(fit));
     row.set("F", request.points[i].F, "MHz");
     row.set("model", std::string(kSectionModel));
     if (outcome.lossy) row.set("lossy model", std::string(kLossyModel));
     auto add = [&](const std::string& prefix, const NetworkAnswer& a) {
       for (std::size_t s = 0; s < a.network.size(); ++s)
         for (SectionParameter q : free_parameters(a.network[s].kind))
-          row.set(prefix + parameter_name(q) + std::to_string(s + 1), parameter_value(a.network[s].values, q),
+          row.set(prefix + parameter_name(q) + std::to_string(s + 1),
+                  q == SectionParameter::len ? exact_length(a.network[s].values.length)
+                                             : static_cast<double>(parameter_value(a.network[s].values, q)),
                   parameter_unit(q));
       if (!a.trace.empty()) {
         row.set(prefix + "R", a.trace.back()[i].R, "ohms");
@@ -242,20 +306,77 @@ void write_fit_csv(std::ostream& out, const FitRequest& request, const FitOutcom
     if (!outcome.verdict.notes.empty()) row.set("note", joined_notes(outcome.verdict));
     if (outcome.verdict.failed) row.fail(outcome.verdict.notes.back());
   }
-  cli::write_csv(out, rows);
 }
 
-void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome) {
+constexpr std::size_t kRankingShown = 10;
+
+void write_ranking_table(std::ostream& out, const FitRequest& request, const std::vector<RankedLadder>& ranking) {
+  out << "every ladder fitted: " << ranking.size() << "; the best " << std::min(kRankingShown, ranking.size())
+      << ", by the worst VSWR of the network to build"
+      << (request.series ? std::string(" (") + e_series_name(*request.series) + " parts)" : std::string())
+      << ", then by the number of parts:\n\n";
+  cli::Results rows;
+  for (std::size_t k = 0; k < ranking.size() && k < kRankingShown; ++k) {
+    cli::Row& row = rows.add_row();
+    row.set("rank", static_cast<double>(k + 1));
+    row.set("network", network_text(ranking[k].network));
+    row.set("parts", static_cast<double>(ranking[k].parts));
+    row.set("fitted VSWR", ranking[k].fitted_vswr);
+    if (request.series || request.quality) row.set("built VSWR", ranking[k].worst_vswr);
+  }
+  cli::write_table(out, rows);
+  out << "\nthe best:\n\n";
+}
+
+void write_fit_json(std::ostream& out, const FitRequest& request, const FitOutcome& outcome,
+                    const std::vector<RankedLadder>& ranking) {
+  cli::write_json_document(out, fit_json(request, outcome, ranking));
+}
+
+cli::Json fit_json(const FitRequest& request, const FitOutcome& outcome, const std::vector<RankedLadder>& ranking) {
   cli::Json document = answer_json(outcome.ideal, request.points, request.Z0, outcome.figures);
+  if (!ranking.empty()) {
+    cli::Json list = cli::Json::array();
+    for (const RankedLadder& r : ranking) {
+      cli::Json entry;
+      entry["network"] = network_text(r.network);
+      entry["parts"] = r.parts;
+      entry["fitted_worst_vswr"] = finite_or_null(r.fitted_vswr);
+      entry["built_worst_vswr"] = finite_or_null(r.worst_vswr);
+      entry["sections"] = network_json(r.network);
+      list.push_back(std::move(entry));
+    }
+    document["ranking"] = std::move(list);
+  }
+  document["search"] = search_json(outcome.search);
   if (outcome.standard) {
     cli::Json object = answer_json(*outcome.standard, request.points, request.Z0, *outcome.standard_figures);
     object["series"] = e_series_name(*request.series);
     document["standard"] = std::move(object);
   }
   if (outcome.lossy) document["lossy"] = lossy_json(*outcome.lossy, *request.quality, *outcome.lossy_figures);
+  if (outcome.tolerance) {
+    const ToleranceFigures& t = *outcome.tolerance;
+    cli::Json object;
+    object["L_fraction"] = request.tolerance->L;
+    object["C_fraction"] = request.tolerance->C;
+    object["R_fraction"] = request.tolerance->R;
+    object["corners"] = t.corners;
+    object["worst_corner_vswr"] = finite_or_null(t.worst_corner_vswr);
+    object["worst_corner"] = network_json(t.worst_corner);
+    object["draws"] = t.draws;
+    object["seed"] = t.seed;
+    object["percentile_95_worst_vswr"] = finite_or_null(t.percentile_95_vswr);
+    if (t.yield) object["yield"] = *t.yield;
+    document["tolerance"] = std::move(object);
+  }
+  if (outcome.target_met) {
+    document["target_vswr"] = request.fit.target_vswr;
+    document["target_met"] = *outcome.target_met;
+  }
   if (!outcome.verdict.notes.empty()) document["notes"] = outcome.verdict.notes;
   if (outcome.verdict.failed) document["error"] = outcome.verdict.notes.back();
-  cli::write_json_document(out, document);
+  return document;
 }
 
 }  // namespace matchchart

@@ -11,6 +11,7 @@
 #include "number_text/number_text.hpp"
 #include "programs/matchchart/fit/passive_load.hpp"
 #include "programs/matchchart/fit/report_chart_file.hpp"
+#include "programs/matchchart/fit/section_text.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/units.hpp"
 
@@ -90,7 +91,7 @@ FitBounds parse_bounds(const cli::Case& c) {
   bound("r-max", b.R.high);
   bound("n-min", b.n.low);
   bound("n-max", b.n.high);
-  if (c.has("len-max")) b.len.high = longest_line(c.text("len-max"));
+  if (c.has("len-max")) b.len.high = dialogue_length(longest_line(c.text("len-max")));
   return b;
 }
 
@@ -121,6 +122,10 @@ void read_outputs(const cli::Case& c, FitRequest& request) {
   else throw cli::UsageError("--grid takes z, y or zy, not '" + grid + "'");
 }
 
+/// The most points a fit takes: a network analyser's longest sweeps, fitted
+/// in seconds.
+constexpr std::size_t kMostFitPoints = 20001;
+
 std::string points_range() { return "1 to " + std::to_string(kMostLoadPoints); }
 
 }  // namespace
@@ -147,17 +152,119 @@ std::vector<LoadPoint> load_file_points(const cli::Case& c, TouchstoneData& data
   return select_load_points(data, at, count);
 }
 
+std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data) {
+  int ways = static_cast<int>(c.has("at")) + static_cast<int>(c.has("points")) + static_cast<int>(c.has("all"));
+  if (ways > 1) throw cli::UsageError("--at, --points and --all choose the frequencies in different ways; give one");
+  if (c.has("band") && c.has("at")) throw cli::UsageError("--band chooses with --points or --all, not with --at");
+  std::vector<double> at;
+  if (c.has("at"))
+    for (const cli::Value& v : c.list("at")) at.push_back(v.single);
+  double count = c.has("points") ? c.real64("points") : 0;
+  if (c.has("points") && !(count >= 1 && count <= 1e6)) throw cli::UsageError("--points takes 1 or more");
+  double low = 0, high = HUGE_VAL;
+  if (c.has("band")) {
+    const std::string text = c.text("band");
+    const std::size_t colon = text.find(':');
+    auto frequency = [&](const std::string& part) {
+      cli::ParsedValue parsed = cli::parse_value(part, megahertz());
+      if (!parsed.value) throw cli::UsageError("--band " + text + ": " + parsed.error);
+      return parsed.value->precise;
+    };
+    if (colon == std::string::npos)
+      throw cli::UsageError("--band " + text + ": a band is F1:F2 (MHz), as in --band 420:450");
+    low = frequency(text.substr(0, colon));
+    high = frequency(text.substr(colon + 1));
+    if (!(low > 0) || !(high > low)) throw cli::UsageError("--band " + text + ": F1 must be above 0 and F2 above F1");
+  }
+  data = read_touchstone(c.text("load"));
+  const std::vector<TouchstoneSample>& samples = data.samples;
+  // As many as the file holds (more would only interpolate between its
+  // own), and no more than a fit can take in seconds.
+  const std::size_t most = std::min(std::max(kMostLoadPoints, samples.size()), kMostFitPoints);
+  auto refuse_count = [&](std::size_t n, const std::string& what) {
+    if (n > most)
+      throw cli::UsageError(what + " " + std::to_string(n) + " frequencies; " + data.name + " has " +
+                            std::to_string(samples.size()) + ", so up to " + std::to_string(most) + " are taken");
+  };
+  refuse_count(at.size(), "--at gives");
+  if (count > 0) refuse_count(static_cast<std::size_t>(count), "--points asks for");
+  if (!c.has("band") && !c.has("all")) {
+    // Nothing chosen: a file of ten points or fewer gives them all, as the
+    // dialogue's --load does; a longer one asks for --points, --at or --all.
+    if (at.empty() && count == 0) return select_load_points(data, at, 0, kMostLoadPoints);
+    return select_load_points(data, at, static_cast<int>(count), most);
+  }
+  const double first = std::max(low, samples.front().F), last = std::min(high, samples.back().F);
+  if (c.has("band") && !(first <= last))
+    throw cli::UsageError("--band " + c.text("band") + " holds none of " + data.name + "'s frequencies (" +
+                          general(samples.front().F) + " to " + general(samples.back().F) + " MHz)");
+  std::vector<LoadPoint> points;
+  auto take = [&](double F, Complex Z) {
+    points.push_back({static_cast<float>(F), {static_cast<float>(Z.real()), static_cast<float>(Z.imag())}});
+  };
+  if (count > 0) {
+    const int n = static_cast<int>(count);
+    for (int k = 0; k < n; ++k) {
+      double F = n == 1 ? (first + last) / 2 : k == n - 1 ? last : first + (last - first) * k / (n - 1);
+      take(F, impedance_at(data, F));
+    }
+    return points;
+  }
+  for (const TouchstoneSample& sample : samples)
+    if (sample.F >= low && sample.F <= high) take(sample.F, sample.Z);
+  if (points.size() > most)
+    throw cli::UsageError(std::to_string(points.size()) + " frequencies of " + data.name + " are chosen; a fit takes up to " +
+                          std::to_string(most) + ": narrow --band or give --points N");
+  if (points.empty())
+    throw cli::UsageError("--band " + c.text("band") + " holds none of " + data.name + "'s frequencies");
+  return points;
+}
+
 FitRequest read_fit_request(const cli::Case& c) {
   const bool from_file = c.has("load");
   const bool from_points = c.has("point");
   if (from_file == from_points) throw cli::UsageError("give the load with --load FILE or with --point F:R,X (once per frequency)");
-  if (from_points && (c.has("at") || c.has("points"))) throw cli::UsageError("--at and --points choose from a --load file");
+  if (from_points && (c.has("at") || c.has("points") || c.has("all") || c.has("band")))
+    throw cli::UsageError("--at, --points, --all and --band choose from a --load file");
   FitRequest request;
-  request.network = parse_network(c);
+  if (c.text("network") == "auto") {
+    SectionValues fixed;
+    fixed.Zl = c.real("zl");
+    fixed.v = c.real("v");
+    const std::string stub = c.text("stub");
+    if (stub != "open" && stub != "shorted") throw cli::UsageError("--stub takes open or shorted, not '" + stub + "'");
+    fixed.stub = stub == "open" ? 'O' : 'S';
+    LadderKinds kinds;
+    try {
+      kinds = ladder_kinds(c.text("kinds"));
+    } catch (const std::invalid_argument& e) {
+      throw cli::UsageError(e.what());
+    }
+    const double most = c.real64("sections");
+    if (!(most >= 1 && most <= 4)) throw cli::UsageError("--sections takes 1 to 4");
+    request.ladders = every_ladder(kinds, static_cast<std::size_t>(most), fixed);
+    if (request.ladders.empty()) throw cli::UsageError("--kinds " + c.text("kinds") + " makes no ladder");
+    request.network = request.ladders.front();
+  } else {
+    request.network = parse_network(c);
+  }
   request.fit.bounds = parse_bounds(c);
+  if (c.has("target") && c.has("target-rl")) throw cli::UsageError("--target and --target-rl set the same goal; give one");
+  if (c.has("target")) request.fit.target_vswr = c.real64("target");
+  if (c.has("target-rl")) {
+    const double G = std::pow(10.0, -c.real64("target-rl") / 20);
+    request.fit.target_vswr = (1 + G) / (1 - G);
+  }
   if (c.has("series")) {
     request.series = e_series(c.text("series"));
     if (!request.series) throw cli::UsageError("--series takes E12, E24, E48 or E96, not '" + c.text("series") + "'");
+  }
+  if (c.has("tolerance")) {
+    try {
+      request.tolerance = part_tolerance(c.text("tolerance"));
+    } catch (const std::invalid_argument& e) {
+      throw cli::UsageError(e.what());
+    }
   }
   PartQuality quality;
   if (c.has("q-l")) quality.QL = c.real64("q-l");
@@ -179,7 +286,7 @@ FitRequest read_fit_request(const cli::Case& c) {
   read_outputs(c, request);
   if (from_file) {
     TouchstoneData data;
-    request.points = load_file_points(c, data);
+    request.points = fit_file_points(c, data);
     check_passive_file(data, request.points);
     request.load_name = c.text("load");
     request.load_file = std::move(data);
@@ -188,7 +295,6 @@ FitRequest read_fit_request(const cli::Case& c) {
       request.points.push_back(parse_point(text));
       check_passive_point(request.points.back(), text);
     }
-    if (request.points.size() > kMostLoadPoints) throw cli::UsageError("the load takes " + points_range() + " points");
   }
   return request;
 }

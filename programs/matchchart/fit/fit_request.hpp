@@ -13,6 +13,8 @@
 #include "programs/matchchart/fit/lossy_network.hpp"
 #include "programs/matchchart/fit/report_chart.hpp"
 #include "programs/matchchart/fit/standard_values.hpp"
+#include "programs/matchchart/fit/tolerance.hpp"
+#include "programs/matchchart/fit/topology_choice.hpp"
 #include "programs/matchchart/fit/touchstone.hpp"
 #include "programs/matchchart/fit/touchstone_writer.hpp"
 
@@ -20,9 +22,12 @@ namespace matchchart {
 
 struct FitRequest {
   Network network;  ///< the sections with their fixed values (a line's Zl, v, stub)
+  /// --network auto: every ladder to fit and rank (network is the first).
+  std::vector<Network> ladders;
   FitOptions fit;
   std::optional<ESeries> series;       ///< --series: also the standard values
   std::optional<PartQuality> quality;  ///< --q-l or --q-c: also the losses
+  std::optional<PartTolerance> tolerance;  ///< --tolerance: corners and draws of the network to build
   float Z0 = 50;
   std::string plot;  ///< the chart's file; "" for none
   ChartGrid grid = ChartGrid::Impedance;  ///< --grid
@@ -45,5 +50,8 @@ FitRequest read_fit_request(const cli::Case& c);
 std::vector<LoadPoint> load_file_points(const cli::Case& c);
 /// The same, keeping the file's data in `data`.
 std::vector<LoadPoint> load_file_points(const cli::Case& c, TouchstoneData& data);
+/// The fit's points: as many as the file holds (at least ten) by --at or
+/// --points, every point with --all, those inside --band F1:F2.
+std::vector<LoadPoint> fit_file_points(const cli::Case& c, TouchstoneData& data);
 
 }  // namespace matchchart

@@ -182,6 +182,7 @@ SectionKind kind_of(Part p) {
     case Part::SeriesC: return K::SeriesC;
     case Part::ShuntL: return K::ShuntL;
     case Part::ShuntC: return K::ShuntC;
+    default: break;
   }
   return K::SeriesL;
 }

@@ -1,26 +1,31 @@
-// Every point the global stage evaluates is offered to a short list of the
-// best points that lie apart from each other (by 0.05 of the box in some
-// coordinate); the local finish starts from each of them. A point without a
-// figure costs kNoFigure, far above any reflection, so both stages leave it.
+// The sample is Roberts' additive recurrence (the fractional parts of
+// n * alpha, alpha the powers of the inverse of the generalised golden
+// ratio), rotated by the seed; it covers the box evenly in any dimension.
+// Starts are taken from the best samples in order, skipping any closer than
+// the sample's own spacing to one already taken, so that one basin does not
+// take every start. Two descents reach the same optimum when they end
+// within kSame of each other in every coordinate. A point without a figure
+// costs kNoFigure, far above any reflection, so every stage leaves it.
 #include "programs/matchchart/fit/global_search.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <nlopt.hpp>
+#include <numeric>
+
+#include "portable_math/elementary.hpp"
 #include <stdexcept>
 
 namespace matchchart {
 namespace {
 
 constexpr double kNoFigure = 1e6;
-constexpr double kApart = 0.05;
-constexpr int kDescentEvaluations = 500;
+constexpr double kSame = 2e-3;
+constexpr double kStep = 1e-7;  ///< of the difference quotients, in the unit box
 
 class Evaluator {
  public:
-  Evaluator(const MinimaxProblem& problem, std::size_t keep)
-      : problem_(problem), values_(problem.terms), keep_(keep) {}
+  explicit Evaluator(const MinimaxProblem& problem) : problem_(problem), values_(problem.terms) {}
 
   /// The terms at u, all kNoFigure when there is no figure or one is not finite.
   const std::vector<double>& terms(const double* u) {
@@ -28,79 +33,59 @@ class Evaluator {
     bool ok = problem_.evaluate(u, values_.data());
     for (double& v : values_)
       if (!ok || !std::isfinite(v)) v = kNoFigure;
+    double w = *std::max_element(values_.begin(), values_.end());
+    if (w < best_worst_) {
+      best_worst_ = w;
+      best_u_.assign(u, u + problem_.dimension);
+    }
     return values_;
   }
 
   double worst(const double* u) {
     const std::vector<double>& t = terms(u);
-    double w = *std::max_element(t.begin(), t.end());
-    offer(u, w);
-    return w;
+    return *std::max_element(t.begin(), t.end());
   }
 
-  /// Keeps the `keep_` best points met that lie apart from each other.
-  void offer(const double* u, double cost) {
-    if (best_.size() == keep_ && !(cost < best_.back().worst)) return;
-    const std::size_t d = problem_.dimension;
-    for (std::size_t k = 0; k < best_.size(); ++k) {
-      bool near = true;
-      for (std::size_t j = 0; j < d && near; ++j) near = std::abs(best_[k].u[j] - u[j]) <= kApart;
-      if (near) {
-        if (cost < best_[k].worst) {
-          best_[k] = {std::vector<double>(u, u + d), cost, 0};
-          settle(k);
-        }
-        return;
-      }
-    }
-    if (best_.size() == keep_) best_.pop_back();
-    best_.push_back({std::vector<double>(u, u + d), cost, 0});
-    settle(best_.size() - 1);
-  }
-
-  const std::vector<SearchResult>& best() const { return best_; }
+  /// Forgets the best point met, for a new descent.
+  void restart() { best_worst_ = HUGE_VAL; }
+  double best_worst() const { return best_worst_; }
+  const std::vector<double>& best_u() const { return best_u_; }
   long evaluations() const { return evaluations_; }
 
  private:
-  void settle(std::size_t k) {
-    while (k > 0 && best_[k].worst < best_[k - 1].worst) {
-      std::swap(best_[k], best_[k - 1]);
-      --k;
-    }
-  }
-
   const MinimaxProblem& problem_;
   std::vector<double> values_;
-  std::size_t keep_;
-  std::vector<SearchResult> best_;
+  double best_worst_ = HUGE_VAL;
+  std::vector<double> best_u_;
   long evaluations_ = 0;
 };
 
-double worst_objective(unsigned n, const double* u, double* gradient, void* data) {
-  (void)n;
-  (void)gradient;  // derivative-free algorithms only
-  return static_cast<Evaluator*>(data)->worst(u);
-}
-
-struct Epigraph {
-  Evaluator* evaluator;
-  std::size_t dimension;
-};
-
 /// x = (u, t): minimise t.
-double epigraph_objective(unsigned n, const double* x, double* gradient, void* data) {
-  (void)data;
-  (void)gradient;
+double epigraph_objective(unsigned n, const double* x, double* gradient, void*) {
+  if (gradient) {
+    std::fill(gradient, gradient + n, 0.0);
+    gradient[n - 1] = 1;
+  }
   return x[n - 1];
 }
 
-/// term_i(u) - t <= 0 for every term.
+/// term_i(u) - t <= 0 for every term, with forward differences for the
+/// derivatives (backward at the top of the box).
 void epigraph_constraints(unsigned m, double* result, unsigned n, const double* x, double* gradient, void* data) {
-  (void)gradient;
-  const Epigraph& e = *static_cast<Epigraph*>(data);
-  const std::vector<double>& t = e.evaluator->terms(x);
-  for (unsigned i = 0; i < m; ++i) result[i] = t[i] - x[n - 1];
-  e.evaluator->offer(x, *std::max_element(t.begin(), t.end()));
+  Evaluator& e = *static_cast<Evaluator*>(data);
+  const unsigned d = n - 1;
+  const std::vector<double> here = e.terms(x);
+  for (unsigned i = 0; i < m; ++i) result[i] = here[i] - x[d];
+  if (!gradient) return;
+  std::vector<double> y(x, x + d);
+  for (unsigned j = 0; j < d; ++j) {
+    const double h = y[j] + kStep <= 1 ? kStep : -kStep;
+    y[j] = x[j] + h;
+    const std::vector<double>& there = e.terms(y.data());
+    for (unsigned i = 0; i < m; ++i) gradient[i * n + j] = (there[i] - here[i]) / h;
+    y[j] = x[j];
+  }
+  for (unsigned i = 0; i < m; ++i) gradient[i * n + d] = -1;
 }
 
 /// Runs an NLopt algorithm to its end or its budget. Any ending that leaves
@@ -113,63 +98,214 @@ void run(nlopt::opt& optimiser, std::vector<double>& x) {
   } catch (const nlopt::roundoff_limited&) {
   } catch (const nlopt::forced_stop&) {
   } catch (const std::runtime_error&) {
+  } catch (const std::invalid_argument&) {
   }
+}
+
+/// One descent from u with worst term `worst`; leaves the best point met in
+/// the evaluator.
+void descend(Evaluator& evaluator, const MinimaxProblem& problem, const std::vector<double>& u, double worst, nlopt::algorithm algorithm, int budget) {
+  const std::size_t d = problem.dimension;
+  const unsigned n = static_cast<unsigned>(d + 1);
+  nlopt::opt local(algorithm, n);
+  std::vector<double> low(d + 1, 0.0), high(d + 1, 1.0);
+  low[d] = -HUGE_VAL;  // t is free; the terms bound it from below
+  high[d] = HUGE_VAL;
+  local.set_lower_bounds(low);
+  local.set_upper_bounds(high);
+  local.set_min_objective(epigraph_objective, nullptr);
+  local.add_inequality_mconstraint(epigraph_constraints, &evaluator, std::vector<double>(problem.terms, 1e-12));
+  if (algorithm == nlopt::LN_COBYLA) {
+    std::vector<double> step(d + 1, 2e-3);
+    step[d] = std::max(1e-4, 0.01 * worst);
+    local.set_initial_step(step);
+    local.set_xtol_abs(1e-10);
+  } else {
+    local.set_xtol_rel(1e-12);
+    local.set_ftol_abs(1e-13);
+  }
+  local.set_maxeval(budget);
+  std::vector<double> x = u;
+  x.push_back(worst);
+  run(local, x);
+}
+
+/// The powers of 1/phi_d, phi_d the root above 1 of x^(d+1) = x + 1.
+std::vector<double> recurrence_steps(std::size_t d) {
+  double phi = 2;
+  for (int i = 0; i < 60; ++i) phi = portable_math::pow(1 + phi, 1.0 / static_cast<double>(d + 1));
+  std::vector<double> alpha(d);
+  double power = 1;
+  for (std::size_t j = 0; j < d; ++j) alpha[j] = (power /= phi);
+  return alpha;
+}
+
+/// A fraction in [0, 1) from the seed and a coordinate (splitmix64).
+double rotation(std::uint64_t seed, std::size_t j) {
+  std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (j + 1);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+double apart(const std::vector<double>& a, const double* b) {
+  double most = 0;
+  for (std::size_t j = 0; j < a.size(); ++j) most = std::max(most, std::abs(a[j] - b[j]));
+  return most;
+}
+
+/// Up to `wanted` of the points (d coordinates each) in `order`, each
+/// farther than `radius` from every one taken before it; the rest in order
+/// when too few are so far apart.
+std::vector<std::size_t> spread_choice(const std::vector<double>& points, std::size_t d,
+                                       const std::vector<std::size_t>& order, std::size_t wanted, double radius) {
+  std::vector<std::size_t> chosen;
+  std::vector<bool> taken(points.size() / d, false);
+  for (std::size_t k : order) {
+    if (chosen.size() == wanted) break;
+    bool near = false;
+    for (std::size_t c = 0; c < chosen.size() && !near; ++c)
+      near = apart(std::vector<double>(&points[chosen[c] * d], &points[chosen[c] * d] + d), &points[k * d]) < radius;
+    if (!near) chosen.push_back(k), taken[k] = true;
+  }
+  for (std::size_t k : order) {
+    if (chosen.size() == wanted) break;
+    if (!taken[k]) chosen.push_back(k), taken[k] = true;
+  }
+  return chosen;
 }
 
 }  // namespace
 
-SearchResult minimise_worst_term(const MinimaxProblem& problem, const SearchSettings& settings) {
-  if (problem.dimension == 0 || problem.terms == 0 || !problem.evaluate)
+SearchResult minimise_worst_term(const MinimaxProblem& whole, const SearchSettings& settings,
+                                 const MinimaxProblem* subset) {
+  if (whole.dimension == 0 || whole.terms == 0 || !whole.evaluate)
     throw std::invalid_argument("a search needs at least one coordinate and one term");
+  if (subset && (subset->dimension != whole.dimension || subset->terms == 0 || !subset->evaluate))
+    throw std::invalid_argument("a subset of the terms has the same coordinates and at least one term");
+  const MinimaxProblem& problem = subset ? *subset : whole;
   const std::size_t d = problem.dimension;
-  const unsigned n = static_cast<unsigned>(d);
-  const std::size_t starts = static_cast<std::size_t>(std::max(1, settings.local_starts));
-  Evaluator evaluator(problem, starts);
+  Evaluator evaluator(problem);
+  SearchResult result;
 
-  // NLopt's random numbers are its own, process-wide; seeding them before
-  // each search makes the answer depend on the input alone.
-  nlopt::srand(static_cast<unsigned long>(settings.seed));
-  {
-    nlopt::opt global(nlopt::G_MLSL_LDS, n);
-    // The descents only need to find the basins; the finish below is tight.
-    nlopt::opt descent(nlopt::LN_SBPLX, n);
-    descent.set_xtol_rel(1e-4);
-    descent.set_maxeval(kDescentEvaluations);
-    global.set_local_optimizer(descent);
-    global.set_lower_bounds(std::vector<double>(d, 0.0));
-    global.set_upper_bounds(std::vector<double>(d, 1.0));
-    global.set_min_objective(worst_objective, &evaluator);
-    global.set_maxeval(settings.global_evaluations_per_dimension * static_cast<int>(d));
-    global.set_xtol_rel(1e-10);
-    std::vector<double> x(d, 0.5);
-    run(global, x);
+  // The global phase: the whole box, evenly.
+  const std::size_t samples = static_cast<std::size_t>(std::max(1, settings.samples_per_dimension)) * d;
+  const std::vector<double> alpha = recurrence_steps(d);
+  std::vector<double> offset(d);
+  for (std::size_t j = 0; j < d; ++j) offset[j] = rotation(settings.seed, j);
+  std::vector<double> sample(samples * d);
+  std::vector<double> cost(samples);
+  for (std::size_t k = 0; k < samples; ++k) {
+    double* u = &sample[k * d];
+    for (std::size_t j = 0; j < d; ++j) {
+      double t = offset[j] + static_cast<double>(k) * alpha[j];
+      u[j] = t - std::floor(t);
+    }
+    cost[k] = evaluator.worst(u);
+  }
+  result.samples = static_cast<int>(samples);
+
+  // The scouts: short descents from the best samples, spread, to tell
+  // the basins apart far better than the samples' own figures can.
+  std::vector<std::size_t> order(samples);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] < cost[b]; });
+  const std::size_t scouts = std::min<std::size_t>(
+      {samples, static_cast<std::size_t>(std::max(1, settings.scouts_per_dimension)) * d,
+       static_cast<std::size_t>(std::max(1, settings.most_scouts))});
+  const double spacing = portable_math::pow(static_cast<double>(samples), -1.0 / static_cast<double>(d));
+  std::vector<std::size_t> chosen = spread_choice(sample, d, order, scouts, spacing);
+  std::vector<double> ends;
+  std::vector<double> end_cost;
+  const std::size_t wanted = std::min<std::size_t>(
+      chosen.size(), static_cast<std::size_t>(std::max(
+                         1, std::min(settings.most_starts,
+                                     std::max(settings.least_starts, settings.starts_per_dimension * static_cast<int>(d))))));
+  const int descents = static_cast<int>(chosen.size() + wanted);
+  int done = 0;
+  auto checkpoint = [&] {
+    if (settings.checkpoint && (++done % 16 == 0)) settings.checkpoint(done, descents);
+  };
+  for (std::size_t k : chosen) {
+    checkpoint();
+    std::vector<double> u(&sample[k * d], &sample[k * d] + d);
+    evaluator.restart();
+    evaluator.worst(u.data());
+    descend(evaluator, problem, u, cost[k], nlopt::LD_SLSQP, settings.scout_iterations);
+    ends.insert(ends.end(), evaluator.best_u().begin(), evaluator.best_u().end());
+    end_cost.push_back(evaluator.best_worst());
+    ++result.scouts;
+    if (evaluator.best_worst() <= settings.good_enough) break;  // a goal met: the full descents start there
   }
 
-  // A copy: the finishes add their own points to the evaluator's list.
-  const std::vector<SearchResult> candidates = evaluator.best();
-  Epigraph epigraph{&evaluator, d};
-  for (const SearchResult& start : candidates) {
-    nlopt::opt local(nlopt::LN_COBYLA, n + 1);
-    std::vector<double> low(d + 1, 0.0), high(d + 1, 1.0);
-    low[d] = -HUGE_VAL;  // t is free; the terms bound it from below
-    high[d] = HUGE_VAL;
-    local.set_lower_bounds(low);
-    local.set_upper_bounds(high);
-    local.set_min_objective(epigraph_objective, nullptr);
-    local.add_inequality_mconstraint(epigraph_constraints, &epigraph,
-                                     std::vector<double>(problem.terms, 1e-12));
-    std::vector<double> step(d + 1, 0.02);
-    step[d] = std::max(1e-3, 0.1 * start.worst);
-    local.set_initial_step(step);
-    local.set_xtol_abs(1e-9);
-    local.set_maxeval(settings.local_evaluations_per_dimension * static_cast<int>(d));
-    std::vector<double> x = start.u;
-    x.push_back(start.worst);
-    run(local, x);
-  }
+  // The starts: the best ends of the scouts, apart from each other.
+  std::vector<std::size_t> end_order(end_cost.size());
+  std::iota(end_order.begin(), end_order.end(), 0);
+  std::stable_sort(end_order.begin(), end_order.end(),
+                   [&](std::size_t a, std::size_t b) { return end_cost[a] < end_cost[b]; });
+  std::vector<std::size_t> starts = spread_choice(ends, d, end_order, std::min(wanted, end_cost.size()), 5 * kSame);
 
-  SearchResult result = evaluator.best().front();
+  // The descents, each to its local optimum.
+  for (std::size_t s : starts) {
+    checkpoint();
+    std::vector<double> u(&ends[s * d], &ends[s * d] + d);
+    evaluator.restart();
+    evaluator.worst(u.data());
+    descend(evaluator, problem, u, end_cost[s], nlopt::LD_SLSQP, settings.local_iterations);
+    // A finish without derivatives where the kinks stop the quadratic model.
+    std::vector<double> reached = evaluator.best_u();
+    descend(evaluator, problem, reached, evaluator.best_worst(), nlopt::LN_COBYLA,
+            40 * static_cast<int>(d + 1));
+    ++result.starts;
+    const std::vector<double> end = evaluator.best_u();
+    const double worst = evaluator.best_worst();
+    auto same = std::find_if(result.optima.begin(), result.optima.end(),
+                             [&](const LocalOptimum& o) { return apart(o.u, end.data()) <= kSame; });
+    if (same == result.optima.end()) {
+      result.optima.push_back({end, worst, 1});
+    } else {
+      ++same->starts;
+      if (worst < same->worst) same->u = end, same->worst = worst;
+    }
+    if (worst <= settings.good_enough) {
+      result.stopped_early = true;
+      break;
+    }
+  }
+  auto by_worst = [](const LocalOptimum& a, const LocalOptimum& b) { return a.worst < b.worst; };
+  std::stable_sort(result.optima.begin(), result.optima.end(), by_worst);
   result.evaluations = evaluator.evaluations();
+
+  // With a subset, the best optima are finished over every term.
+  if (subset) {
+    Evaluator finisher(whole);
+    std::vector<LocalOptimum> found = std::move(result.optima);
+    if (found.size() > static_cast<std::size_t>(std::max(1, settings.finished))) found.resize(settings.finished);
+    result.optima.clear();
+    for (const LocalOptimum& o : found) {
+      if (settings.checkpoint) settings.checkpoint(done, descents);
+      finisher.restart();
+      const double worst = finisher.worst(o.u.data());
+      descend(finisher, whole, o.u, worst, nlopt::LD_SLSQP, settings.local_iterations);
+      std::vector<double> reached = finisher.best_u();
+      descend(finisher, whole, reached, finisher.best_worst(), nlopt::LN_COBYLA, 40 * static_cast<int>(d + 1));
+      const std::vector<double> end = finisher.best_u();
+      auto same = std::find_if(result.optima.begin(), result.optima.end(),
+                               [&](const LocalOptimum& r) { return apart(r.u, end.data()) <= kSame; });
+      if (same == result.optima.end()) {
+        result.optima.push_back({end, finisher.best_worst(), o.starts});
+      } else {
+        same->starts += o.starts;
+        if (finisher.best_worst() < same->worst) same->u = end, same->worst = finisher.best_worst();
+      }
+    }
+    std::stable_sort(result.optima.begin(), result.optima.end(), by_worst);
+    result.finished = static_cast<int>(found.size());
+    result.evaluations += finisher.evaluations();
+  }
+  result.u = result.optima.front().u;
+  result.worst = result.optima.front().worst;
   return result;
 }
 

@@ -1,10 +1,12 @@
 // The minimax search on problems whose answers are known by hand: a kink
 // where two terms cross, a deceptive box with a narrow deep basin far from a
-// wide shallow one, a corner of the box, repeatability and refusals.
+// wide shallow one, a corner of the box, the record of local optima, a goal,
+// a subset of the terms, repeatability and refusals.
 #include "programs/matchchart/fit/global_search.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -79,6 +81,61 @@ TEST(MinimiseWorstTerm, SameProblemSameAnswer) {
   EXPECT_EQ(first.u, second.u);
   EXPECT_EQ(first.worst, second.worst);
   EXPECT_EQ(first.evaluations, second.evaluations);
+}
+
+TEST(MinimiseWorstTerm, RecordsEveryLocalOptimumAndStopsAtAGoal) {
+  // Two wells, to 0.2 at x = 0.25 and to 0.1 at x = 0.75, each the bottom of
+  // a cone 4 |x - c| steep, the lower of the two: two local optima, the
+  // deeper the answer.
+  MinimaxProblem problem;
+  problem.dimension = 1;
+  problem.terms = 1;
+  problem.evaluate = [](const double* u, double* t) {
+    t[0] = std::min(0.2 + 4 * std::abs(u[0] - 0.25), 0.1 + 4 * std::abs(u[0] - 0.75));
+    return true;
+  };
+  SearchResult r = minimise_worst_term(problem);
+  ASSERT_EQ(r.optima.size(), 2u);
+  EXPECT_NEAR(r.optima[0].worst, 0.1, 1e-7);
+  EXPECT_NEAR(r.optima[0].u[0], 0.75, 1e-6);
+  EXPECT_NEAR(r.optima[1].worst, 0.2, 1e-7);
+  EXPECT_EQ(r.optima[0].starts + r.optima[1].starts, r.starts);
+  EXPECT_FALSE(r.stopped_early);
+  // A goal the shallow well meets ends the search at the first optimum at or below it.
+  SearchSettings settings;
+  settings.good_enough = 0.25;
+  SearchResult early = minimise_worst_term(problem, settings);
+  EXPECT_TRUE(early.stopped_early);
+  EXPECT_LE(early.worst, 0.25);
+  EXPECT_LT(early.starts, r.starts);
+}
+
+TEST(MinimiseWorstTerm, ASubsetOfTheTermsFinishedOverThemAll) {
+  // Terms |u - c_k| for c_k spread over [0.2, 0.8]: the least worst is 0.3 at
+  // 0.5. The subset sees only 0.3 and 0.6 (least worst 0.15 at 0.45); the
+  // answer is finished over every term.
+  MinimaxProblem whole;
+  whole.dimension = 1;
+  whole.terms = 7;
+  whole.evaluate = [](const double* u, double* t) {
+    for (int k = 0; k < 7; ++k) t[k] = std::abs(u[0] - (0.2 + 0.1 * k));
+    return true;
+  };
+  MinimaxProblem subset;
+  subset.dimension = 1;
+  subset.terms = 2;
+  subset.evaluate = [](const double* u, double* t) {
+    t[0] = std::abs(u[0] - 0.3);
+    t[1] = std::abs(u[0] - 0.6);
+    return true;
+  };
+  SearchResult r = minimise_worst_term(whole, {}, &subset);
+  EXPECT_NEAR(r.worst, 0.3, 1e-7);
+  EXPECT_NEAR(r.u[0], 0.5, 1e-6);
+  EXPECT_GT(r.finished, 0);
+  MinimaxProblem other = subset;
+  other.dimension = 2;
+  EXPECT_THROW(minimise_worst_term(whole, {}, &other), std::invalid_argument);
 }
 
 TEST(MinimiseWorstTerm, RefusesAnEmptyProblem) {

@@ -1,10 +1,12 @@
 // Test support: a plain, slow, thorough search for the smallest worst
-// |reflection| of a ladder of ideal L and C parts, written apart from the
-// production fit (its own cascade, its own optimiser: many random starts in
-// log values, each polished by restarted Nelder-Mead simplexes) so that the
-// two can be held against each other.
+// |reflection| of a ladder of ideal parts (L, C, their series and parallel
+// pairs, lines, stubs, transformers), written apart from the production fit
+// (its own cascade stepping the impedance from the load, its own optimiser:
+// many random starts, each polished by restarted Nelder-Mead simplexes) so
+// that the two can be held against each other.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -13,7 +15,17 @@
 
 namespace matchchart::independent {
 
-enum class Part { SeriesL, SeriesC, ShuntL, ShuntC };
+enum class Part {
+  SeriesL, SeriesC, ShuntL, ShuntC,
+  SeriesLC, SeriesTank, ShuntLC, ShuntTank,  ///< values L then C
+  SeriesLine, ShortedStub, OpenStub,          ///< 50 ohms, v = 1, length in inches
+  Transformer                                 ///< impedance ratio n
+};
+
+/// How many values a part takes.
+inline std::size_t values_of(Part p) {
+  return p == Part::SeriesLC || p == Part::SeriesTank || p == Part::ShuntLC || p == Part::ShuntTank ? 2 : 1;
+}
 
 struct LoadAt {
   double F;  ///< MHz
@@ -21,29 +33,48 @@ struct LoadAt {
 };
 
 struct Range {
-  double low, high;  ///< uH for L, pF for C
+  double low, high;  ///< uH for L, pF for C, inches, a ratio
+  bool linear = false;  ///< lengths are spread evenly, the rest in log
 };
 
 /// Worst |(Z - Z0)/(Z + Z0)| over the load of the ladder with `values`
-/// (uH, pF) on it, with pi = 3.141593 like the program's.
+/// (uH, pF, inches, n; a part's values in turn), with pi = 3.141593 and the
+/// line's 1.2 degrees per inch-MHz over 39.37 like the program's.
 inline double worst_reflection(const std::vector<Part>& parts, const std::vector<double>& values,
                                const std::vector<LoadAt>& load, double Z0) {
   double worst = 0;
+  const std::complex<double> j(0, 1);
   for (const LoadAt& p : load) {
     const double w = 3.141593 * 2 * p.F;  // rad/us: w L(uH) is ohms
     std::complex<double> Z = p.Z;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      const std::complex<double> j(0, 1);
-      switch (parts[k]) {
-        case Part::SeriesL: Z += j * w * values[k]; break;
-        case Part::SeriesC: Z += 1.0 / (j * w * values[k] * 1e-6); break;
-        case Part::ShuntL: Z = 1.0 / (1.0 / Z + 1.0 / (j * w * values[k])); break;
-        case Part::ShuntC: Z = 1.0 / (1.0 / Z + j * w * values[k] * 1e-6); break;
+    std::size_t v = 0;
+    for (Part part : parts) {
+      const double a = values[v], b = values_of(part) == 2 ? values[v + 1] : 0;
+      v += values_of(part);
+      auto XL = [&](double L) { return j * w * L; };
+      auto XC = [&](double C) { return 1.0 / (j * w * C * 1e-6); };
+      auto shunt = [&](std::complex<double> Zp) { Z = 1.0 / (1.0 / Z + 1.0 / Zp); };
+      const double theta = a * 1.2 * p.F / 39.37 * 3.141593 / 180;
+      switch (part) {
+        case Part::SeriesL: Z += XL(a); break;
+        case Part::SeriesC: Z += XC(a); break;
+        case Part::ShuntL: shunt(XL(a)); break;
+        case Part::ShuntC: shunt(XC(a)); break;
+        case Part::SeriesLC: Z += XL(a) + XC(b); break;
+        case Part::SeriesTank: Z += 1.0 / (1.0 / XL(a) + 1.0 / XC(b)); break;
+        case Part::ShuntLC: shunt(XL(a) + XC(b)); break;
+        case Part::ShuntTank: shunt(1.0 / (1.0 / XL(a) + 1.0 / XC(b))); break;
+        case Part::SeriesLine: Z = 50.0 * (Z + j * 50.0 * std::tan(theta)) / (50.0 + j * Z * std::tan(theta)); break;
+        case Part::ShortedStub: shunt(j * 50.0 * std::tan(theta)); break;
+        case Part::OpenStub: shunt(-j * 50.0 / std::tan(theta)); break;
+        case Part::Transformer: Z *= a; break;
       }
     }
-    worst = std::max(worst, std::abs((Z - Z0) / (Z + Z0)));
+    const double G = std::abs((Z - Z0) / (Z + Z0));
+    if (!std::isfinite(G)) return 1e9;  // no figure: the worst there is
+    worst = std::max(worst, G);
   }
-  return std::isfinite(worst) ? worst : 1e9;
+  return worst;
 }
 
 struct Found {
@@ -55,14 +86,15 @@ struct Found {
 inline Found thorough_search(const std::vector<Part>& parts, const std::vector<Range>& ranges,
                              const std::vector<LoadAt>& load, double Z0, int starts, int rounds,
                              std::uint64_t seed = 12345) {
-  const std::size_t d = parts.size();
+  const std::size_t d = ranges.size();
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> unit(0, 1);
   auto values_of = [&](const std::vector<double>& s) {
     std::vector<double> v(d);
     for (std::size_t k = 0; k < d; ++k) {
       double t = std::min(1.0, std::max(0.0, s[k]));
-      v[k] = ranges[k].low * std::pow(ranges[k].high / ranges[k].low, t);
+      v[k] = ranges[k].linear ? ranges[k].low + (ranges[k].high - ranges[k].low) * t
+                              : ranges[k].low * std::pow(ranges[k].high / ranges[k].low, t);
     }
     return v;
   };

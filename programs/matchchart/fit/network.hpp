@@ -43,6 +43,13 @@ std::vector<SectionParameter> free_parameters(SectionKind kind);
 /// Every value the kind asks for, in the dialogue's order.
 std::vector<SectionParameter> section_parameters(SectionKind kind);
 
+/// A line's length is kept as the dialogue takes it, its wavelength worked
+/// from c = 3e8 m/s; the fit prints and reads the length that has the same
+/// electrical length with the exact c = 299 792 458 m/s, 0.069 % shorter.
+inline constexpr double kExactOverDialogueLength = 299.792458 / 300;
+inline double exact_length(double dialogue_length) { return dialogue_length * kExactOverDialogueLength; }
+inline double dialogue_length(double exact) { return exact / kExactOverDialogueLength; }
+
 /// impedances[k][i]: point i after the first k sections (k = 0 is the load).
 /// Raises the arithmetic faults of the sections (display::Fault).
 std::vector<std::vector<Impedance>> network_trace(const Network& network,

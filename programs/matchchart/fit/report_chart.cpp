@@ -29,6 +29,84 @@ const char* const kAdmittanceColour = "#d8a7a0";
 /// The network to build: red, apart from the traces' own colours.
 const char* const kStandardColour = "#e4007c";
 
+/// A text's box, from its size: a glyph is about 0.56 of the size wide.
+struct Box {
+  double left, top, right, bottom;
+  bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+Box text_box(Pixel at, const std::string& text, double size) {
+  return {at.x, at.y - 0.8 * size, at.x + 0.56 * size * static_cast<double>(text.size()), at.y + 0.25 * size};
+}
+
+/// The result's points named by their frequency, the band's edges with the
+/// unit: every point of a result of ten or fewer, else the edges and the
+/// three worst points. Each label takes the first place around its point
+/// (nearer places first) where it covers no label already placed; one set
+/// off from its point gets a leader line; one with no free place is left
+/// out, the edges placed first so that they never are. A place must also
+/// leave every marker uncovered; where none does, the edges take the first
+/// place clear of the other labels.
+void add_frequency_labels(ChartDrawing& d, const ChartGeometry& g, const ChartTrace& trace,
+                          const std::vector<std::size_t>& order, double Z0, const char* colour, double scale) {
+  const std::size_t n = order.size();
+  if (n == 0) return;
+  std::vector<std::size_t> named{0};
+  if (n > 1) named.push_back(n - 1);
+  std::vector<std::size_t> rest;
+  for (std::size_t k = 1; k + 1 < n; ++k) rest.push_back(k);
+  auto reflection = [&](std::size_t k) {
+    const Complex& Z = trace.Z[order[k]];
+    const double a = Z.real() - Z0, b = Z.real() + Z0;
+    return (a * a + Z.imag() * Z.imag()) / (b * b + Z.imag() * Z.imag());
+  };
+  std::stable_sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) { return reflection(a) > reflection(b); });
+  if (n > 10 && rest.size() > 3) rest.resize(3);
+  for (std::size_t k : rest) named.push_back(k);
+
+  const double size = 14 * scale;
+  std::vector<Box> taken;
+  std::vector<Box> markers;
+  for (const MarkerShapeAt& m : d.markers)
+    markers.push_back({m.at.x - m.size, m.at.y - m.size, m.at.x + m.size, m.at.y + m.size});
+  auto covers = [](const std::vector<Box>& boxes, const Box& box) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.overlaps(box); });
+  };
+  // Directions around the point, then farther out.
+  static constexpr double kDirections[][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+  for (std::size_t k : named) {
+    const std::size_t i = order[k];
+    const Pixel p = g.at_impedance(trace.Z[i].real(), trace.Z[i].imag(), Z0);
+    char text[48];
+    std::snprintf(text, sizeof text, k == 0 || k + 1 == n ? "%g MHz" : "%g", trace.F[i]);
+    const double width = 0.56 * size * static_cast<double>(std::string(text).size());
+    bool placed = false;
+    const bool edge = k == 0 || k + 1 == n;
+    for (int pass = 0; pass < (edge ? 2 : 1) && !placed; ++pass)
+    for (double reach : {10.0, 28.0, 50.0, 80.0, 120.0, 170.0}) {
+      for (const auto& dir : kDirections) {
+        // The box's corner nearest the point sits `reach` away from it.
+        const double dx = dir[0] * reach * scale, dy = dir[1] * reach * scale;
+        Pixel at{p.x + dx - (dir[0] < 0 ? width : dir[0] == 0 ? width / 2 : 0),
+                 p.y + dy + (dir[1] > 0 ? 0.8 * size : dir[1] == 0 ? 0.3 * size : 0)};
+        Box box = text_box(at, text, size);
+        if (covers(taken, box) || (pass == 0 && covers(markers, box))) continue;
+        if (box.left < 0 || box.top < 0 || box.right > d.width || box.bottom > d.height) continue;
+        taken.push_back(box);
+        d.texts.push_back({at, text, size, TextAnchor::Start, colour});
+        if (reach > 10) {
+          // The leader: from the point to the box's nearest edge.
+          Pixel end{std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
+          d.lines.push_back({{p, end}, {colour, 0.8 * scale, false}});
+        }
+        placed = true;
+        break;
+      }
+      if (placed) break;
+    }
+  }
+}
+
 double normalised_angle(double a) { return a < 0 ? a + 2 * std::numbers::pi : a; }
 
 /// A label just outside the rim, along the radius through `rim`.
@@ -165,6 +243,11 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
   }
 
   // Each trace in frequency order.
+  struct {
+    std::size_t trace = 0;
+    std::vector<std::size_t> order;
+    const char* colour = "";
+  } labelled;
   for (std::size_t t = 0; t < content.traces.size(); ++t) {
     const ChartTrace& trace = content.traces[t];
     const bool standard = content.standard && t == *content.standard;
@@ -182,17 +265,11 @@ ChartDrawing draw_report_chart(const ChartContent& content, int size) {
                            (last || standard ? 6.5 : 5) * scale});
     }
     d.lines.push_back(std::move(line));
-    if (last) {
-      // Every fitted point is named by its frequency, the ends with the unit.
-      for (std::size_t k = 0; k < order.size(); ++k) {
-        std::size_t i = order[k];
-        Pixel p = g.at_impedance(trace.Z[i].real(), trace.Z[i].imag(), content.Z0);
-        char text[48];
-        std::snprintf(text, sizeof text, k == 0 || k + 1 == order.size() ? "%g MHz" : "%g", trace.F[i]);
-        d.texts.push_back({{p.x + 10 * scale, p.y - 10 * scale}, text, 14 * scale, TextAnchor::Start, colour});
-      }
-    }
+    if (last) labelled = {t, order, colour};
   }
+  // On top of every trace, clear of their markers where there is room.
+  if (labelled.order.size() > 0)
+    add_frequency_labels(d, g, content.traces[labelled.trace], labelled.order, content.Z0, labelled.colour, scale);
 
   // Title at the top left, legend at the bottom left.
   d.texts.push_back({{24 * scale, 40 * scale}, content.title, 22 * scale, TextAnchor::Start, "#000000"});

@@ -4,6 +4,11 @@
 // network to build with its VSWR circle, and the SVG and PNG files it writes.
 #include "programs/matchchart/fit/report_chart.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -212,6 +217,54 @@ TEST(ReportChart, PathsLabelsAndTheNetworkToBuild) {
   EXPECT_TRUE(labelled_has("400 MHz"));
   EXPECT_TRUE(labelled_has("435"));
   EXPECT_TRUE(labelled_has("470 MHz"));
+}
+
+TEST(ReportChart, FrequencyLabelsNeverCoverEachOther) {
+  // A matched cluster: the points within a few ohms of 50, as a good fit
+  // leaves them; 10 points are each named, 201 only at the band's edges and
+  // the three worst (the largest |Z - 50|).
+  struct Case {
+    int points;
+    std::size_t most_labels;
+  };
+  for (const Case& c : {Case{10, 10}, Case{201, 5}}) {
+    SCOPED_TRACE(c.points);
+    ChartContent content;
+    content.Z0 = 50;
+    ChartTrace trace{"result", {}, {}};
+    for (int k = 0; k < c.points; ++k) {
+      const double t = static_cast<double>(k) / (c.points - 1);
+      trace.F.push_back(420 + 30 * t);
+      trace.Z.emplace_back(48 + 4 * t, -3 + 6 * t * t);
+    }
+    content.traces.push_back(trace);
+    const ChartDrawing d = draw_report_chart(content);
+    struct Box {
+      double left, top, right, bottom;
+    };
+    std::vector<Box> labels;
+    std::vector<std::string> texts;
+    for (const TextShape& t : d.texts) {
+      // The frequency labels: the first trace's colour, starting with a digit, smaller than the legend's.
+      if (t.colour != "#000000" || t.size >= 16 || t.text.empty() || !std::isdigit(static_cast<unsigned char>(t.text[0])))
+        continue;
+      // A box of glyphs 0.55 of the size wide, from 0.8 of it above the baseline to 0.25 below.
+      const double width = 0.55 * t.size * static_cast<double>(t.text.size());
+      labels.push_back({t.at.x, t.at.y - 0.8 * t.size, t.at.x + width, t.at.y + 0.25 * t.size});
+      texts.push_back(t.text);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "420 MHz"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "450 MHz"), texts.end());
+    EXPECT_LE(labels.size(), c.most_labels);
+    EXPECT_GE(labels.size(), 2u);
+    for (std::size_t a = 0; a < labels.size(); ++a)
+      for (std::size_t b = a + 1; b < labels.size(); ++b) {
+        const Box& p = labels[a];
+        const Box& q = labels[b];
+        EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+            << texts[a] << " covers " << texts[b];
+      }
+  }
 }
 
 TEST(ReportChart, SvgHoldsTheShapesAndEscapesText) {

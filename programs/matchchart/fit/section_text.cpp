@@ -10,7 +10,8 @@ namespace matchchart {
 namespace {
 
 /// One value: "L = 0.00365873 uH = 3.65873 nH".
-std::string value_text(SectionParameter q, float value) {
+std::string value_text(SectionParameter q, float stored) {
+  const double value = q == SectionParameter::len ? exact_length(stored) : stored;
   std::string plain = general(value) + (*parameter_unit(q) ? std::string(" ") + parameter_unit(q) : "");
   std::string si;
   if (q == SectionParameter::L) si = si_text(value * 1e-6, "H");
@@ -58,7 +59,7 @@ std::string section_label(const NetworkSection& s) {
       case SectionParameter::L: text += " " + si_text(v * 1e-6, "H"); break;
       case SectionParameter::C: text += " " + si_text(v * 1e-12, "F"); break;
       case SectionParameter::R: text += " " + si_text(v, "ohms"); break;
-      case SectionParameter::len: std::snprintf(value, sizeof value, " %.4g in", static_cast<double>(v)); text += value; break;
+      case SectionParameter::len: std::snprintf(value, sizeof value, " %.4g in", exact_length(v)); text += value; break;
       case SectionParameter::n: std::snprintf(value, sizeof value, " n = %.4g", static_cast<double>(v)); text += value; break;
       default: break;
     }

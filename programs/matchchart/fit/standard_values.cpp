@@ -4,6 +4,7 @@
 // E48 is every second value of E96.
 #include "programs/matchchart/fit/standard_values.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -151,6 +152,131 @@ NetworkAnswer standard_network(const Network& fitted, const std::vector<LoadPoin
     if (!any || answer.worst_vswr < best.worst_vswr) {
       best = std::move(answer);
       any = true;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+/// Every standard value inside `range`, ascending; the neighbours of the
+/// range when it holds none.
+std::vector<float> values_inside(ESeries series, Bounds range) {
+  std::vector<float> out;
+  float v = standard_neighbours(series, range.low).above;
+  while (v <= static_cast<float>(range.high) && out.size() < 100000) {
+    out.push_back(v);
+    v = standard_neighbours(series, std::nextafter(v, HUGE_VALF)).above;
+  }
+  if (out.empty()) {
+    Neighbours n = standard_neighbours(series, range.low);
+    out = {n.below, n.above};
+  }
+  return out;
+}
+
+}  // namespace
+
+NetworkAnswer best_standard_network(const std::vector<Network>& optima, const std::vector<LoadPoint>& points,
+                                    double Z0, ESeries series, PartQuality quality, const FitBounds& bounds,
+                                    std::size_t* from) {
+  const bool lossy = std::isfinite(quality.QL) || std::isfinite(quality.QC);
+  NetworkAnswer best;
+  double best_figure = HUGE_VAL;
+  bool any = false;
+  for (std::size_t o = 0; o < optima.size(); ++o) {
+    const Network& fitted = optima[o];
+    struct Part {
+      std::size_t section;
+      SectionParameter parameter;
+      std::vector<float> values;  ///< the series inside the part's bounds
+      std::ptrdiff_t at;          ///< the index of the fitted value's lower neighbour
+    };
+    std::vector<Part> parts;
+    for (std::size_t s = 0; s < fitted.size(); ++s)
+      for (SectionParameter q : free_parameters(fitted[s].kind))
+        if (is_standard_part(q)) {
+          Part p{s, q, values_inside(series, parameter_bounds(bounds, q, fitted[s].values, points)), 0};
+          const float value = parameter_value(fitted[s].values, q);
+          p.at = std::upper_bound(p.values.begin(), p.values.end(), value) - p.values.begin() - 1;
+          parts.push_back(std::move(p));
+        }
+    auto figure_of = [&](const std::vector<std::ptrdiff_t>& pick, NetworkAnswer* answer) {
+      Network trial = fitted;
+      for (std::size_t p = 0; p < parts.size(); ++p)
+        parameter_value(trial[parts[p].section].values, parts[p].parameter) = parts[p].values[static_cast<std::size_t>(pick[p])];
+      *answer = evaluate_network(trial, points, Z0);
+      return lossy ? evaluate_with_losses(trial, points, Z0, quality).worst_vswr : answer->worst_vswr;
+    };
+    auto inside = [&](const std::vector<std::ptrdiff_t>& pick) {
+      for (std::size_t p = 0; p < parts.size(); ++p)
+        if (pick[p] < 0 || pick[p] >= static_cast<std::ptrdiff_t>(parts[p].values.size())) return false;
+      return true;
+    };
+    // Moves of every part by `reach` steps or fewer at once (one part at a
+    // time when there are more than four).
+    auto moves = [&](int reach) {
+      std::vector<std::vector<std::ptrdiff_t>> out;
+      if (parts.size() > 4) {
+        for (std::size_t p = 0; p < parts.size(); ++p)
+          for (int step = -reach; step <= reach; ++step)
+            if (step != 0) {
+              std::vector<std::ptrdiff_t> m(parts.size(), 0);
+              m[p] = step;
+              out.push_back(m);
+            }
+        return out;
+      }
+      std::vector<std::ptrdiff_t> m(parts.size(), -reach);
+      while (true) {
+        if (std::any_of(m.begin(), m.end(), [](std::ptrdiff_t k) { return k != 0; })) out.push_back(m);
+        std::size_t p = 0;
+        while (p < m.size() && ++m[p] > reach) m[p++] = -reach;
+        if (p == m.size()) break;
+      }
+      return out;
+    };
+    // The values around the fitted ones (two below and two above), then
+    // steps to a better neighbour while there is one.
+    std::vector<std::ptrdiff_t> here(parts.size());
+    for (std::size_t p = 0; p < parts.size(); ++p) here[p] = parts[p].at;
+    NetworkAnswer answer;
+    std::vector<std::ptrdiff_t> centre = here;
+    double here_figure = HUGE_VAL;
+    NetworkAnswer here_answer;
+    for (const std::vector<std::ptrdiff_t>& m : moves(2)) {
+      std::vector<std::ptrdiff_t> trial = centre;
+      for (std::size_t p = 0; p < parts.size(); ++p) trial[p] += m[p] + (m[p] < 0 ? 1 : 0);
+      if (!inside(trial)) continue;
+      const double f = figure_of(trial, &answer);
+      if (f < here_figure) here_figure = f, here = trial, here_answer = answer;
+    }
+    if (parts.empty() || !std::isfinite(here_figure)) {
+      // Nothing to choose, or no figure anywhere near: the fitted values' lower neighbours.
+      here_figure = HUGE_VAL;
+      here_answer = evaluate_network(fitted, points, Z0);
+      if (!parts.empty() && inside(centre)) here_figure = figure_of(centre, &here_answer);
+    }
+    // Valleys run across the series' grid: small networks step farther.
+    const std::vector<std::vector<std::ptrdiff_t>> steps = moves(parts.size() <= 2 ? 4 : parts.size() == 3 ? 2 : 1);
+    for (bool better = !parts.empty(); better;) {
+      better = false;
+      for (const std::vector<std::ptrdiff_t>& m : steps) {
+        std::vector<std::ptrdiff_t> trial = here;
+        for (std::size_t p = 0; p < parts.size(); ++p) trial[p] += m[p];
+        if (!inside(trial)) continue;
+        const double f = figure_of(trial, &answer);
+        if (f < here_figure) {
+          here_figure = f, here = trial, here_answer = answer;
+          better = true;
+        }
+      }
+    }
+    if (!any || here_figure < best_figure) {
+      best = std::move(here_answer);
+      best_figure = here_figure;
+      any = true;
+      if (from) *from = o;
     }
   }
   return best;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/matchchart/fit/fit.hpp"
+#include "programs/matchchart/fit/lossy_network.hpp"
 
 namespace matchchart {
 
@@ -38,5 +39,19 @@ bool is_standard_part(SectionParameter parameter);
 /// ties go to the earlier combination, below before above.
 NetworkAnswer standard_network(const Network& fitted, const std::vector<LoadPoint>& points, double Z0,
                                ESeries series);
+
+/// The best standard-value network near any of `optima` (the fit's local
+/// optima, the best first): for each, every combination of each L, C and
+/// R's two standard values below and two above, then steps through the
+/// series to a better combination while there is one (every part moving up
+/// to four places at once for two parts, two for three, one for four, one
+/// part at a time beyond), ranked by the worst VSWR with parts of `quality`
+/// (ideal parts when it is infinite); ties go to the earlier.
+/// Values stay inside `bounds` (a part whose range holds no standard value
+/// takes the nearest below and above it). `from` is set to the index of the
+/// optimum the answer was found near.
+NetworkAnswer best_standard_network(const std::vector<Network>& optima, const std::vector<LoadPoint>& points,
+                                    double Z0, ESeries series, PartQuality quality, const FitBounds& bounds,
+                                    std::size_t* from = nullptr);
 
 }  // namespace matchchart

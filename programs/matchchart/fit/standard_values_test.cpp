@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "programs/matchchart/fit/fit_outcome.hpp"
 
 namespace matchchart {
 namespace {
@@ -94,6 +99,88 @@ TEST(StandardValues, BestCombinationOfNeighboursWithItsOwnVSWR) {
   // 47.3 lies between 47 and 56; 1.2345 (25 + j15) = 30.86 + j18.52, and
   // with 47 ohms 77.86 + j18.52 is nearer 50 ohms than 86.86 + j18.52.
   EXPECT_EQ(parts.network[1].values.R, 47.0f);
+}
+
+/// Every E12 value from 1e-4 to 1e5 (pF or uH), from the published
+/// mantissas, each the float nearest its decimal.
+std::vector<float> every_e12_value(double low, double high) {
+  const char* const kMantissas[] = {"10", "12", "15", "18", "22", "27", "33", "39", "47", "56", "68", "82"};
+  std::vector<float> out;
+  for (int e = -6; e <= 5; ++e)
+    for (const char* m : kMantissas) {
+      const float v = std::stof(std::string(m) + "e" + std::to_string(e));
+      if (v >= low && v <= high) out.push_back(v);
+    }
+  return out;
+}
+
+TEST(StandardValues, TheBestE12NetworkAgainstEveryPairOfParts) {
+  // Two-part networks in a box of three to four decades: the standard-value
+  // network the fit gives against every pair of E12 values in the box, with
+  // ideal parts and with lossy ones.
+  struct Case {
+    const char* what;
+    Network network;
+    std::vector<LoadPoint> load;
+    PartQuality quality;
+  };
+  using K = SectionKind;
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<LoadPoint> antenna;
+  for (int k = 0; k < 8; ++k) {
+    const float F = 420 + 30.0f * static_cast<float>(k) / 7;
+    antenna.push_back({F, {29, -7 + 44 * static_cast<float>(k) / 7}});
+  }
+  const Case kCases[] = {
+      {"series L, shunt C at one point", {{K::SeriesL, {}}, {K::ShuntC, {}}}, {{435, {25, 15}}}, {inf, inf}},
+      {"shunt C, series L over a band", {{K::ShuntC, {}}, {K::SeriesL, {}}}, antenna, {inf, inf}},
+      {"series C, shunt L over a band", {{K::SeriesC, {}}, {K::ShuntL, {}}}, antenna, {inf, inf}},
+      {"series L, shunt C, lossy parts", {{K::SeriesL, {}}, {K::ShuntC, {}}}, antenna, {30, 200}},
+      {"shunt L, series C at 200 ohms", {{K::ShuntL, {}}, {K::SeriesC, {}}}, {{100, {200, -40}}, {110, {190, -20}}},
+       {inf, inf}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FitRequest request;
+    request.network = c.network;
+    request.fit.bounds.C = {0.1, 1000};
+    request.fit.bounds.L = {0.001, 1};
+    request.series = ESeries::E12;
+    if (std::isfinite(c.quality.QL)) request.quality = c.quality;
+    request.points = c.load;
+    const FitOutcome outcome = compute_fit(request);
+    ASSERT_TRUE(outcome.standard);
+    const bool lossy = std::isfinite(c.quality.QL);
+    const double found = lossy ? outcome.lossy->worst_vswr : outcome.standard->worst_vswr;
+
+    double best = inf;
+    float best_a = 0, best_b = 0;
+    Network trial = c.network;
+    auto values_of = [](SectionKind kind) {
+      bool inductor = kind == K::SeriesL || kind == K::ShuntL;
+      return inductor ? every_e12_value(0.001, 1) : every_e12_value(0.1, 1000);
+    };
+    for (float a : values_of(c.network[0].kind))
+      for (float b : values_of(c.network[1].kind)) {
+        parameter_value(trial[0].values, free_parameters(trial[0].kind)[0]) = a;
+        parameter_value(trial[1].values, free_parameters(trial[1].kind)[0]) = b;
+        double v = lossy ? evaluate_with_losses(trial, c.load, 50, c.quality).worst_vswr
+                         : evaluate_network(trial, c.load, 50).worst_vswr;
+        if (v < best) best = v, best_a = a, best_b = b;
+      }
+    EXPECT_EQ(found, best) << "at " << best_a << ", " << best_b << [&] {
+      std::string t = "; found";
+      for (const NetworkSection& n : outcome.standard->network)
+        t += " " + std::to_string(parameter_value(n.values, free_parameters(n.kind)[0]));
+      t += "; fitted";
+      for (const LocalFit& o : outcome.search.optima) {
+        t += " [" + std::to_string(o.worst_vswr);
+        for (const NetworkSection& n : o.network) t += " " + std::to_string(parameter_value(n.values, free_parameters(n.kind)[0]));
+        t += "]";
+      }
+      return t;
+    }();
+  }
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ struct Parts {
   Complex parallel(Complex a, Complex b) const { return a * b / (a + b); }
 };
 
-double line_radians(const SectionValues& s, double F) {
-  double degrees = static_cast<double>(s.length) * kDegreesPerMetreMHz * F / kInchesPerMetre / s.v;
+double line_radians(const PreciseValues& s, double F) {
+  double degrees = s.length * kDegreesPerMetreMHz * F / kInchesPerMetre / s.v;
   return degrees * kProgramPi / 180;
 }
 
@@ -43,11 +43,18 @@ ChainMatrix operator*(const ChainMatrix& a, const ChainMatrix& b) {
   return {a.A * b.A + a.B * b.C, a.A * b.B + a.B * b.D, a.C * b.A + a.D * b.C, a.C * b.B + a.D * b.D};
 }
 
+PreciseValues precise_values(const SectionValues& s) {
+  return {s.C, s.L, s.Zl, s.v, s.length, s.n, s.R, s.stub};
+}
+
 ChainMatrix section_matrix(const NetworkSection& section, double F, PartQ q) {
-  const SectionValues& s = section.values;
+  return section_matrix(section.kind, precise_values(section.values), F, q);
+}
+
+ChainMatrix section_matrix(SectionKind kind, const PreciseValues& s, double F, PartQ q) {
   Parts parts{kProgramPi * 2 * F, q};
   const Complex j(0, 1);
-  switch (section.kind) {
+  switch (kind) {
     case K::SeriesC: return series(parts.capacitor(s.C));
     case K::SeriesL: return series(parts.inductor(s.L));
     case K::SeriesTunedSeriesLC: return series(parts.inductor(s.L) + parts.capacitor(s.C));
@@ -70,11 +77,11 @@ ChainMatrix section_matrix(const NetworkSection& section, double F, PartQ q) {
       return shunt(Y);
     }
     case K::Transformer: {
-      double turns = std::sqrt(static_cast<double>(s.n));
+      double turns = std::sqrt(s.n);
       return {{turns, 0}, {0, 0}, {0, 0}, {1 / turns, 0}};
     }
     case K::SeriesR: return series({s.R, 0});
-    case K::ShuntR: return shunt({1 / static_cast<double>(s.R), 0});
+    case K::ShuntR: return shunt({1 / s.R, 0});
   }
   return {};
 }

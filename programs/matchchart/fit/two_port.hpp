@@ -29,9 +29,18 @@ struct ChainMatrix {
 
 ChainMatrix operator*(const ChainMatrix& first, const ChainMatrix& second);
 
+/// A section's values in double precision, for a search that must not see
+/// the steps of 32-bit values.
+struct PreciseValues {
+  double C = 0, L = 0, Zl = 0, v = 0, length = 0, n = 0, R = 0;
+  char stub = 'S';
+};
+PreciseValues precise_values(const SectionValues& values);
+
 /// The section's chain matrix at `F` MHz. A line is lossless; a transformer
 /// of impedance ratio n has the turns ratio sqrt(n).
 ChainMatrix section_matrix(const NetworkSection& section, double F, PartQ q = {});
+ChainMatrix section_matrix(SectionKind kind, const PreciseValues& values, double F, PartQ q = {});
 
 /// The whole network, the source-side section first in the product.
 ChainMatrix network_matrix(const Network& network, double F, PartQ q = {});
