@@ -41,6 +41,8 @@ TEST_F(CarmixSiteFiles, TransmittersAsWritten) {
       {"a stray quote is part of the name", "name,frequency\nTX\"1,100\n", {{"TX\"1", 100 * kMHz, 0, ""}}},
       {"CR line ends", "name,frequency\rA,100\rB,101\r", {{"A", 100 * kMHz, 0, ""}, {"B", 101 * kMHz, 0, ""}}},
       {"a unit in the header", "name,frequency_kHz,bw\nA,100000,25kHz\n", {{"A", 100 * kMHz, 25'000'000, ""}}},
+      {"the power's unit in the header, or its own", "name,frequency,Power (W)\nA,100,5\nB,101,37 dBm\n",
+       {{"A", 100 * kMHz, 0, "5 W"}, {"B", 101 * kMHz, 0, "37 dBm"}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
