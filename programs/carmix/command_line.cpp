@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/command.hpp"
@@ -31,7 +32,10 @@
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 #include "programs/carmix/exact_search.hpp"
+#include "programs/carmix/exact_stretches.hpp"
+#include "programs/carmix/memory_limit.hpp"
 #include "programs/carmix/notes.hpp"
+#include "programs/carmix/product_estimate.hpp"
 #include "programs/carmix/search.hpp"
 #include "programs/carmix/site_command.hpp"
 
@@ -227,6 +231,68 @@ void check_size(const Inputs& inputs, const cli::Case& c) {
                         " carriers); --force runs it anyway, and --time-limit SECONDS stops it after that long");
 }
 
+/// The memory a listing's table will take, estimated before the search.
+struct TablePlan {
+  double products = 0;     ///< estimated
+  double bytes = 0;        ///< estimated, with the search's own tables
+  std::size_t largest = SIZE_MAX;  ///< the most products the limit allows (none with --force)
+  std::uint64_t limit = 0;
+  std::uint64_t stretch = 0;       ///< the exact listing's products held at once
+};
+
+// The exact listing holds this many products at most at once (36 MB), fewer
+// where --max-memory leaves less room.
+constexpr std::uint64_t kStretchProducts = 1'500'000;
+
+std::uint64_t memory_limit(const cli::Case& c) {
+  if (!c.has("max-memory")) return default_memory_limit();
+  const auto size = parse_memory_size(c.text("max-memory"));
+  if (!size)
+    throw cli::UsageError("--max-memory takes a size such as 512MB or 2GB (a bare number is MB), not '" +
+                          c.text("max-memory") + "'");
+  return *size;
+}
+
+/// Refuses a listing whose table would pass the memory limit, unless
+/// --force asks for it; room for the products expected otherwise.
+TablePlan plan_table(const Inputs& inputs, const cli::Case& c) {
+  TablePlan plan;
+  plan.limit = memory_limit(c);
+  EstimateQuery q;
+  for (int k = 0; k < inputs.carriers.count(); ++k)
+    q.carriers[static_cast<std::size_t>(k)] =
+        inputs.dialogue ? inputs.carriers.frequencies[static_cast<std::size_t>(k)].single
+                        : static_cast<double>(inputs.carriers.frequencies[static_cast<std::size_t>(k)].exact.millihertz);
+  q.taking_part = inputs.carriers.count();
+  q.FL = inputs.dialogue ? inputs.window.FL.single : static_cast<double>(inputs.window.FL.exact.millihertz);
+  q.FU = inputs.dialogue ? inputs.window.FU.single : static_cast<double>(inputs.window.FU.exact.millihertz);
+  q.upper_order = inputs.order;
+  q.coefficient_limit = inputs.dialogue ? coefficient_limit(inputs.order) : inputs.order;
+  plan.products = estimate_products(q);
+  const double per_product = inputs.dialogue ? kBytesPerTabledProduct : sizeof(ExactProduct);
+  // The exact listing holds a stretch of the window at a time, and the
+  // counts of its slices.
+  const double own = inputs.dialogue ? 0 : exact_search_table_bytes(inputs.exact_query()) + (1 << 19);
+  // A stretch as large as the limit leaves room for, up to 1.5 million.
+  const double room = (static_cast<double>(plan.limit) - own) / per_product;
+  plan.stretch = room >= 1 ? static_cast<std::uint64_t>(std::min(room, static_cast<double>(kStretchProducts)))
+                           : kStretchProducts;
+  const double held = inputs.dialogue ? plan.products : std::min(plan.products, static_cast<double>(plan.stretch));
+  plan.bytes = held * per_product + own;
+  const bool forced = c.flag("force");
+  if (plan.bytes > static_cast<double>(plan.limit) && !forced) {
+    char count[32];
+    std::snprintf(count, sizeof count, "%.2g", plan.products);
+    throw cli::UsageError("--order " + std::to_string(inputs.order) + ": the product table would take about " +
+                          memory_text(plan.bytes) + " (some " + count + " products), more than the limit of " +
+                          memory_text(static_cast<double>(plan.limit)) +
+                          " (--max-memory, half the machine's memory unless set); --force runs it anyway, --hits "
+                          "counts the products without a table, a narrower window or a lower order takes less");
+  }
+  if (!forced) plan.largest = room <= 0 ? 0 : static_cast<std::size_t>(std::min(room, 1e18));
+  return plan;
+}
+
 double time_limit(const cli::Case& c) {
   if (!c.has("time-limit")) return 0;
   const double limit = c.real64("time-limit");
@@ -260,13 +326,18 @@ class SearchWatch {
 
 class ExactCollector : public ExactSink {
  public:
-  ExactCollector(std::vector<ExactProduct>& products, SearchWatch& watch) : products_(products), watch_(watch) {}
-  void product_found(const ExactProduct& product, std::int32_t) override { products_.push_back(product); }
+  ExactCollector(std::vector<ExactProduct>& products, SearchWatch& watch, std::size_t largest)
+      : products_(products), watch_(watch), largest_(largest) {}
+  void product_found(const ExactProduct& product, std::int32_t) override {
+    if (products_.size() >= largest_) throw std::bad_alloc();
+    products_.push_back(product);
+  }
   void checkpoint(double share) override { watch_.checkpoint(products_.size(), share); }
 
  private:
   std::vector<ExactProduct>& products_;
   SearchWatch& watch_;
+  std::size_t largest_;
 };
 
 class ExactCounter : public ExactSink {
@@ -319,9 +390,70 @@ std::vector<cli::StreamColumn> listing_columns(std::size_t frequency_width, std:
   return columns;
 }
 
-/// Writes one row per product; `frequency_text` and `coefficients` give a
-/// row's frequency and coefficients. A stop asked for while writing ends
-/// the listing at a row's end, the document closed.
+/// Writes one row per product, batch after batch; a stop asked for while
+/// writing ends the listing at a row's end, the document closed, and says
+/// how many of the `total` rows were written.
+class ListingWriter {
+ public:
+  ListingWriter(const cli::Invocation& run, std::size_t frequency_width, std::int32_t order, std::string_view model,
+                std::uint64_t total)
+      : run_(run), model_(model), total_(total), stream_(run.out, run.format, listing_columns(frequency_width, order)) {}
+
+  /// False when a stop ended the listing (its message written, `status()` set).
+  template <class Row, class FrequencyText>
+  bool write(const std::vector<Row>& rows, FrequencyText frequency_text) {
+    char numbers[kCarrierCount + 1][16];
+    std::string_view cells[kCarrierCount + 4];
+    for (const Row& row : rows) {
+      if (++written_ % kRowsPerStopCheck == 0 && cli::stop_requested()) {
+        stop(cli::Stopped{cli::stop_reason(), cli::stop_signal()});
+        return false;
+      }
+      const std::string frequency = frequency_text(row);
+      Coefficients n{};
+      for (int k = 0; k < kCarrierCount; ++k) n[k] = row.coefficients[k];
+      cells[0] = frequency;
+      std::int64_t row_order = 0;
+      for (int k = 0; k < kCarrierCount; ++k) {
+        const auto end = std::to_chars(numbers[k], numbers[k] + sizeof numbers[k], n[k]).ptr;
+        cells[1 + k] = std::string_view(numbers[k], static_cast<std::size_t>(end - numbers[k]));
+        row_order += std::llabs(n[k]);
+      }
+      const auto end = std::to_chars(numbers[kCarrierCount], numbers[kCarrierCount] + 16, row_order).ptr;
+      cells[8] = std::string_view(numbers[kCarrierCount], static_cast<std::size_t>(end - numbers[kCarrierCount]));
+      const Note note = product_note(n);
+      char note_text[4] = {note.first_half[0], note.first_half[1], note.second_half[0], note.second_half[1]};
+      cells[9] = std::string_view(note_text, 4);
+      cells[10] = model_;
+      stream_.write_row(cells);
+    }
+    return true;
+  }
+
+  /// Ends the listing early: the document closed, the message, the status.
+  int stop(const cli::Stopped& stopped) {
+    stream_.finish();
+    run_.err << run_.program << ": " << cli::stop_text(stopped) << " after " << stream_.rows() << " of " << total_
+             << " rows\n";
+    status_ = cli::stop_exit_status(stopped);
+    return status_;
+  }
+
+  int finish() {
+    if (status_ == 0) stream_.finish();
+    return status_;
+  }
+
+ private:
+  const cli::Invocation& run_;
+  std::string_view model_;
+  std::uint64_t total_;
+  cli::RowStream stream_;
+  std::uint64_t written_ = 0;
+  int status_ = 0;
+};
+
+/// Writes one row per product; `frequency_text` gives a row's frequency.
 template <class Row, class FrequencyText>
 int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std::size_t frequency_width,
                   std::int32_t order, std::string_view model, FrequencyText frequency_text) {
@@ -329,38 +461,9 @@ int write_listing(const cli::Invocation& run, const std::vector<Row>& rows, std:
     run.out << "no products in the window\n";
     return 0;
   }
-  cli::RowStream stream(run.out, run.format, listing_columns(frequency_width, order));
-  char numbers[kCarrierCount + 1][16];
-  std::string_view cells[kCarrierCount + 4];
-  std::uint64_t written = 0;
-  for (const Row& row : rows) {
-    if (++written % kRowsPerStopCheck == 0 && cli::stop_requested()) {
-      stream.finish();
-      const cli::Stopped stopped{cli::stop_reason(), cli::stop_signal()};
-      run.err << run.program << ": " << cli::stop_text(stopped) << " after " << stream.rows() << " of "
-              << rows.size() << " rows\n";
-      return cli::stop_exit_status(stopped);
-    }
-    const std::string frequency = frequency_text(row);
-    Coefficients n{};
-    for (int k = 0; k < kCarrierCount; ++k) n[k] = row.coefficients[k];
-    cells[0] = frequency;
-    std::int64_t row_order = 0;
-    for (int k = 0; k < kCarrierCount; ++k) {
-      const auto end = std::to_chars(numbers[k], numbers[k] + sizeof numbers[k], n[k]).ptr;
-      cells[1 + k] = std::string_view(numbers[k], static_cast<std::size_t>(end - numbers[k]));
-      row_order += std::llabs(n[k]);
-    }
-    const auto end = std::to_chars(numbers[kCarrierCount], numbers[kCarrierCount] + 16, row_order).ptr;
-    cells[8] = std::string_view(numbers[kCarrierCount], static_cast<std::size_t>(end - numbers[kCarrierCount]));
-    const Note note = product_note(n);
-    char note_text[4] = {note.first_half[0], note.first_half[1], note.second_half[0], note.second_half[1]};
-    cells[9] = std::string_view(note_text, 4);
-    cells[10] = model;
-    stream.write_row(cells);
-  }
-  stream.finish();
-  return 0;
+  ListingWriter writer(run, frequency_width, order, model, rows.size());
+  writer.write(rows, frequency_text);
+  return writer.finish();
 }
 
 int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopped& stopped) {
@@ -369,17 +472,82 @@ int report_stop(const cli::Invocation& run, SearchWatch& watch, const cli::Stopp
   return cli::stop_exit_status(stopped);
 }
 
-int report_no_memory(const cli::Invocation& run, SearchWatch& watch, std::size_t found) {
+int report_no_memory(const cli::Invocation& run, SearchWatch& watch, std::size_t found, const TablePlan& plan) {
   watch.wipe();
-  run.err << run.program << ": not enough memory for the product table after " << found
-          << " products; --hits counts them without a table\n";
+  run.err << run.program << ": not enough memory for the product table after " << found << " products";
+  if (found >= plan.largest) run.err << " (the limit of " << memory_text(static_cast<double>(plan.limit)) << ", --max-memory)";
+  run.err << "; --hits counts them without a table\n";
   return 1;
 }
 
-int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+/// Room for the products expected, where the memory allows it.
+template <class Row>
+void reserve_expected(std::vector<Row>& table, const TablePlan& plan) {
+  const double expected = std::min(plan.products * 1.25, static_cast<double>(plan.largest));
+  try {
+    if (expected >= 1 && expected < static_cast<double>(table.max_size())) table.reserve(static_cast<std::size_t>(expected));
+  } catch (const std::bad_alloc&) {
+    // Found out as the table grows.
+  }
+}
+
+/// A product of a stretch of the window up to order 127 in 12 bytes: its
+/// distance from the stretch's lower edge and its coefficients.
+struct PackedExact {
+  std::uint32_t offset;
+  std::array<std::int8_t, kCarrierCount> coefficients;
+};
+static_assert(sizeof(PackedExact) == 12);
+
+class PackedCollector : public ExactSink {
+ public:
+  PackedCollector(std::vector<PackedExact>& products, std::int64_t FL, SearchWatch& watch)
+      : products_(products), FL_(FL), watch_(watch) {}
+  void product_found(const ExactProduct& p, std::int32_t) override {
+    PackedExact packed;
+    packed.offset = static_cast<std::uint32_t>(p.frequency - FL_);
+    for (int k = 0; k < kCarrierCount; ++k) packed.coefficients[k] = static_cast<std::int8_t>(p.coefficients[k]);
+    products_.push_back(packed);
+  }
+  void checkpoint(double share) override { watch_.checkpoint(products_.size(), share); }
+
+ private:
+  std::vector<PackedExact>& products_;
+  std::int64_t FL_;
+  SearchWatch& watch_;
+};
+
+/// The listing's order: by offset, in two stable passes of 16 bits through
+/// `scratch`, then each run of one frequency by the coefficients from the
+/// largest down, FA's first.
+void sort_packed(std::vector<PackedExact>& products, std::vector<PackedExact>& scratch) {
+  scratch.resize(products.size());
+  std::vector<std::uint32_t> places(1 << 16);
+  for (int shift : {0, 16}) {
+    std::fill(places.begin(), places.end(), 0);
+    for (const PackedExact& p : products) ++places[(p.offset >> shift) & 0xffff];
+    std::uint32_t place = 0;
+    for (std::uint32_t& n : places) place += std::exchange(n, place);
+    for (const PackedExact& p : products) scratch[places[(p.offset >> shift) & 0xffff]++] = p;
+    products.swap(scratch);
+  }
+  for (std::size_t i = 0; i < products.size();) {
+    std::size_t end = i + 1;
+    while (end < products.size() && products[end].offset == products[i].offset) ++end;
+    if (end - i > 1)
+      std::sort(products.begin() + static_cast<std::ptrdiff_t>(i), products.begin() + static_cast<std::ptrdiff_t>(end),
+                [](const PackedExact& a, const PackedExact& b) { return a.coefficients > b.coefficients; });
+    i = end;
+  }
+}
+
+/// The exact listing from one table of all its products, for a window
+/// where more than a stretch's products share one frequency.
+int list_exact_table(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
   std::vector<ExactProduct> products;
   try {
-    ExactCollector collector(products, watch);
+    reserve_expected(products, plan);
+    ExactCollector collector(products, watch, plan.largest);
     search_exact(inputs.exact_query(), collector);
     watch.wipe();
     sort_exact_products(products);
@@ -388,7 +556,7 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
   } catch (const std::bad_alloc&) {
     const std::size_t found = products.size();
     std::vector<ExactProduct>().swap(products);
-    return report_no_memory(run, watch, found);
+    return report_no_memory(run, watch, found, plan);
   }
   const int decimals = inputs.carriers.decimals;
   const std::size_t width = products.empty() ? 1 : megahertz_text(products.back().frequency, decimals).size();
@@ -396,19 +564,116 @@ int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& wa
                        [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); });
 }
 
-int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch) {
+/// The exact listing, streamed: the window cut into stretches that each
+/// hold a bounded number of products, each searched, sorted and written in
+/// turn, so that memory holds one stretch and the rows come in order.
+int list_exact(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
+  const ExactQuery query = inputs.exact_query();
+  ExactSearcher searcher(query);
+  const int decimals = inputs.carriers.decimals;
+  std::vector<Stretch> stretches;
+  std::uint64_t total = 0;
+  std::int64_t largest = 0;
+  try {
+    const std::int64_t FL = std::max<std::int64_t>(query.FL, 1);
+    if (FL <= query.FU && query.upper_order >= 1)
+      stretches = cut_into_stretches(searcher, FL, query.FU, plan.stretch,
+                                     [&](std::uint64_t counted) { watch.checkpoint(counted, 0); });
+    for (const Stretch& s : stretches) total += s.products;
+    if (!stretches.empty()) {
+      // The widest frequency is the largest, in the last stretch; searched
+      // for only where its edges' texts differ in width.
+      const Stretch& last = stretches.back();
+      largest = last.FU;
+      if (megahertz_text(last.FL, decimals).size() != megahertz_text(last.FU, decimals).size()) {
+        class Largest : public ExactSink {
+         public:
+          void product_found(const ExactProduct& p, std::int32_t) override { value = std::max(value, p.frequency); }
+          std::int64_t value = 0;
+        } found;
+        searcher.search(last.FL, last.FU, found);
+        largest = found.value;
+      }
+    }
+  } catch (const cli::Stopped& stopped) {
+    return report_stop(run, watch, stopped);
+  } catch (const CrowdedFrequency&) {
+    return list_exact_table(run, inputs, watch, plan);
+  }
+  watch.wipe();
+  if (total == 0 && run.format == cli::Format::Table) {
+    run.out << "no products in the window\n";
+    return 0;
+  }
+  const std::size_t width = total == 0 ? 1 : megahertz_text(largest, decimals).size();
+  ListingWriter writer(run, width, inputs.order, kExactModel, total);
+  std::vector<ExactProduct> products;
+  std::vector<PackedExact> packed, scratch;
+  std::uint64_t most = 0;
+  for (const Stretch& s : stretches) most = std::max(most, s.products);
+  for (const Stretch& s : stretches) {
+    // Packed where the coefficients fit a byte and the stretch 32 bits.
+    if (inputs.order <= 127 && static_cast<std::uint64_t>(s.FU - s.FL) < (std::uint64_t{1} << 32) &&
+        s.products <= plan.largest) {
+      packed.clear();
+      try {
+        // Both tables once at the largest stretch, so that the sort's
+        // swaps never make either grow.
+        if (packed.capacity() < s.products) {
+          const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(most, plan.largest));
+          packed.reserve(room);
+          scratch.reserve(room);
+        }
+        PackedCollector collector(packed, s.FL, watch);
+        searcher.search(s.FL, s.FU, collector);
+        watch.wipe();
+        sort_packed(packed, scratch);
+      } catch (const cli::Stopped& stopped) {
+        watch.wipe();
+        return writer.stop(stopped);
+      } catch (const std::bad_alloc&) {
+        writer.finish();
+        return report_no_memory(run, watch, static_cast<std::size_t>(s.products), plan);
+      }
+      if (!writer.write(packed, [&](const PackedExact& p) { return megahertz_text(s.FL + p.offset, decimals); }))
+        return writer.finish();
+      continue;
+    }
+    products.clear();
+    try {
+      if (s.products > plan.largest) throw std::bad_alloc();
+      products.reserve(static_cast<std::size_t>(s.products));
+      ExactCollector collector(products, watch, plan.largest);
+      searcher.search(s.FL, s.FU, collector);
+      watch.wipe();
+    } catch (const cli::Stopped& stopped) {
+      watch.wipe();
+      return writer.stop(stopped);
+    } catch (const std::bad_alloc&) {
+      writer.finish();
+      return report_no_memory(run, watch, static_cast<std::size_t>(s.products), plan);
+    }
+    sort_exact_products(products);
+    if (!writer.write(products, [&](const ExactProduct& p) { return megahertz_text(p.frequency, decimals); }))
+      return writer.finish();
+  }
+  return writer.finish();
+}
+
+int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch& watch, const TablePlan& plan) {
   std::vector<Product> table;
   try {
+    reserve_expected(table, plan);
     DialogueWatch progress(watch, inputs.order);
     find_products(inputs.carriers.singles(), inputs.window.FL.single, inputs.window.FU.single, kLowerOrder,
-                  inputs.order, table, progress, inputs.carriers.count());
+                  inputs.order, table, progress, inputs.carriers.count(), plan.largest);
     watch.wipe();
   } catch (const cli::Stopped& stopped) {
     return report_stop(run, watch, stopped);
   } catch (const std::bad_alloc&) {
     const std::size_t found = table.size();
     std::vector<Product>().swap(table);
-    return report_no_memory(run, watch, found);
+    return report_no_memory(run, watch, found, plan);
   }
   std::size_t width = 1;
   for (const Product& p : table) width = std::max(width, cli::shortest_text(p.frequency).size());
@@ -422,9 +687,10 @@ int list_products(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Inputs inputs = read_inputs(c);
   check_size(inputs, c);
+  const TablePlan plan = plan_table(inputs, c);
   const cli::StopWatch stop(time_limit(c));
   SearchWatch watch(run.program);
-  return inputs.dialogue ? list_dialogue(run, inputs, watch) : list_exact(run, inputs, watch);
+  return inputs.dialogue ? list_dialogue(run, inputs, watch, plan) : list_exact(run, inputs, watch, plan);
 }
 
 int count_products(const cli::Invocation& run) {
@@ -505,7 +771,11 @@ cli::Program program() {
       cli::flag("dialogue-search",
                 "the dialogue's own search instead: each coefficient within M = order/7 + 2 and the frequency "
                 "summed in 32-bit floating point, so some products are missed and some are a little off"),
-      cli::flag("force", "run a search that would take more than about a minute"),
+      cli::flag("force", "run a search that would take more than about a minute, or a listing whose table would "
+                         "pass --max-memory"),
+      cli::text("max-memory",
+                "the most memory a listing's product table may take (512MB, 2GB; a bare number is MB), half the "
+                "machine's memory by default: a listing estimated to need more is refused before it starts"),
       cli::number("time-limit", "", cli::quantity::plain(),
                   "stop the search after so many seconds (exit status 1, nothing written)")
           .positive(),

@@ -14,6 +14,7 @@ import io
 import itertools
 from decimal import Decimal
 import json
+from fractions import Fraction
 import os
 import struct
 import subprocess
@@ -289,6 +290,31 @@ for extra in [[], ["--dialogue-search"]]:
     check(run(*nothing, *extra) == (0, "no products in the window\n", ""), f"empty table {run(*nothing)}")
     check(run(*nothing, "--csv", *extra) == (0, ",".join(HEADS) + "\n", ""), f"empty CSV {run(*nothing, '--csv')}")
     check(run(*nothing, "--json", *extra)[:2] == (0, "[]\n"), f"empty JSON {run(*nothing, '--json')}")
+
+# The listing is streamed in stretches of the window, as many products at a
+# time as --max-memory leaves room for: 2.7 million rows in one or two
+# stretches or in dozens, the same bytes, every row valid (its frequency the
+# sum of its coefficients times the carriers, within the window and the
+# order), strictly ascending, as many as --hits counts.
+stretched = ["--window", "449:451", "--order", "55", "--carriers", INITIAL, "--csv"]
+status, whole, err = run(*stretched)
+check(status == 0 and err == "", f"order 55: {status} {err!r}")
+status, pieces, err = run(*stretched, "--max-memory", "8MB")
+check(status == 0 and err == "" and pieces == whole, f"order 55 in small stretches: {status} {err!r}")
+counted = json.loads(run(*stretched[:-1], "--hits", "--json")[1])[0]["Hits"]
+rows = whole.splitlines()[1:]
+check(len(rows) == counted, f"order 55: {len(rows)} rows, --hits {counted}")
+carriers = [Fraction(x) for x in INITIAL.split(",")]
+previous = None
+for line in rows[::97] + rows[-3:]:
+    fields = line.split(",")
+    n = [int(x) for x in fields[1:8]]
+    F = Fraction(fields[0])
+    key = (F, [-x for x in n])
+    check(F == sum(c * f for c, f in zip(n, carriers)) and 449 <= F <= 451 and sum(map(abs, n)) <= 55,
+          f"order 55: row {line}")
+    check(previous is None or previous < key, f"order 55: rows out of order at {line}")
+    previous = key
 
 # A search of hours is refused with its size unless --force asks for it;
 # a time limit then stops it with nothing written.

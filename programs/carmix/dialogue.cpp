@@ -7,7 +7,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <new>
@@ -16,7 +19,9 @@
 
 #include "console/console.hpp"
 #include "programs/carmix/interruption.hpp"
+#include "programs/carmix/memory_limit.hpp"
 #include "programs/carmix/notes.hpp"
+#include "programs/carmix/product_estimate.hpp"
 #include "programs/carmix/report_file.hpp"
 #include "programs/carmix/search.hpp"
 
@@ -116,11 +121,39 @@ class ConsoleProgress : public ProgressSink {
   std::uint32_t found_since_look_ = 0;
 };
 
-/// find_products, with a table that outgrows the memory turned into a
-/// failure report that says how far the search came.
+/// Room for the products the search is estimated to find, within the
+/// memory limit; the most products the limit allows.
+std::size_t prepare_table(const Values& v, std::vector<Product>& table) {
+  const std::size_t largest = static_cast<std::size_t>(
+      std::min<std::uint64_t>(default_memory_limit() / kBytesPerTabledProduct, table.max_size()));
+  EstimateQuery q;
+  const std::array<float, kCarrierCount> carriers = v.carriers.values();
+  for (int k = 0; k < kCarrierCount; ++k) q.carriers[static_cast<std::size_t>(k)] = carriers[static_cast<std::size_t>(k)];
+  q.FL = v.FL;
+  q.FU = v.FU;
+  q.lower_order = v.lower_order;
+  q.upper_order = v.upper_order;
+  q.coefficient_limit = coefficient_limit(v.upper_order);
+  if (std::all_of(carriers.begin(), carriers.end(), [](float f) { return std::isfinite(f); }) &&
+      std::isfinite(v.FL) && std::isfinite(v.FU)) {
+    const double expected = estimate_products(q, 1000) * 1.25;
+    if (expected < static_cast<double>(largest)) {
+      // A table that could not have this room finds out as it grows.
+      try {
+        table.reserve(static_cast<std::size_t>(expected));
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
+  return largest;
+}
+
+/// find_products, with a table that outgrows the memory, or the limit set
+/// on it, turned into a failure report that says how far the search came.
 void search(const Values& v, std::vector<Product>& table, ProgressSink& progress) {
   try {
-    find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress);
+    const std::size_t largest = prepare_table(v, table);
+    find_products(v.carriers, v.FL, v.FU, v.lower_order, v.upper_order, table, progress, kCarrierCount, largest);
   } catch (const std::bad_alloc&) {
     const std::size_t found = table.size();
     std::vector<Product>().swap(table);

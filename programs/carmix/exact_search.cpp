@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace carmix {
 
@@ -58,9 +59,8 @@ struct InnerCombination {
 
 class ExactSearch {
  public:
-  ExactSearch(const ExactQuery& query, ExactSink& sink)
-      : sink_(sink),
-        taking_part_(std::clamp(query.taking_part, 1, kCarrierCount)),
+  explicit ExactSearch(const ExactQuery& query)
+      : taking_part_(std::clamp(query.taking_part, 1, kCarrierCount)),
         lowest_(std::max<std::int64_t>(query.FL, 1)),
         highest_(query.FU),
         upper_(query.upper_order) {
@@ -74,12 +74,18 @@ class ExactSearch {
     total_ = ball_sizes(outer_, upper_).back();
   }
 
-  void run() {
+  /// The products within FL .. FU (the table made at the first search).
+  void run(std::int64_t FL, std::int64_t FU, ExactSink& sink) {
+    sink_ = &sink;
+    lowest_ = std::max<std::int64_t>(FL, 1);
+    highest_ = FU;
+    done_ = 0;
+    steps_ = 0;
     if (upper_ >= 1 && lowest_ <= highest_) {
-      table_inner();
+      if (inner_table_.empty()) table_inner();
       level(0, 0, upper_);
     }
-    sink_.checkpoint(1.0);
+    sink_->checkpoint(1.0);
   }
 
  private:
@@ -88,6 +94,31 @@ class ExactSearch {
     tabulate(0, 0, upper_, n);
     std::sort(inner_table_.begin(), inner_table_.end(),
               [](const InnerCombination& a, const InnerCombination& b) { return a.contribution < b.contribution; });
+    // An index of equal slices of the contributions: a lookup starts at
+    // its slice's first combination instead of searching the table.
+    low_ = inner_table_.front().contribution;
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(inner_table_.back().contribution) - static_cast<std::uint64_t>(low_);
+    const std::uint64_t slices = std::max<std::uint64_t>(1, inner_table_.size());
+    slice_ = span / slices + 1;
+    slice_start_.assign(static_cast<std::size_t>(slices) + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b <= slices; ++b) {
+      while (at < inner_table_.size() &&
+             static_cast<std::uint64_t>(inner_table_[at].contribution) - static_cast<std::uint64_t>(low_) < b * slice_)
+        ++at;
+      slice_start_[b] = static_cast<std::uint32_t>(at);
+    }
+  }
+
+  /// The first tabled combination whose contribution is at least `value`.
+  std::vector<InnerCombination>::const_iterator first_at_least(std::int64_t value) const {
+    if (value <= low_) return inner_table_.begin();
+    if (value > inner_table_.back().contribution) return inner_table_.end();
+    const std::uint64_t offset = static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(low_);
+    auto it = inner_table_.begin() + slice_start_[static_cast<std::size_t>(offset / slice_)];
+    while (it->contribution < value) ++it;
+    return it;
   }
 
   void tabulate(int i, std::int64_t sum, std::int32_t left, std::array<std::int16_t, 3>& n) {
@@ -106,7 +137,7 @@ class ExactSearch {
   void step() {
     if (++steps_ == kStepsPerCheckpoint) {
       steps_ = 0;
-      sink_.checkpoint(total_ > 0 ? std::min(done_ / total_, 1.0) : 0.0);
+      sink_->checkpoint(total_ > 0 ? std::min(done_ / total_, 1.0) : 0.0);
     }
   }
 
@@ -144,8 +175,7 @@ class ExactSearch {
     step();
     const std::int64_t from = lowest_ - sum;
     const std::int64_t to = highest_ - sum;
-    auto it = std::lower_bound(inner_table_.begin(), inner_table_.end(), from,
-                               [](const InnerCombination& a, std::int64_t v) { return a.contribution < v; });
+    auto it = first_at_least(from);
     const std::int32_t outer_order = upper_ - left;
     for (; it != inner_table_.end() && it->contribution <= to; ++it) {
       if (it->order > left) continue;
@@ -153,11 +183,11 @@ class ExactSearch {
       product.frequency = sum + it->contribution;
       for (int j = 0; j < outer_; ++j) product.coefficients[j] = coefficients_[j];
       for (int i = 0; i < inner_; ++i) product.coefficients[outer_ + i] = it->coefficients[i];
-      sink_.product_found(product, outer_order + it->order);
+      sink_->product_found(product, outer_order + it->order);
     }
   }
 
-  ExactSink& sink_;
+  ExactSink* sink_ = nullptr;
   int taking_part_;
   std::int64_t lowest_;
   std::int64_t highest_;
@@ -168,6 +198,9 @@ class ExactSearch {
   std::array<std::int64_t, kCarrierCount + 1> reach_{};
   std::array<std::int16_t, kCarrierCount> coefficients_{};
   std::vector<InnerCombination> inner_table_;
+  std::int64_t low_ = 0;
+  std::uint64_t slice_ = 1;
+  std::vector<std::uint32_t> slice_start_;
   std::vector<double> weights_;
   std::vector<double> weights_two_;
   double total_ = 0;
@@ -210,7 +243,23 @@ double exact_search_steps(const ExactQuery& query) {
   return loops + lookups * (20 + inner_size * share) + inner_size * 20;
 }
 
-void search_exact(const ExactQuery& query, ExactSink& sink) { ExactSearch(query, sink).run(); }
+double exact_search_table_bytes(const ExactQuery& query) {
+  const int taking_part = std::clamp(query.taking_part, 1, kCarrierCount);
+  const std::int32_t order = std::max(query.upper_order, 1);
+  // The table and its index of slices.
+  return ball_sizes(inner_count(taking_part, order), order).back() * (sizeof(InnerCombination) + 4);
+}
+
+void search_exact(const ExactQuery& query, ExactSink& sink) { ExactSearch(query).run(query.FL, query.FU, sink); }
+
+struct ExactSearcher::Search : ExactSearch {
+  using ExactSearch::ExactSearch;
+};
+
+ExactSearcher::ExactSearcher(const ExactQuery& query) : search_(std::make_unique<Search>(query)) {}
+ExactSearcher::~ExactSearcher() = default;
+
+void ExactSearcher::search(std::int64_t FL, std::int64_t FU, ExactSink& sink) { search_->run(FL, FU, sink); }
 
 void sort_exact_products(std::vector<ExactProduct>& products) {
   std::sort(products.begin(), products.end(), [](const ExactProduct& a, const ExactProduct& b) {

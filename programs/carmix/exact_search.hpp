@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,27 @@ std::string exact_search_refusal(const ExactQuery& query);
 /// the window prunes many of them.
 double exact_search_steps(const ExactQuery& query);
 
+/// The bytes of the search's own table of the innermost carriers.
+double exact_search_table_bytes(const ExactQuery& query);
+
 /// Runs the search; the query must have no refusal.
 void search_exact(const ExactQuery& query, ExactSink& sink);
+
+/// The search of one query over any number of windows within its own, the
+/// table of the innermost carriers made once for all of them.
+class ExactSearcher {
+ public:
+  explicit ExactSearcher(const ExactQuery& query);
+  ~ExactSearcher();
+  ExactSearcher(const ExactSearcher&) = delete;
+  ExactSearcher& operator=(const ExactSearcher&) = delete;
+  /// The products within FL .. FU, as search_exact finds them.
+  void search(std::int64_t FL, std::int64_t FU, ExactSink& sink);
+
+ private:
+  struct Search;
+  std::unique_ptr<Search> search_;
+};
 
 /// The order of the listing: ascending frequency, and for equal
 /// frequencies the coefficients from the largest down, FA's first (the

@@ -4,7 +4,8 @@ search, a search that shows its progress, a product table beyond memory; the
 command line's listing within 64 MB, its progress line and Ctrl-C; a file-size
 limit during the report; temporary reports left by killed runs.
 
-usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|command_line_stop|file_size|stale
+usage: run_faults_test.py <carmix> kills|progress|memory|listing_memory|memory_limit|command_line_stop|
+       file_size|stale
 Each case runs in a fresh temporary folder and is bounded to a few seconds.
 """
 import fcntl
@@ -12,6 +13,7 @@ import json
 import os
 import pty
 import random
+import re
 import resource
 import select
 import signal
@@ -246,6 +248,98 @@ def listing_memory():
         rows = (lines - head) // per_row
         check(rows == 776928, f"{extra}: {rows} rows ({lines} lines)")
 
+    # The exact search's complete listing at order 80, streamed in frequency
+    # order: every one of its 23,993,435 rows, in ascending frequency, the
+    # peak resident memory under 64 MB.
+    exact = [CARMIX, *arguments[:-1], "--csv"]
+    process = subprocess.Popen(exact, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    rows = 0
+    previous = b""
+    ordered = True
+    rest = b""
+    process.stdout.readline()
+    while True:
+        chunk = process.stdout.read(1 << 22)
+        if not chunk:
+            break
+        lines = (rest + chunk).split(b"\n")
+        rest = lines.pop()
+        rows += len(lines)
+        # Frequencies have the same decimals, so that text order within one
+        # width is numeric order; sampled every 4,096th row and at the ends.
+        for line in lines[::4096] + lines[-1:]:
+            value = line.split(b",", 1)[0]
+            if (len(value), value) < (len(previous), previous):
+                ordered = False
+            previous = value
+    err = process.stderr.read()
+    _, code, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(code)
+    check(process.returncode == 0 and err == b"", f"exact: status {process.returncode}, {err!r}")
+    check(rows == 23993435, f"exact: {rows} rows")
+    check(ordered, "exact: rows in ascending frequency")
+    check(usage.ru_maxrss < 64 * 1024, f"exact: {usage.ru_maxrss // 1024} MB at the peak")
+    print(f"exact listing at order 80: {rows} rows, peak {usage.ru_maxrss // 1024} MB")
+
+
+def memory_limit():
+    """The dialogue stops its table at the memory limit (CARMIX_MAX_MEMORY
+    here, half the machine's memory by default) with the failure report it
+    gives at the machine's end, having taken about that much; the command
+    line refuses a listing whose estimated table passes --max-memory, naming
+    both figures, and the estimate is within a factor of 2 of what a run of
+    it takes."""
+    limit = 64 << 20
+    with tempfile.TemporaryDirectory() as folder:
+        process = subprocess.Popen([CARMIX], cwd=folder, env={**ENV, "CARMIX_MAX_MEMORY": "64M"},
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        process.stdin.write(ENDLESS_PRODUCTS)
+        process.stdin.close()
+        # Only the tail is kept: a child started later takes this process's
+        # peak memory as its own starting point.
+        tail = b""
+        while True:
+            chunk = process.stdout.read(1 << 20)
+            if not chunk:
+                break
+            tail = tail[-4096:] + chunk
+        _, code, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(code)
+        status = process.returncode
+        peak = usage.ru_maxrss * 1024
+        text = tail.decode("ascii", "replace")
+        at = text.rfind("? Error: ")
+        message = text[at:].split("\r\n")[0] if at >= 0 else ""
+        table = limit // (32 + 12)
+        check(status == 1, f"dialogue: exit status 1 (status {status})")
+        check(message == f"? Error: not enough memory for the product table after {table} products",
+              f"dialogue: the failure report at the limit: {message!r}")
+        check(leftovers(folder) == [], f"files left {leftovers(folder)}")
+    check(peak < limit + (24 << 20), f"dialogue: {peak >> 20} MB at the peak, the limit 64 MB")
+    print(f"dialogue: the limit 64 MB, {table} products, peak {peak / 2**20:.0f} MB")
+
+    carriers = "450.35,453.7,453.325,453.2,472.8375,444.6,460.3"
+    for arguments in (["--order", "60"], ["--order", "80", "--dialogue-search"]):
+        base = [CARMIX, "--window", "449:451", "--carriers", carriers, "--csv", *arguments]
+        done = subprocess.run([*base, "--max-memory", "4MB"], env=ENV, capture_output=True, timeout=60)
+        err = done.stderr.decode()
+        found = re.search(r"would take about ([0-9.]+) MB \(some [0-9.e+]+ products\), more than the limit of "
+                          r"4\.0 MB \(--max-memory", err)
+        check(done.returncode == 2 and done.stdout == b"" and found is not None,
+              f"{arguments}: refused with both figures, exit 2: {done.returncode} {err!r}")
+        if found is None:
+            continue
+        estimate = float(found.group(1)) * (1 << 20)
+        run = subprocess.Popen([*base, "--max-memory", "4MB", "--force"], env=ENV, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+        _, code, usage = os.wait4(run.pid, 0)
+        run.returncode = status = os.waitstatus_to_exitcode(code)
+        measured = usage.ru_maxrss * 1024
+        check(status == 0, f"{arguments}: forced past the limit, status {status}")
+        check(measured / 2 < estimate < measured * 2,
+              f"{arguments}: estimated {estimate / 2**20:.0f} MB, measured {measured / 2**20:.0f} MB")
+        print(f"{arguments}: estimated {estimate / 2**20:.0f} MB, measured peak {measured / 2**20:.0f} MB")
+
 
 def command_line_stop():
     """A long command-line search shows its progress on a terminal after the
@@ -382,5 +476,5 @@ def stale():
 
 
 {"file_size": file_size, "stale": stale, "kills": kills, "progress": progress, "memory": memory, "listing_memory": listing_memory,
- "command_line_stop": command_line_stop}[sys.argv[2]]()
+ "command_line_stop": command_line_stop, "memory_limit": memory_limit}[sys.argv[2]]()
 sys.exit(1 if failures else 0)

@@ -152,7 +152,7 @@ class Search {
  public:
   Search(const Carriers& carriers, int taking_part, float lowest_accepted, float FU, std::int32_t lower_order,
          std::int32_t upper_order, std::int32_t M, std::vector<Product>* table, FrequencyDigitCounts* counts,
-         ProgressSink& progress)
+         ProgressSink& progress, std::size_t largest_table)
       : carriers_(taking(carriers.values(), taking_part)),
         taking_part_(taking_part),
         lowest_(lowest_accepted),
@@ -161,6 +161,7 @@ class Search {
         upper_(upper_order),
         M_(M),
         table_(table),
+        largest_(largest_table),
         counts_(counts),
         progress_(progress) {
     prepare_bounds();
@@ -460,7 +461,7 @@ class Search {
   // written in its place field by field: coefficients stored one by one and
   // read back at once as a whole record would wait for the stores to retire.
   void accept(std::int64_t order, float frequency, std::int32_t e, std::int32_t o1, std::int32_t o2) {
-    if (table_ != nullptr && table_->size() == table_->capacity()) grow(*table_);
+    if (table_ != nullptr && table_->size() == table_->capacity()) grow(*table_, largest_);
     Product told;
     Product& product = table_ != nullptr ? table_->emplace_back() : told;
     product.frequency = frequency;
@@ -478,9 +479,10 @@ class Search {
   // written. The room beyond the products is never touched, so it takes no
   // memory; where the address space is too small for it, twice the room is
   // asked for instead, so that the table gets as far as by doubling.
-  static void grow(std::vector<Product>& table) {
+  static void grow(std::vector<Product>& table, std::size_t largest) {
+    if (table.size() >= largest) throw std::bad_alloc();
     const auto room = [&](std::size_t factor) {
-      return std::clamp<std::size_t>(table.capacity() * factor, kFirstTableRoom, table.max_size());
+      return std::min(largest, std::clamp<std::size_t>(table.capacity() * factor, kFirstTableRoom, table.max_size()));
     };
     try {
       table.reserve(room(4));
@@ -497,6 +499,7 @@ class Search {
   const std::int64_t upper_;
   const std::int32_t M_;
   std::vector<Product>* table_;  ///< nullptr: the products are only told
+  std::size_t largest_;            ///< the most products the table may hold
   FrequencyDigitCounts* counts_;          ///< nullptr: the frequencies are not counted
   ProgressSink& progress_;
   Coefficients coefficients_{};
@@ -517,7 +520,7 @@ class Search {
 /// digits in `counts` unless they are nullptr.
 void search_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                      std::int32_t upper_order, std::vector<Product>* table, FrequencyDigitCounts* counts,
-                     ProgressSink& progress, int taking_part) {
+                     ProgressSink& progress, int taking_part, std::size_t largest_table) {
   taking_part = std::clamp(taking_part, 0, kCarrierCount);
   const std::int32_t M = coefficient_limit(upper_order);
   // A loop of length 2M + 1 below 1 runs no times.
@@ -532,26 +535,26 @@ void search_products(const Carriers& carriers, float FL, float FU, std::int32_t 
   const std::array<float, kCarrierCount> values = carriers.values();
   if (!std::all_of(values.begin(), values.begin() + taking_part, [](float f) { return std::isfinite(f); })) return;
 
-  Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, counts, progress).run();
+  Search(carriers, taking_part, lowest, FU, lower_order, upper_order, M, table, counts, progress, largest_table).run();
 }
 
 }  // namespace
 
 void tell_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, ProgressSink& progress, int taking_part) {
-  search_products(carriers, FL, FU, lower_order, upper_order, nullptr, nullptr, progress, taking_part);
+  search_products(carriers, FL, FU, lower_order, upper_order, nullptr, nullptr, progress, taking_part, SIZE_MAX);
 }
 
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
-                   int taking_part) {
+                   int taking_part, std::size_t largest_table) {
   table.clear();
   // Every frequency found is above 0, and every coefficient of M up to 127
   // fits in a byte: the search can count the digits for the radix sort.
   const bool counting = coefficient_limit(upper_order) <= 127;
   FrequencyDigitCounts counts;
   search_products(carriers, FL, FU, lower_order, upper_order, &table, counting ? &counts : nullptr, progress,
-                  taking_part);
+                  taking_part, largest_table);
   if (!counting) return sort_by_frequency(table);
   sort_counted_by_frequency(table, counts);
 }

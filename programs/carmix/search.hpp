@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,10 +55,14 @@ class ProgressSink {
 /// or NaN carrier that takes part gives no product.
 /// The table keeps its capacity between searches, so a repeated search of
 /// the same size allocates nothing. A table that outgrows the memory ends
-/// the search with std::bad_alloc, the products found so far still held.
+/// the search with std::bad_alloc, the products found so far still held;
+/// so does a table that reaches `largest_table` products.
 void find_products(const Carriers& carriers, float FL, float FU, std::int32_t lower_order,
                    std::int32_t upper_order, std::vector<Product>& table, ProgressSink& progress,
-                   int taking_part = kCarrierCount);
+                   int taking_part = kCarrierCount, std::size_t largest_table = SIZE_MAX);
+
+/// The bytes a product takes in the table and while it is sorted.
+inline constexpr std::size_t kBytesPerTabledProduct = sizeof(Product) + 12;
 
 /// The same search without a table: each product is only told to
 /// `progress`, in discovery order, so that counting any number of products

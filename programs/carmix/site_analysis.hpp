@@ -40,19 +40,42 @@ struct SiteCounts {
 /// Called now and then with the share of the work done; may throw to stop.
 using SiteCheckpoint = std::function<void(double)>;
 
-/// About how many elementary steps the count takes.
-double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
-                        const std::vector<int>& orders, int max_transmitters);
-
 /// How a count goes: through a histogram of raster channels for the types
 /// where that is exact and quicker (fastest), always by sorted ranges, or
 /// through the histogram wherever it is exact (histogram). All give the
 /// same counts; the choice is there to compare them.
 enum class SiteCountMethod { fastest, ranges, histogram };
 
+/// The count's steps in a second on a machine of today (bench/carmix_site_bench).
+inline constexpr double kSiteStepsPerSecond = 1.2e9;
+
+/// About how many elementary steps the count takes.
+double site_count_steps(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters,
+                        SiteCountMethod method = SiteCountMethod::fastest);
+
+
+/// The count by sorted ranges goes block by block, each with at most so
+/// many queries (tuples of all but the last transmitter) and about as
+/// many points (the last transmitter with a receiver); the memory is that
+/// of one block.
+struct SiteBlocks {
+  std::size_t queries = std::size_t{1} << 18;
+  std::size_t points = std::size_t{1} << 18;
+  /// The tuples that repeat the last transmitter are checked against each
+  /// receiver within their reach where about this many lie there, and
+  /// counted as a dominance where more.
+  double direct_receivers = 8;
+};
+
 SiteCounts count_site(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
                       const std::vector<int>& orders, int max_transmitters, const SiteCheckpoint& checkpoint,
-                      SiteCountMethod method = SiteCountMethod::fastest);
+                      SiteCountMethod method = SiteCountMethod::fastest, const SiteBlocks& blocks = {});
+
+/// About how many bytes the count takes at its peak, the way it would go.
+double site_count_bytes(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                        const std::vector<int>& orders, int max_transmitters,
+                        SiteCountMethod method = SiteCountMethod::fastest, const SiteBlocks& blocks = {});
 
 /// One product on one receiver.
 struct SiteProduct {

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "cli/row_stream.hpp"
 #include "cli/stop_request.hpp"
 #include "programs/carmix/exact_frequency.hpp"
+#include "programs/carmix/memory_limit.hpp"
+#include "programs/carmix/product_level.hpp"
 #include "programs/carmix/site_analysis.hpp"
 #include "programs/carmix/site_plot.hpp"
 #include "programs/carmix/site_files.hpp"
@@ -31,8 +36,6 @@ namespace {
 // sum of a product up to the highest order fits 64 bits many times over.
 constexpr std::int64_t kLargestSiteMillihertz = 1'000'000'000'000'000;
 constexpr int kHighestSiteOrder = 9;
-// The count's steps in a second (bench/carmix_site_bench), for the estimate.
-constexpr double kSiteStepsPerSecond = 1.0e8;
 constexpr double kLongestUnforcedSeconds = 60;
 
 std::vector<int> parse_orders(const std::string& text) {
@@ -89,15 +92,30 @@ Site read_site(const cli::Case& c) {
   site.max_tx = c.integer("max-tx");
   // A file that cannot be read is a file fault: the usage status, 2.
   site.tx = read_transmitters(c.text("tx"));
-  site.rx = read_receivers(c.text("rx"));
+  if (c.has("rx")) site.rx = read_receivers(c.text("rx"));
   check_range(site.tx, "--tx");
   check_range(site.rx, "--rx");
   return site;
 }
 
-void check_size(const Site& site, const cli::Case& c) {
+void check_size(const Site& site, const cli::Case& c, SiteCountMethod method) {
+  std::uint64_t limit = default_memory_limit();
+  if (c.has("max-memory")) {
+    const auto size = parse_memory_size(c.text("max-memory"));
+    if (!size)
+      throw cli::UsageError("--max-memory takes a size such as 512MB or 2GB (a bare number is MB), not '" +
+                            c.text("max-memory") + "'");
+    limit = *size;
+  }
+  const double bytes = site_count_bytes(site.tx, site.rx, site.orders, site.max_tx, method);
+  if (bytes > static_cast<double>(limit) && !c.flag("force"))
+    throw cli::UsageError(std::to_string(site.tx.size()) + " transmitters, " + std::to_string(site.rx.size()) +
+                          " receivers and --max-tx " + std::to_string(site.max_tx) + ": the count would take about " +
+                          memory_text(bytes) + ", more than the limit of " + memory_text(static_cast<double>(limit)) +
+                          " (--max-memory, half the machine's memory unless set); --force runs it anyway, a smaller "
+                          "--max-tx or fewer orders take less");
   const double seconds =
-      site_count_steps(site.tx, site.rx, site.orders, site.max_tx) / kSiteStepsPerSecond;
+      site_count_steps(site.tx, site.rx, site.orders, site.max_tx, method) / kSiteStepsPerSecond;
   if (seconds <= kLongestUnforcedSeconds || c.flag("force")) return;
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", seconds / 60);
@@ -222,7 +240,89 @@ int write_summary(const cli::Invocation& run, const Site& site, const SiteCounts
   return 0;
 }
 
-int list_products(const cli::Invocation& run, const Site& site, const std::string& which, Watch& watch) {
+/// The levels asked for: the transmitters' powers, their isolations, the
+/// intercept and the threshold.
+struct Levels {
+  std::vector<double> power;  ///< dBm, per transmitter
+  std::optional<Isolations> isolations;
+  double ip3 = 0;
+  std::optional<double> threshold;
+  bool on() const { return isolations.has_value(); }
+  double of(const SiteProduct& p, const std::vector<Transmitter>& tx) const {
+    try {
+      return product_level(p, power, *isolations, ip3, tx);
+    } catch (const std::invalid_argument& error) {
+      throw cli::UsageError(std::string("--coupling: ") + error.what());
+    }
+  }
+  bool counted(const SiteProduct& p, const std::vector<Transmitter>& tx) const {
+    return !threshold || of(p, tx) > *threshold;
+  }
+};
+
+Levels read_levels(const cli::Case& c, const Site& site) {
+  Levels levels;
+  if (!c.has("ip3")) {
+    if (c.has("coupling") || c.has("threshold"))
+      throw cli::UsageError("--coupling and --threshold give levels by the intercept law: they need --ip3 dBm");
+    return levels;
+  }
+  if (!c.has("coupling"))
+    throw cli::UsageError("--ip3 needs --coupling: the isolation between two transmitters (dB) or a CSV file of them");
+  levels.ip3 = c.real64("ip3");
+  if (c.has("threshold")) levels.threshold = c.real64("threshold");
+  for (const Transmitter& t : site.tx) {
+    const auto dBm = power_dBm(t.power);
+    if (!dBm)
+      throw cli::UsageError("--tx: the power of " + t.name + " ('" + t.power +
+                            "') is needed for levels, with its unit: W, mW, dBm or dBW (in the value or the header)");
+    levels.power.push_back(*dBm);
+  }
+  const std::string coupling = c.text("coupling");
+  char* end = nullptr;
+  const double dB = std::strtod(coupling.c_str(), &end);
+  if (!coupling.empty() && end == coupling.c_str() + coupling.size()) {
+    if (!(dB >= 0) || dB > 1000) throw cli::UsageError("--coupling takes an isolation from 0 to 1000 dB");
+    levels.isolations.emplace(dB);
+  } else {
+    try {
+      // A file that cannot be read is a file fault, as the site's own.
+      levels.isolations.emplace(read_isolations(coupling), site.tx);
+    } catch (const std::invalid_argument& error) {
+      throw cli::UsageError(coupling + ": " + error.what());
+    }
+  }
+  return levels;
+}
+
+std::string level_text(double dBm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", dBm);
+  return text;
+}
+
+/// The counts of the summary from every product one by one, those at or
+/// below the threshold left out.
+SiteCounts count_above(const Site& site, const Levels& levels, Watch& watch) {
+  SiteCounts counts;
+  for (int order : site.orders)
+    for (ProductType& t : product_types(order, site.max_tx)) counts.types.push_back(std::move(t));
+  counts.hits.assign(site.rx.size(), std::vector<std::int64_t>(counts.types.size(), 0));
+  counts.culprit.assign(site.tx.size(), 0);
+  for (std::size_t r = 0; r < site.rx.size(); ++r) {
+    for (const SiteProduct& p : list_receiver(site.tx, site.rx[r], counts.types, [&](double share) {
+           watch((static_cast<double>(r) + share) / static_cast<double>(site.rx.size()));
+         })) {
+      if (!levels.counted(p, site.tx)) continue;
+      ++counts.hits[r][p.type];
+      for (const auto& term : p.terms) ++counts.culprit[term.second];
+    }
+  }
+  return counts;
+}
+
+int list_products(const cli::Invocation& run, const Site& site, const std::string& which, Watch& watch,
+                  const Levels& levels) {
   std::vector<std::size_t> listed;
   for (std::size_t r = 0; r < site.rx.size(); ++r)
     if (which == "all" || site.rx[r].name == which) listed.push_back(r);
@@ -242,6 +342,7 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
   for (const Transmitter& t : site.tx) fmax = std::max(fmax, t.frequency);
   columns[1].width = megahertz(fmax * site.orders.back(), f_decimals).size();
   columns[2].width = std::max<std::size_t>(1, static_cast<std::size_t>(w_decimals) + 2);
+  if (levels.on()) columns.push_back({"Level", "dBm", 6, false});
   cli::RowStream stream(run.out, run.format, columns);
   std::size_t done = 0;
   try {
@@ -252,12 +353,14 @@ int list_products(const cli::Invocation& run, const Site& site, const std::strin
           });
       watch.wipe();
       for (const SiteProduct& p : products) {
+        if (levels.on() && !levels.counted(p, site.tx)) continue;
         const std::string F = megahertz(p.frequency, f_decimals);
         const std::string W = megahertz(p.width, w_decimals);
         const std::string order = std::to_string(types[p.type].order);
         const std::string formula = product_formula(p, site.tx);
-        const std::string_view cells[6] = {site.rx[r].name, F, W, order, types[p.type].name, formula};
-        stream.write_row(cells);
+        const std::string level = levels.on() ? level_text(levels.of(p, site.tx)) : "";
+        const std::string_view cells[7] = {site.rx[r].name, F, W, order, types[p.type].name, formula, level};
+        stream.write_row(std::span<const std::string_view>(cells, levels.on() ? 7 : 6));
       }
       ++done;
     }
@@ -298,6 +401,142 @@ SiteCountMethod count_method(const cli::Case& c) {
   throw cli::UsageError("--method " + method + ": not a way of counting; fastest, ranges or histogram");
 }
 
+/// A frequency option's value: a bare number in MHz, or with Hz, kHz,
+/// MHz or GHz after it, read exactly.
+std::int64_t frequency_option(std::string_view text, const std::string& what) {
+  const std::size_t length = decimal_number_length(text);
+  std::string_view unit = text.substr(length);
+  while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+  int shift = 0;
+  if (unit == "Hz") shift = -6;
+  else if (unit == "kHz") shift = -3;
+  else if (unit == "GHz") shift = 3;
+  else if (!unit.empty() && unit != "MHz")
+    throw cli::UsageError(what + " takes a frequency in MHz or with Hz, kHz, MHz or GHz, not '" + std::string(text) + "'");
+  const ExactReading reading = read_exact_megahertz(text.substr(0, length), shift);
+  if (!reading.frequency) throw cli::UsageError(what + " " + std::string(text) + ": " + reading.error);
+  if (reading.frequency->millihertz < 0 || reading.frequency->millihertz > kLargestSiteMillihertz)
+    throw cli::UsageError(what + " " + std::string(text) + ": a frequency from 0 to 10^6 MHz");
+  return reading.frequency->millihertz;
+}
+
+// A band of more channels than this is refused.
+constexpr std::int64_t kLargestChannelCount = 1'000'000;
+
+/// The raster channels of --band, each a receiver of --bandwidth (the
+/// raster step by default), named by their frequency.
+std::vector<Receiver> band_channels(const cli::Case& c) {
+  if (!c.has("band") || !c.has("raster"))
+    throw cli::UsageError("--free takes the band as --band FL:FU and the channels' step as --raster (such as 12.5kHz)");
+  const std::string band = c.text("band");
+  const std::size_t colon = band.find(':');
+  if (colon == std::string::npos || band.find(':', colon + 1) != std::string::npos)
+    throw cli::UsageError("--band takes the lower and upper edge as FL:FU (such as 450:470), not '" + band + "'");
+  const std::int64_t FL = frequency_option(std::string_view(band).substr(0, colon), "--band");
+  const std::int64_t FU = frequency_option(std::string_view(band).substr(colon + 1), "--band");
+  const std::int64_t step = frequency_option(c.text("raster"), "--raster");
+  const std::int64_t width = c.has("bandwidth") ? frequency_option(c.text("bandwidth"), "--bandwidth") : step;
+  if (FL > FU) throw cli::UsageError("--band " + band + ": the lower edge is above the upper edge");
+  if (step <= 0) throw cli::UsageError("--raster takes a step above 0");
+  if ((FU - FL) / step + 1 > kLargestChannelCount)
+    throw cli::UsageError("--band " + band + " with --raster " + c.text("raster") + ": more than " +
+                          std::to_string(kLargestChannelCount) + " channels; a narrower band or a larger step");
+  std::vector<Receiver> channels;
+  const int decimals = std::max(decimals_needed(FL), decimals_needed(step));
+  for (std::int64_t f = FL; f <= FU; f += step) channels.push_back({megahertz_text(f, decimals), f, width});
+  return channels;
+}
+
+/// The transmitters whose band overlaps a channel's.
+std::vector<std::int64_t> transmitters_on(const std::vector<Transmitter>& tx, const std::vector<Receiver>& channels) {
+  std::vector<std::int64_t> on(channels.size(), 0);
+  for (std::size_t ch = 0; ch < channels.size(); ++ch)
+    for (const Transmitter& t : tx)
+      on[ch] += std::llabs(2 * t.frequency - 2 * channels[ch].frequency) <= t.bandwidth + channels[ch].bandwidth;
+  return on;
+}
+
+void write_rows(const cli::Invocation& run, std::vector<cli::StreamColumn> columns,
+                const std::vector<std::vector<std::string>>& rows) {
+  for (const auto& row : rows)
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      columns[k].width = std::max(columns[k].width, cli::stream_text_width(row[k]));
+  cli::RowStream stream(run.out, run.format, columns);
+  std::vector<std::string_view> views;
+  for (const auto& row : rows) {
+    views.assign(row.begin(), row.end());
+    stream.write_row(views);
+  }
+  stream.finish();
+}
+
+/// The channels of the band: for each, the products that reach it, the
+/// lowest order among them (none: the channel is clean) and the
+/// transmitters on it. With --rank, the clean channels without a
+/// transmitter, ordered by the products a new transmitter there would add
+/// on the receivers.
+int list_channels(const cli::Invocation& run, Site site, const cli::Case& c, SiteCountMethod method, Watch& watch) {
+  const std::vector<Receiver> channels = band_channels(c);
+  const bool rank = c.flag("rank");
+  if (rank && site.rx.empty()) throw cli::UsageError("--rank counts the new products on the receivers: it needs --rx");
+  Site on_channels = site;
+  on_channels.rx = channels;
+  check_size(on_channels, c, method);
+  const SiteCounts counts = count_site(site.tx, channels, site.orders, site.max_tx,
+                                       [&](double share) { watch(rank ? share / 2 : share); }, method);
+  const std::vector<std::int64_t> on = transmitters_on(site.tx, channels);
+  std::vector<std::int64_t> hits(channels.size(), 0);
+  std::vector<int> lowest(channels.size(), 0);
+  for (std::size_t ch = 0; ch < channels.size(); ++ch) {
+    for (std::size_t t = 0; t < counts.types.size(); ++t) {
+      if (counts.hits[ch][t] == 0) continue;
+      hits[ch] += counts.hits[ch][t];
+      if (lowest[ch] == 0 || counts.types[t].order < lowest[ch]) lowest[ch] = counts.types[t].order;
+    }
+  }
+  const int b_decimals = decimals_needed(channels.front().bandwidth);
+  if (!rank) {
+    watch.wipe();
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t ch = 0; ch < channels.size(); ++ch)
+      rows.push_back({channels[ch].name, megahertz(channels[ch].bandwidth, b_decimals), std::to_string(hits[ch]),
+                      lowest[ch] == 0 ? "" : std::to_string(lowest[ch]), std::to_string(on[ch]),
+                      hits[ch] == 0 ? "clean" : "reached"});
+    write_rows(run, {{"F", "MHz", 0, false}, {"B", "MHz", 0, false}, {"Hits", "", 0, false},
+                     {"LowestNo", "", 0, false}, {"TX", "", 0, false}, {"state", "", 0, true}},
+               rows);
+    return 0;
+  }
+  // Each candidate counted as one more transmitter: the hits it takes part in.
+  std::vector<std::size_t> candidates;
+  for (std::size_t ch = 0; ch < channels.size(); ++ch)
+    if (hits[ch] == 0 && on[ch] == 0) candidates.push_back(ch);
+  Site with_new = site;
+  with_new.tx.push_back({"NEW", 0, channels.front().bandwidth, ""});
+  {
+    const double seconds = site_count_steps(with_new.tx, site.rx, site.orders, site.max_tx, method) *
+                           static_cast<double>(candidates.size()) / kSiteStepsPerSecond;
+    if (seconds > kLongestUnforcedSeconds && !c.flag("force"))
+      throw cli::UsageError("--rank: the " + std::to_string(candidates.size()) +
+                            " clean channels would take about " + std::to_string(static_cast<long long>(seconds / 60)) +
+                            " minutes to rank; --force runs it anyway, a narrower band or fewer orders take less");
+  }
+  std::vector<std::pair<std::int64_t, std::size_t>> ranked;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    with_new.tx.back().frequency = channels[candidates[i]].frequency;
+    const SiteCounts added = count_site(with_new.tx, site.rx, site.orders, site.max_tx, {}, method);
+    ranked.push_back({added.culprit.back(), candidates[i]});
+    watch(0.5 + 0.5 * static_cast<double>(i + 1) / static_cast<double>(candidates.size()));
+  }
+  watch.wipe();
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < ranked.size(); ++i)
+    rows.push_back({std::to_string(i + 1), channels[ranked[i].second].name, std::to_string(ranked[i].first)});
+  write_rows(run, {{"Rank", "", 0, false}, {"F", "MHz", 0, false}, {"NewHits", "", 0, false}}, rows);
+  return 0;
+}
+
 int run_site(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Site site = read_site(c);
@@ -306,13 +545,24 @@ int run_site(const cli::Invocation& run) {
   if (c.has("time-limit")) limit = c.real64("time-limit");
   const cli::StopWatch stop(limit);
   Watch watch(run.program);
+  const bool free = c.flag("free");
+  if (!free && c.flag("rank")) throw cli::UsageError("--rank ranks the clean channels of --free");
+  if (!free && !c.has("rx")) throw cli::UsageError("--rx FILE: the receivers' CSV file is needed (but with --free)");
+  const Levels levels = read_levels(c, site);
+  if (free && levels.on()) throw cli::UsageError("--free counts every product: --ip3, --coupling and --threshold are for the receivers");
   if (c.has("plot")) {
     const int status = write_site_plot(run, site, c.text("plot"), watch);
     if (status != 0) return status;
   }
-  if (c.has("list")) return list_products(run, site, c.text("list"), watch);
-  check_size(site, c);
+  if (c.has("list")) return list_products(run, site, c.text("list"), watch, levels);
+  if (!free && !levels.threshold) check_size(site, c, method);
   try {
+    if (free) return list_channels(run, site, c, method, watch);
+    if (levels.threshold) {
+      const SiteCounts counts = count_above(site, levels, watch);
+      watch.wipe();
+      return write_summary(run, site, counts);
+    }
     const SiteCounts counts =
         count_site(site.tx, site.rx, site.orders, site.max_tx, [&](double share) { watch(share); }, method);
     watch.wipe();
@@ -324,6 +574,10 @@ int run_site(const cli::Invocation& run) {
   } catch (const std::bad_alloc&) {
     watch.wipe();
     run.err << run.program << ": not enough memory to count this site; fewer transmitters or a smaller --max-tx\n";
+    return 1;
+  } catch (const std::overflow_error& error) {
+    watch.wipe();
+    run.err << run.program << ": " << error.what() << "; fewer transmitters or a smaller --max-tx\n";
     return 1;
   }
 }
@@ -343,10 +597,12 @@ cli::Program program() {
       "carmix site --tx transmitters.csv --rx receivers.csv --order 3,5",
       "carmix site --tx transmitters.csv --rx receivers.csv --order 3 --list RX12",
       "carmix site --tx transmitters.csv --rx receivers.csv --order 3,5 --culprits --csv",
+      "carmix site --tx transmitters.csv --free --band 450:470 --raster 12.5kHz",
+      "carmix site --tx transmitters.csv --rx receivers.csv --free --band 450:470 --raster 12.5kHz --rank",
   };
   command.options = {
       cli::text("tx", "the transmitters' CSV file").needed(),
-      cli::text("rx", "the receivers' CSV file").needed(),
+      cli::text("rx", "the receivers' CSV file (needed but with --free alone)"),
       cli::text("order", "the orders counted, 1 to 9, separated by commas (3,5)").or_else("3"),
       cli::number("max-tx", "", cli::quantity::whole_number(),
                   "the most distinct transmitters in one product, 2 to 5 (harmonics and two-transmitter "
@@ -356,11 +612,29 @@ cli::Program program() {
       cli::text("list", "the products on this receiver (its name), or on every one (all), one row each"),
       cli::flag("culprits", "only the transmitters ranked by the hits they take part in"),
       cli::text("plot", "draw the band into FILE.svg: each receiver's passband and the products on it by order"),
+      cli::number("ip3", "", cli::quantity::plain(),
+                  "the third-order intercept of the transmitters' output stages (dBm): --list gives each product's "
+                  "level by the n-th-order intercept law, from the powers in the --tx file"),
+      cli::text("coupling", "with --ip3, the isolation between any two transmitters (dB), or a CSV file of "
+                            "pairwise isolations (columns a, b, isolation)"),
+      cli::number("threshold", "", cli::quantity::plain(),
+                  "with --ip3, count and list only the products whose level is above this (dBm)"),
+      cli::flag("free",
+                "instead of the receivers, the raster channels of --band: the products reaching each, the lowest "
+                "order among them (none: a clean channel) and the transmitters on it"),
+      cli::text("band", "with --free, the band FL:FU (MHz, or with a unit: 450:470, 450MHz:470MHz)"),
+      cli::text("raster", "with --free, the channels' step (12.5kHz); the first channel is at FL"),
+      cli::text("bandwidth", "with --free, each channel's width (the raster step by default)"),
+      cli::flag("rank", "with --free, the clean channels without a transmitter, ranked by the products a new "
+                        "transmitter there (of --bandwidth) would add on the receivers, fewest first"),
       cli::text("method",
                 "how the count goes, for comparison (the counts are the same): fastest (default), ranges "
                 "(sorted ranges for every type) or histogram (a histogram of the transmitters' channels for every "
                 "type of two or more transmitters where that is exact: one raster, one bandwidth)"),
-      cli::flag("force", "run a count that would take more than about a minute"),
+      cli::flag("force", "run a count that would take more than about a minute or more memory than --max-memory"),
+      cli::text("max-memory",
+                "the most memory a count may take (512MB, 2GB; a bare number is MB), half the machine's memory by "
+                "default: a count estimated to need more is refused before it starts"),
       cli::number("time-limit", "", cli::quantity::plain(), "stop after so many seconds (exit status 1)")
           .positive(),
   };

@@ -71,7 +71,8 @@ bool value_unit_shift(std::string_view unit, int& shift) {
 
 struct Column {
   int index = -1;
-  int shift = 0;  ///< the header's unit, against MHz
+  int shift = 0;     ///< the header's unit, against MHz
+  std::string unit;  ///< a column not of frequencies: the unit its header names
 };
 
 class SiteFile {
@@ -95,8 +96,9 @@ class SiteFile {
     throw SiteFileError(path_, line, message);
   }
 
-  /// The column whose header is one of `names` (any case, a unit after it).
-  Column column(std::initializer_list<std::string_view> names) const {
+  /// The column whose header is one of `names` (any case, a unit after it:
+  /// Hz, kHz, MHz or GHz for frequencies, any for another quantity).
+  Column column(std::initializer_list<std::string_view> names, bool frequencies = true) const {
     for (std::size_t i = 0; i < heads_.size(); ++i) {
       std::string head = heads_[i];
       std::string unit;
@@ -115,6 +117,10 @@ class SiteFile {
       if (std::find(names.begin(), names.end(), key) == names.end()) continue;
       Column found;
       found.index = static_cast<int>(i);
+      if (!frequencies) {
+        found.unit = unit;
+        return found;
+      }
       if (!unit.empty() && !unit_shift(unit, found.shift))
         fail(header_line_, "the column '" + heads_[i] + "' names the unit '" + unit +
                                "'; use Hz, kHz, MHz or GHz");
@@ -218,7 +224,7 @@ std::vector<Transmitter> read_transmitters(const std::string& path) {
   const Column name = file.column({"name", "transmitter", "tx", "channel"});
   const Column frequency = file.column({"frequency", "freq", "f"});
   const Column bandwidth = file.column({"bandwidth", "bw", "width"});
-  const Column power = file.column({"power", "p"});
+  const Column power = file.column({"power", "p"}, false);
   file.need(name, "name");
   file.need(frequency, "frequency");
   std::vector<Transmitter> transmitters;
@@ -235,8 +241,12 @@ std::vector<Transmitter> read_transmitters(const std::string& path) {
       tx.bandwidth = file.value(fields, bandwidth, "bandwidth");
       if (tx.bandwidth < 0) file.fail(file.line(), "the bandwidth must be 0 or more");
     }
-    if (power.index >= 0 && static_cast<std::size_t>(power.index) < fields.size())
+    if (power.index >= 0 && static_cast<std::size_t>(power.index) < fields.size()) {
       tx.power = fields[static_cast<std::size_t>(power.index)];
+      // A bare number takes the header's unit ("Power (W)").
+      if (!tx.power.empty() && !power.unit.empty() && decimal_number_length(tx.power) == tx.power.size())
+        tx.power += " " + power.unit;
+    }
     transmitters.push_back(std::move(tx));
     lines.push_back(file.line());
   }
@@ -270,6 +280,33 @@ std::vector<Receiver> read_receivers(const std::string& path) {
   }
   check_names(file, receivers, lines);
   return receivers;
+}
+
+std::vector<Isolation> read_isolations(const std::string& path) {
+  SiteFile file(path);
+  const Column a = file.column({"a", "from", "tx1", "transmitter1"}, false);
+  const Column b = file.column({"b", "to", "tx2", "transmitter2"}, false);
+  const Column isolation = file.column({"isolation", "coupling", "db"}, false);
+  file.need(a, "first transmitter (a)");
+  file.need(b, "second transmitter (b)");
+  file.need(isolation, "isolation");
+  std::vector<Isolation> pairs;
+  std::vector<std::string> fields;
+  const std::size_t needed = file.needed_fields({a, b, isolation});
+  while (file.next_entry(fields, needed)) {
+    Isolation pair{fields[static_cast<std::size_t>(a.index)], fields[static_cast<std::size_t>(b.index)], 0};
+    std::string text = fields[static_cast<std::size_t>(isolation.index)];
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, "dB") == 0) text = trimmed(text.substr(0, text.size() - 2));
+    std::replace(text.begin(), text.end(), ',', '.');
+    char* end = nullptr;
+    pair.dB = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(pair.dB) || pair.dB < 0 || pair.dB > 1000)
+      file.fail(file.line(), "the isolation '" + fields[static_cast<std::size_t>(isolation.index)] +
+                                 "' is not a number of dB from 0 to 1000");
+    if (pair.a == pair.b) file.fail(file.line(), "an isolation of " + pair.a + " from itself");
+    pairs.push_back(std::move(pair));
+  }
+  return pairs;
 }
 
 }  // namespace carmix

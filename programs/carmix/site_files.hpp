@@ -41,6 +41,17 @@ std::vector<Transmitter> read_transmitters(const std::string& path);
 /// The same for receivers; frequency and bandwidth are both needed.
 std::vector<Receiver> read_receivers(const std::string& path);
 
+/// The isolation between two transmitters, named as in the --tx file.
+struct Isolation {
+  std::string a;
+  std::string b;
+  double dB = 0;
+};
+
+/// Pairwise isolations: columns a, b (or from, to) and isolation (dB); a
+/// pair holds both ways.
+std::vector<Isolation> read_isolations(const std::string& path);
+
 /// The largest number of rows a site file may have.
 inline constexpr std::size_t kLargestSiteRows = 1'000'000;
 

@@ -44,6 +44,8 @@ TEST_F(CarmixSiteFiles, TransmittersAsWritten) {
       // The column's unit is a frequency: a prefix alone says which.
       {"a prefix alone", "name,frequency,bw\nA,0.1G,200k\nB,470.5M,0.025M\n",
        {{"A", 100 * kMHz, 200'000'000, ""}, {"B", 470'500'000'000, 25'000'000, ""}}},
+      {"the power's unit in the header, or its own", "name,frequency,Power (W)\nA,100,5\nB,101,37 dBm\n",
+       {{"A", 100 * kMHz, 0, "5 W"}, {"B", 101 * kMHz, 0, "37 dBm"}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

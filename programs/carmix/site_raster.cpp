@@ -8,36 +8,45 @@
 #include "programs/carmix/site_raster.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace carmix {
 
 namespace {
 
+// Counts past 64 bits are summed in 128 (a GNU extension g++ and clang++ share).
+__extension__ using Wide = __int128;
+
 /// Values at lo, lo + 1, ...
+template <class Int>
 struct Signal {
   std::int64_t lo = 0;
-  std::vector<std::int64_t> v;
+  std::vector<Int> v;
 };
 
 /// a convolved with the histogram scaled by `c` (a channel n at c * n).
-Signal convolve(const Signal& a, const ChannelRaster& raster, int c, const std::function<void(std::uint64_t)>& step) {
-  Signal out;
+template <class Int>
+Signal<Int> convolve(const Signal<Int>& a, const ChannelRaster& raster, int c,
+                     const std::function<void(std::uint64_t)>& step) {
+  Signal<Int> out;
   if (c == 0) {
-    const std::int64_t total = std::accumulate(raster.count.begin(), raster.count.end(), std::int64_t{0});
+    const Int total = std::accumulate(raster.count.begin(), raster.count.end(), Int{0});
     out.lo = a.lo;
     out.v = a.v;
-    for (std::int64_t& x : out.v) x *= total;
+    for (Int& x : out.v) x *= total;
     return out;
   }
   const std::int64_t span = std::abs(c) * (raster.channels - 1);
   out.lo = a.lo + (c < 0 ? -span : 0);
   out.v.assign(a.v.size() + static_cast<std::size_t>(span), 0);
   for (std::int64_t n : raster.occupied) {
-    const std::int64_t weight = raster.count[static_cast<std::size_t>(n)];
-    std::int64_t* to = out.v.data() + (a.lo + c * n - out.lo);
-    const std::int64_t* from = a.v.data();
+    const Int weight = raster.count[static_cast<std::size_t>(n)];
+    Int* to = out.v.data() + (a.lo + c * n - out.lo);
+    const Int* from = a.v.data();
     for (std::size_t i = 0; i < a.v.size(); ++i) to[i] += weight * from[i];
     step(a.v.size());
   }
@@ -129,14 +138,26 @@ double raster_type_steps(const ChannelRaster& raster, const std::vector<int>& co
       work += m * size;
     }
   }
-  // In the units of the count by sorted ranges, whose steps (a tree walk
-  // with scattered reads) take about eight of these contiguous ones.
-  return work / 8;
+  // In the units of the site count's estimate (kSiteStepsPerSecond): on
+  // the benchmark's sites a multiply-add takes about 0.4 of them.
+  return work * 0.4;
 }
 
-void raster_count_type(const ChannelRaster& raster, const std::vector<Receiver>& rx, const std::vector<int>& coefficients,
-                       int order, std::vector<std::int64_t>& per_receiver, std::vector<std::int64_t>& per_transmitter,
-                       const std::function<void(std::uint64_t)>& step) {
+namespace {
+
+/// Adds a count summed in `Int` to a 64-bit one, refusing one that leaves 64 bits.
+template <class Int>
+void add_count(std::int64_t& to, Int value) {
+  const Int sum = Int{to} + value;
+  if (sum > Int{std::numeric_limits<std::int64_t>::max()} || sum < Int{std::numeric_limits<std::int64_t>::min()})
+    throw std::overflow_error("a count passes 9.2e18, the most 64 bits hold");
+  to = static_cast<std::int64_t>(sum);
+}
+
+template <class Int>
+void count_type(const ChannelRaster& raster, const std::vector<Receiver>& rx, const std::vector<int>& coefficients,
+                int order, std::vector<std::int64_t>& per_receiver, std::vector<std::int64_t>& per_transmitter,
+                const std::function<void(std::uint64_t)>& step) {
   const std::size_t k = coefficients.size();
   const std::int64_t top = raster.channels - 1;
   std::int64_t lo = 0, hi = 0, sigma = 0;
@@ -162,8 +183,8 @@ void raster_count_type(const ChannelRaster& raster, const std::vector<Receiver>&
   }
   for (std::size_t i = 1; i <= size; ++i) coverage[i] += coverage[i - 1];
 
-  std::vector<std::int64_t> distinct(size, 0);
-  std::vector<std::int64_t> per_channel(static_cast<std::size_t>(raster.channels), 0);
+  std::vector<Int> distinct(size, 0);
+  std::vector<Int> per_channel(static_cast<std::size_t>(raster.channels), 0);
   std::vector<std::vector<int>> all;
   std::vector<int> blocks;
   partitions(k, blocks, 0, all);
@@ -177,31 +198,63 @@ void raster_count_type(const ChannelRaster& raster, const std::vector<Receiver>&
     std::int64_t mu = 1;
     for (int b : members)
       for (int j = 1; j < b; ++j) mu *= -j;
-    Signal sums{0, {1}};
+    Signal<Int> sums{0, {1}};
     for (int b : c) sums = convolve(sums, raster, b, step);
     for (std::size_t i = 0; i < sums.v.size(); ++i) distinct[static_cast<std::size_t>(sums.lo - lo) + i] += mu * sums.v[i];
     // Each block's transmitter against the others' sums.
     for (int b = 0; b < nblocks; ++b) {
-      Signal rest{0, {1}};
+      Signal<Int> rest{0, {1}};
       for (int other = 0; other < nblocks; ++other)
         if (other != b) rest = convolve(rest, raster, c[static_cast<std::size_t>(other)], step);
-      const std::int64_t weight = mu * members[static_cast<std::size_t>(b)];
+      const Int weight = mu * members[static_cast<std::size_t>(b)];
       for (std::int64_t n : raster.occupied) {
         const std::int64_t* cover = coverage.data() + (rest.lo + c[static_cast<std::size_t>(b)] * n - lo);
-        std::int64_t value = 0;
+        Int value = 0;
         for (std::size_t i = 0; i < rest.v.size(); ++i) value += rest.v[i] * cover[i];
         per_channel[static_cast<std::size_t>(n)] += weight * value;
         step(rest.v.size());
       }
     }
   }
-  std::vector<std::int64_t> below(size + 1, 0);
+  std::vector<Int> below(size + 1, 0);
   for (std::size_t i = 0; i < size; ++i) below[i + 1] = below[i] + distinct[i];
   for (std::size_t r = 0; r < rx.size(); ++r)
     if (first[r] <= last[r])
-      per_receiver[r] += below[static_cast<std::size_t>(last[r] - lo + 1)] - below[static_cast<std::size_t>(first[r] - lo)];
+      add_count(per_receiver[r],
+                below[static_cast<std::size_t>(last[r] - lo + 1)] - below[static_cast<std::size_t>(first[r] - lo)]);
   for (std::size_t x = 0; x < raster.index.size(); ++x)
-    per_transmitter[x] += per_channel[static_cast<std::size_t>(raster.index[x])];
+    add_count(per_transmitter[x], per_channel[static_cast<std::size_t>(raster.index[x])]);
+}
+
+}  // namespace
+
+RasterArithmetic raster_arithmetic(double transmitters, double receivers, std::size_t positions) {
+  // Over every set partition of the positions, the sizes of the Moebius
+  // weights times T to the number of blocks add up to the rising factorial
+  // T (T + 1) ... (T + k - 1): a bound of every tuple count summed; a
+  // transmitter's share is at most k R / T of it.
+  const double k = static_cast<double>(positions);
+  double rising = 1;
+  for (std::size_t i = 0; i < positions; ++i) rising *= transmitters + static_cast<double>(i);
+  const double bound = rising * std::max(1.0, k * (receivers + 1) / std::max(transmitters, 1.0));
+  if (bound < 0x1p62) return RasterArithmetic::narrow;
+  if (bound < 0x1p125) return RasterArithmetic::wide;
+  return RasterArithmetic::none;
+}
+
+void raster_count_type(const ChannelRaster& raster, const std::vector<Receiver>& rx, const std::vector<int>& coefficients,
+                       int order, std::vector<std::int64_t>& per_receiver, std::vector<std::int64_t>& per_transmitter,
+                       const std::function<void(std::uint64_t)>& step) {
+  const double T = static_cast<double>(raster.index.size());
+  switch (raster_arithmetic(T, static_cast<double>(rx.size()), coefficients.size())) {
+    case RasterArithmetic::narrow:
+      return count_type<std::int64_t>(raster, rx, coefficients, order, per_receiver, per_transmitter, step);
+    case RasterArithmetic::wide:
+      return count_type<Wide>(raster, rx, coefficients, order, per_receiver, per_transmitter, step);
+    case RasterArithmetic::none:
+      break;
+  }
+  throw std::overflow_error("the tuples of this site pass what 128-bit sums hold");
 }
 
 }  // namespace carmix

@@ -34,6 +34,12 @@ std::optional<ChannelRaster> channel_raster(const std::vector<Transmitter>& tx, 
 /// About how many elementary steps a type with these coefficients takes.
 double raster_type_steps(const ChannelRaster& raster, const std::vector<int>& coefficients);
 
+/// The integers a type's counts are summed in: 64 bits where every sum of
+/// the inclusion and exclusion stays inside them, 128 where not, none where
+/// even those could overflow.
+enum class RasterArithmetic { narrow, wide, none };
+RasterArithmetic raster_arithmetic(double transmitters, double receivers, std::size_t positions);
+
 /// Counts every ordering of the type's distinct transmitters (equal
 /// coefficients too): hits per receiver and, per transmitter, the hits it
 /// takes part in. `step(n)` is told of the work as it goes (and may throw).

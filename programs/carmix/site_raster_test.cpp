@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,186 @@ TEST(RasterCount, LargerSeededSitesAgreeWithSortedRanges) {
     EXPECT_EQ(histogram.hits, ranges.hits);
     EXPECT_EQ(histogram.culprit, ranges.culprit);
   }
+}
+
+/// Every tuple of distinct transmitters for each type, equal coefficients
+/// taking ascending transmitters: the definition, step by step.
+SiteCounts tuple_loop(const std::vector<Transmitter>& tx, const std::vector<Receiver>& rx,
+                      const std::vector<ProductType>& types) {
+  SiteCounts counts;
+  counts.types = types;
+  counts.hits.assign(rx.size(), std::vector<std::int64_t>(types.size(), 0));
+  counts.culprit.assign(tx.size(), 0);
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    const std::vector<int>& c = types[t].coefficients;
+    std::vector<std::size_t> tuple;
+    std::function<void()> extend = [&] {
+      const std::size_t at = tuple.size();
+      if (at == c.size()) {
+        std::int64_t F = 0, W = 0;
+        for (std::size_t i = 0; i < at; ++i) {
+          F += c[i] * tx[tuple[i]].frequency;
+          W += std::abs(c[i]) * tx[tuple[i]].bandwidth;
+        }
+        for (std::size_t r = 0; r < rx.size(); ++r) {
+          if (std::llabs(2 * F - 2 * rx[r].frequency) > W + rx[r].bandwidth) continue;
+          ++counts.hits[r][t];
+          for (std::size_t x : tuple) ++counts.culprit[x];
+        }
+        return;
+      }
+      for (std::size_t x = at > 0 && c[at] == c[at - 1] ? tuple.back() + 1 : 0; x < tx.size(); ++x) {
+        if (std::find(tuple.begin(), tuple.end(), x) != tuple.end()) continue;
+        tuple.push_back(x);
+        extend();
+        tuple.pop_back();
+      }
+    };
+    extend();
+  }
+  return counts;
+}
+
+// Mixed bandwidths and frequencies to 1 Hz, counted by sorted ranges in
+// blocks of a few queries and points (so that a site of tens of
+// transmitters has many blocks, halved ones among them, and products
+// reaching across a block's edge), the repeats of the last transmitter
+// either way, against the tuples one by one.
+TEST(RangeCount, BlocksOfAnySizeAgreeWithEveryTuple) {
+  std::mt19937 random(41);
+  const std::int64_t widths[] = {0, 12'500'000, 25'000'000, 200'000'000, 3};
+  std::int64_t hits = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const std::size_t T = 8 + random() % 40;
+    const std::int64_t spread = trial % 4 == 0 ? 50'000'000 : 3'000'000'000;  // 50 kHz or 3 MHz
+    // Frequencies to 1 kHz, or on a 12.5 kHz grid, where bands touch edge to edge.
+    const std::int64_t grain = trial % 3 == 0 ? 12'500'000 : 1'000'000;
+    std::vector<Transmitter> tx;
+    for (std::size_t i = 0; i < T; ++i)
+      tx.push_back({"TX" + std::to_string(i), 470 * kMHz + grain * static_cast<std::int64_t>(random() % (spread / grain)),
+                    widths[random() % 5], ""});
+    std::vector<Receiver> rx;
+    for (std::size_t r = 0, R = 1 + random() % 30; r < R; ++r)
+      rx.push_back({"RX", 470 * kMHz - spread + grain * static_cast<std::int64_t>(random() % (3 * spread / grain)),
+                    widths[random() % 5] * static_cast<std::int64_t>(1 + random() % 3)});
+    const std::vector<std::vector<int>> order_sets = {{3}, {2, 3}, {3, 5}, {1, 2, 3}};
+    const std::vector<int>& orders = order_sets[random() % order_sets.size()];
+    // The repeats of the last transmitter looked up receiver by receiver,
+    // or counted as a dominance, in turn.
+    const SiteBlocks blocks{1 + random() % 64, 1 + random() % 64, trial % 2 == 0 ? 1e9 : -1.0};
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(T) + " transmitters, blocks of " +
+                 std::to_string(blocks.queries) + " and " + std::to_string(blocks.points));
+    const SiteCounts counts = count_site(tx, rx, orders, 3, {}, SiteCountMethod::ranges, blocks);
+    const SiteCounts expected = tuple_loop(tx, rx, counts.types);
+    EXPECT_EQ(counts.hits, expected.hits);
+    EXPECT_EQ(counts.culprit, expected.culprit);
+    for (const auto& row : expected.hits)
+      for (std::int64_t n : row) hits += n;
+    if (trial % 8 == 0) {
+      const SiteCounts whole = count_site(tx, rx, orders, 3, {}, SiteCountMethod::ranges);
+      EXPECT_EQ(whole.hits, expected.hits);
+      EXPECT_EQ(whole.culprit, expected.culprit);
+    }
+  }
+  EXPECT_GT(hits, 10000);
+}
+
+/// The hits of a site whose transmitters crowd a few channels, counted by
+/// channels: each assignment of channels to the type's positions stands for
+/// the falling factorials of the channels' transmitter counts (distinct
+/// transmitters), divided by the orderings of equal coefficients at the end.
+/// In 128 bits, as the counts pass 64.
+__extension__ using Exact = unsigned __int128;
+
+struct CrowdedCounts {
+  std::map<std::pair<std::size_t, std::size_t>, Exact> hits;  // (receiver, type) -> hits
+  std::vector<Exact> per_channel;                             // a transmitter's hits, by its channel
+};
+
+CrowdedCounts count_by_channels(const std::vector<std::int64_t>& channel_MHz, const std::vector<Exact>& on_channel,
+                                std::int64_t bandwidth, const std::vector<Receiver>& rx,
+                                const std::vector<ProductType>& types) {
+  CrowdedCounts out;
+  out.per_channel.assign(channel_MHz.size(), 0);
+  const std::size_t H = channel_MHz.size();
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    const std::vector<int>& c = types[t].coefficients;
+    const std::size_t k = c.size();
+    Exact orderings = 1;
+    for (std::size_t i = 0, run = 1; i < k; ++i, ++run) {
+      if (i > 0 && c[i] != c[i - 1]) run = 1;
+      orderings *= run;
+    }
+    std::vector<Exact> hits(rx.size(), 0), shares(H, 0);
+    std::vector<std::size_t> at(k, 0);
+    while (true) {
+      std::vector<Exact> used(H, 0);
+      std::int64_t F = 0;
+      for (std::size_t i = 0; i < k; ++i) {
+        ++used[at[i]];
+        F += c[i] * channel_MHz[at[i]] * kMHz;
+      }
+      auto tuples_with = [&](std::size_t less_on) {
+        Exact n = 1;
+        for (std::size_t h = 0; h < H; ++h) {
+          const Exact have = on_channel[h] - (h == less_on ? 1 : 0), want = used[h] - (h == less_on ? 1 : 0);
+          for (Exact j = 0; j < want; ++j) n *= have - j;
+        }
+        return n;
+      };
+      for (std::size_t r = 0; r < rx.size(); ++r) {
+        if (std::llabs(2 * F - 2 * rx[r].frequency) > types[t].order * bandwidth + rx[r].bandwidth) continue;
+        hits[r] += tuples_with(H);
+        for (std::size_t h = 0; h < H; ++h)
+          if (used[h] > 0) shares[h] += used[h] * tuples_with(h);
+      }
+      std::size_t i = 0;
+      while (i < k && ++at[i] == H) at[i++] = 0;
+      if (i == k) break;
+    }
+    for (std::size_t r = 0; r < rx.size(); ++r)
+      if (hits[r] > 0) out.hits[{r, t}] = hits[r] / orderings;
+    for (std::size_t h = 0; h < H; ++h) out.per_channel[h] += shares[h] / orderings;
+  }
+  return out;
+}
+
+// Thousands of transmitters on four channels, products of up to five:
+// tuple counts past 2^62 summed in 128 bits, hits up to some 10^17, all
+// against the count by channels; a site whose hits pass 64 bits is refused.
+TEST(RasterCount, CrowdedChannelsCountPastSixtyFourBits) {
+  const std::vector<std::int64_t> channel_MHz = {100, 101, 103, 106};
+  const std::vector<Exact> on_channel = {3000, 1500, 1200, 800};
+  std::vector<std::int64_t> f;
+  for (std::size_t h = 0; h < channel_MHz.size(); ++h)
+    for (Exact n = 0; n < on_channel[h]; ++n) f.push_back(channel_MHz[h] * kMHz);
+  const std::int64_t bandwidth = 10'000'000;
+  const auto tx = transmitters(f, bandwidth);
+  const std::vector<Receiver> rx = {{"RX1", 99 * kMHz, 0}, {"RX2", 102 * kMHz, 500'000'000},
+                                    {"RX3", 104 * kMHz, 0}, {"RX4", 96 * kMHz, 2'000'000'000}};
+  const std::vector<int> orders = {3, 5};
+  ASSERT_EQ(raster_arithmetic(static_cast<double>(tx.size()), 4, 5), RasterArithmetic::wide);
+  const SiteCounts counts = count_site(tx, rx, orders, 5, {}, SiteCountMethod::fastest);
+  const CrowdedCounts expected = count_by_channels(channel_MHz, on_channel, bandwidth, rx, counts.types);
+  Exact largest = 0;
+  for (std::size_t r = 0; r < rx.size(); ++r) {
+    for (std::size_t t = 0; t < counts.types.size(); ++t) {
+      SCOPED_TRACE(rx[r].name + " " + counts.types[t].name);
+      const auto it = expected.hits.find({r, t});
+      const Exact want = it == expected.hits.end() ? 0 : it->second;
+      largest = std::max(largest, want);
+      EXPECT_TRUE(static_cast<Exact>(counts.hits[r][t]) == want) << static_cast<double>(want);
+    }
+  }
+  EXPECT_GT(static_cast<double>(largest), 1e16);
+  for (std::size_t x = 0; x < tx.size(); x += 97) {
+    const std::size_t h = static_cast<std::size_t>(std::find(channel_MHz.begin(), channel_MHz.end(),
+                                                             tx[x].frequency / kMHz) - channel_MHz.begin());
+    EXPECT_TRUE(static_cast<Exact>(counts.culprit[x]) == expected.per_channel[h]) << x;
+  }
+  // 20,000 transmitters on one channel: A+B+C+D−E alone has some 20,000^5/24 hits on 300 MHz.
+  const auto crowd = transmitters(std::vector<std::int64_t>(20000, 100 * kMHz), 0);
+  EXPECT_THROW(count_site(crowd, {{"RX", 300 * kMHz, 0}}, {5}, 5, {}, SiteCountMethod::fastest), std::overflow_error);
 }
 
 TEST(RasterCount, TellsOfItsWorkAndStopsWhenAsked) {

@@ -291,9 +291,10 @@ namespace {
 TEST(TracecalcSolve, TheClosedFormLossAgreesWithTheSolvedOne) {
   // Hammerstad-Jensen with Wheeler's rule and the filling factor against
   // the rule on the solved line and each dielectric's energy share, at
-  // 1 GHz: within 2 % (measured: alpha_c 1.0-1.6 % above, alpha_d
-  // 0.7-1.5 % above, the filling factor's linearity and the closed form's
-  // dispersion both counted).
+  // 1 GHz: within 2.5 % (measured: alpha_c 1.1-2.2 % above with the closed
+  // form's passage to the DC resistance, alpha_d 0.7-1.5 % above, the
+  // filling factor's linearity and the closed form's dispersion both
+  // counted).
   const std::vector<std::string> kLines[] = {{"--w", "3", "--h", "1.6", "--t", "35um", "--er", "4.4"},
                                              {"--w", "0.3", "--h", "0.2", "--t", "18um", "--er", "3.66"},
                                              {"--w", "1", "--h", "0.508", "--t", "35um", "--er", "2.2"},
@@ -311,7 +312,7 @@ TEST(TracecalcSolve, TheClosedFormLossAgreesWithTheSolvedOne) {
     const Json form = Json::parse(a.out).at(0), solve = Json::parse(b.out).at(0);
     for (const char* figure : {"alpha_c_dB_per_m", "alpha_d_dB_per_m", "delta_um"}) {
       SCOPED_TRACE(figure);
-      EXPECT_NEAR(form.at(figure).get<double>() / solve.at(figure).get<double>(), 1.0, 2e-2);
+      EXPECT_NEAR(form.at(figure).get<double>() / solve.at(figure).get<double>(), 1.0, 2.5e-2);
     }
     EXPECT_LE(solve.at("alpha_c_error_pct").get<double>(), 0.5);
   }
