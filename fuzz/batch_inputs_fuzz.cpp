@@ -7,19 +7,17 @@
 //
 // Input layout: byte 0 chooses the program and command, byte 1 the output
 // format; the rest is the file.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_files.hpp"
+#include "silent_streams.hpp"
 #include "programs/carmix/command_line.hpp"
 #include "programs/lossnet/command_line.hpp"
 #include "programs/lumpcalc/command_line.hpp"
@@ -29,12 +27,6 @@
 #include "programs/twotone/command_line.hpp"
 
 namespace {
-
-class Discard : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 struct Entry {
   std::vector<std::string> words;  ///< the program and its command
@@ -73,15 +65,7 @@ bool left_out(const Entry& entry, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  static Discard discard;
-  std::cerr.rdbuf(&discard);
-  std::cout.rdbuf(&discard);
+  fuzz_support::silence_standard_streams();
   return 0;
 }
 

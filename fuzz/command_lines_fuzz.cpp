@@ -9,19 +9,17 @@
 //
 // Input layout: byte 0 chooses the program; the rest is its words, parted
 // by newlines (at most 24 words).
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "silent_streams.hpp"
 #include "programs/carmix/command_line.hpp"
 #include "programs/lossnet/command_line.hpp"
 #include "programs/lumpcalc/command_line.hpp"
@@ -31,12 +29,6 @@
 #include "programs/twotone/command_line.hpp"
 
 namespace {
-
-class Discard : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 struct Entry {
   const char* name;
@@ -67,15 +59,7 @@ bool left_out(const std::vector<std::string>& words) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  static Discard discard;
-  std::cerr.rdbuf(&discard);
-  std::cout.rdbuf(&discard);
+  fuzz_support::silence_standard_streams();
   return 0;
 }
 

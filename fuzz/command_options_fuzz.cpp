@@ -12,7 +12,7 @@
 // Input layout: byte 0 chooses the program and command; then each option
 // is a byte choosing it and a byte choosing its value, a value byte of 255
 // taking the next bytes up to a zero byte as the value itself.
-#include <fcntl.h>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,11 +20,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "fuzz_files.hpp"
+#include "silent_streams.hpp"
 #include "programs/carmix/command_line.hpp"
 #include "programs/lossnet/command_line.hpp"
 #include "programs/lumpcalc/command_line.hpp"
@@ -35,12 +35,6 @@
 #include "programs/twotone/command_line.hpp"
 
 namespace {
-
-class Discard : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 struct Entry {
   std::vector<std::string> words;
@@ -124,15 +118,7 @@ void write_folder_files() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  static Discard discard;
-  std::cerr.rdbuf(&discard);
-  std::cout.rdbuf(&discard);
+  fuzz_support::silence_standard_streams();
   write_folder_files();
   if (chdir(fuzz_files::folder().c_str()) != 0) std::abort();
   return 0;

@@ -11,27 +11,19 @@
 // bit each); then two bytes for each number, a mantissa and an exponent, or
 // an exponent byte of 255 for one of a few hostile texts; after the shape's
 // numbers a byte of further options (broadside, loss) and their numbers.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "silent_streams.hpp"
 #include "programs/tracecalc/command_line.hpp"
 
 namespace {
-
-class Discard : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 /// Reads the input's bytes in order; past its end every byte is 0.
 class Bytes {
@@ -70,15 +62,7 @@ constexpr Command kCommands[] = {{"microstrip", false}, {"microstrip", true}, {"
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  static Discard discard;
-  std::cerr.rdbuf(&discard);
-  std::cout.rdbuf(&discard);
+  fuzz_support::silence_standard_streams();
   return 0;
 }
 
