@@ -7,7 +7,10 @@
 // its rows to six significant digits (or the reader's choice), as the
 // command line's table does, each
 // column headed with the unit its key carries; the full value is in each
-// cell's tooltip, in what is copied and in the CSV and JSON offered.
+// cell's tooltip, in what is copied and in the CSV and JSON offered. A
+// sweep (an option given a list or a range) is also drawn: the same run
+// writes "--plot rows.svg" into the program's folder, and the page shows
+// that file as an image under the table and offers it.
 'use strict';
 
 const structureChoice = document.getElementById('structure');
@@ -17,6 +20,8 @@ const message = document.getElementById('message');
 const commandShown = document.getElementById('command');
 const downloads = document.getElementById('downloads');
 const solveButton = document.getElementById('solve');
+const plotShown = document.getElementById('plot');
+const kPlot = 'rows.svg';
 const kPinnedColumns = 2;
 let latest = 0;            // a run a newer one overtook shows nothing
 let picked = new Map();    // option -> { name, bytes } of a file given to it
@@ -136,6 +141,7 @@ async function showForm(structure) {
   solveButton.hidden = !solves();
   results.replaceChildren();
   downloads.replaceChildren();
+  plotShown.replaceChildren();
   message.textContent = '';
   delete document.body.dataset.rows;
   delete document.body.dataset.shownCommand;
@@ -153,6 +159,16 @@ function argumentsNow() {
   return { args, given: args.length > words };
 }
 
+/// The words that ask for the plot: where an option is given a list or a
+/// range, and no --input (whose rows are cases, not a sweep) or picked file
+/// of the plot's name is in the way.
+function plotWords(args) {
+  const values = args.filter((a, i) => i > 0 && args[i - 1].startsWith('--'));
+  const swept = values.some((v) => /[,:]/.test(v));
+  const clash = Array.from(picked.values()).some((f) => f.name === kPlot);
+  return swept && !picked.has('input') && !clash ? ['--plot', kPlot] : [];
+}
+
 /// A change of the form: the closed-form models answer at once, after a
 /// short pause in the typing; the field solve waits for Solve.
 function changed() {
@@ -164,7 +180,7 @@ function changed() {
 
 function showCommand() {
   const { args } = argumentsNow();
-  commandShown.textContent = 'tracecalc ' + args.join(' ') + ' --json';
+  commandShown.textContent = ['tracecalc'].concat(args, ['--json'], plotWords(args)).join(' ');
   return args;
 }
 
@@ -299,13 +315,22 @@ async function update() {
   if (!given) {
     results.replaceChildren();
     downloads.replaceChildren();
+    plotShown.replaceChildren();
     message.textContent = '';
     return;
   }
   const files = Array.from(picked.values());
   if (solves()) message.textContent = 'solving ...';
-  const run = await rfkitCommand('tracecalc', args.concat(['--json']), files);
+  let plot = plotWords(args);
+  let run = await rfkitCommand('tracecalc', args.concat(['--json'], plot), files);
   if (mine !== latest) return;
+  if (plot.length && run.status === 2 && run.stdout === '') {
+    // The program draws no plot of these (a list of one value): the rows alone.
+    plot = [];
+    run = await rfkitCommand('tracecalc', args.concat(['--json']), files);
+    if (mine !== latest) return;
+    commandShown.textContent = ['tracecalc'].concat(args, ['--json']).join(' ');
+  }
   let rows = null;
   try { rows = JSON.parse(run.stdout); } catch (e) { rows = null; }
   message.textContent = (run.error || run.stderr).trim();
@@ -313,6 +338,7 @@ async function update() {
   downloadUrls = [];
   results.replaceChildren();
   downloads.replaceChildren();
+  plotShown.replaceChildren();
   if (!Array.isArray(rows)) return;
   drawTable(rows, wholeKeys(run.stdout));
   // The CSV is the program's own, with every value whole: the same command
@@ -335,6 +361,16 @@ async function update() {
     csvLink.click();
   });
   downloads.replaceChildren(offer(stem + '.json', run.stdout, 'application/json', 'the rows (JSON)'), document.createTextNode(' '), csvLink);
+  // An image, not inline markup: the plot is shown, never run.
+  if (plot.length && rows.length > 1 && run.files.has(kPlot)) {
+    const link = offer(stem + '.svg', run.files.get(kPlot), 'image/svg+xml', 'the plot (SVG)');
+    downloads.append(document.createTextNode(' '), link);
+    const img = document.createElement('img');
+    img.src = link.href;
+    img.alt = 'each output of the rows against the swept input';
+    img.id = 'plot-image';
+    plotShown.replaceChildren(img);
+  }
   document.body.dataset.rows = JSON.stringify(rows);
   document.body.dataset.shownCommand = commandShown.textContent;
 }

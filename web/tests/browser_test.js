@@ -149,7 +149,8 @@ const tableRows = (text, count) => text.split('\n').slice(2, 2 + count).map((l) 
 /// against the native command line: the same JSON rows value for value, the
 /// cells the native table's six-digit texts, the full values in tooltips, in
 /// what is copied and in the CSV and JSON offered; a wide table scrolls in
-/// its box with its first column in view.
+/// its box with its first column in view; a sweep's plot is the command
+/// line's --plot file, byte for byte, shown as an image and offered.
 async function linePage(page, address, native, outputFolder) {
   const ownLaminates = '# a laminate of the test\nname,er,tand,f_GHz,heights_mm,description\nTESTBOARD,3.2,0.004,5,0.5 1,a board of the test\n';
   const cases = 'w,h,er\n1,0.8,3.5\n2.5,1.6,4.4\n';
@@ -164,6 +165,7 @@ async function linePage(page, address, native, outputFolder) {
       headings: { H_mm: ['H', 'mm'], Zo_target_ohm: ['Zo_target', 'Ω'], alpha_c_dB_per_m: ['alpha_c', 'dB/m'], delta_um: ['delta', 'µm'],
                   L_nH_per_m: ['L', 'nH/m'], eff_f: ['eff_f', ''], delay_ps: ['delay', 'ps'], model: ['model', ''] } },
     { structure: 'cpw', values: { w: '0.5', s: '0.2', h: '0.8', er: '4.4', grounded: true, t: '0.035', f: '5' } },
+    { structure: 'stripline', values: { w: '0.2:1.4:0.2', h: '1.6', er: '2.2,4.4' }, plot: true, shot: 'line-plot.png' },
     { structure: 'solve microstrip', values: { w: '3', h: '1.6', er: '4.4', t: '0.035' }, solve: true, shot: 'line-solve.png',
       headings: { Zo_error_pct: ['Zo_error', '%'], C_pF_per_m: ['C', 'pF/m'], nodes: ['nodes', ''] } },
     { structure: 'solve stripline', values: { w: '1', h: '2', er: '2.2', offset: '0.3' }, solve: true },
@@ -209,7 +211,9 @@ async function linePage(page, address, native, outputFolder) {
       continue;
     }
     const command = await page.evaluate(() => document.getElementById('command').textContent);
-    const args = command.split(' ').slice(1, -1);
+    const words = command.split(' ').slice(1);
+    const plotted = words.slice(-2).join(' ') === '--plot rows.svg';
+    const args = words.slice(0, plotted ? -3 : -1);
     const nativeFiles = Object.fromEntries(Object.entries(c.files || {}).map(([n, f]) => [files[n], f.text]));
     const label = `line page, ${command}`;
     if (c.files && Object.keys(c.files).some((n) => !args.includes(files[n]))) report += `${label}: a picked file is not in the command\n`;
@@ -252,6 +256,26 @@ async function linePage(page, address, native, outputFolder) {
     });
     if (offered.json !== Buffer.from(json.stdout, 'latin1').toString('utf8')) report += `${label}: the JSON offered is not the command line's\n`;
     if (offered.csv !== Buffer.from(csv.stdout, 'latin1').toString('utf8')) report += `${label}: the CSV offered is not the command line's\n${offered.csv}\n${csv.stdout}\n`;
+    // A sweep is drawn: the image and the download are the bytes the native
+    // --plot writes; a single row is not.
+    const drawn = await page.evaluate(async () => {
+      const img = document.getElementById('plot-image');
+      const a = document.querySelector('#downloads a[data-file$=".svg"]');
+      if (!img || !a) return { img: Boolean(img), link: Boolean(a) };
+      const bytes = async (url) => Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer()), (b) => String.fromCharCode(b)).join('');
+      await img.decode().catch(() => {});
+      return { img: true, link: true, same: img.src === a.href, shown: img.naturalWidth > 0, svg: await bytes(a.href) };
+    });
+    if (c.plot) {
+      const want = run(['--plot', 'rows.svg']).files.get('rows.svg');
+      if (!plotted) report += `${label}: the sweep's command asks for no plot\n`;
+      if (!want) report += `${label}: the native --plot wrote no rows.svg\n`;
+      else if (!drawn.img || !drawn.link) report += `${label}: the sweep's plot is not shown (${JSON.stringify(drawn)})\n`;
+      else if (drawn.svg !== want) report += `${label}: the page's plot differs from the command line's --plot file\n`;
+      else if (!drawn.same || !drawn.shown) report += `${label}: the plot shown is not the one offered, or draws nothing\n`;
+    } else if (expected.length === 1 && (drawn.img || drawn.link || plotted)) {
+      report += `${label}: a single row is drawn as a plot\n`;
+    }
     // A copy of the table's body gives the full values.
     const copied = await page.evaluate(() => {
       const range = document.createRange();
