@@ -166,6 +166,7 @@ async function linePage(page, address, native, outputFolder) {
                   L_nH_per_m: ['L', 'nH/m'], eff_f: ['eff_f', ''], delay_ps: ['delay', 'ps'], model: ['model', ''] } },
     { structure: 'cpw', values: { w: '0.5', s: '0.2', h: '0.8', er: '4.4', grounded: true, t: '0.035', f: '5' } },
     { structure: 'stripline', values: { w: '0.2:1.4:0.2', h: '1.6', er: '2.2,4.4' }, plot: true, shot: 'line-plot.png' },
+    { structure: 'microstrip', values: { w: '3:3:1', h: '1.6', er: '4.4' } },
     { structure: 'solve microstrip', values: { w: '3', h: '1.6', er: '4.4', t: '0.035' }, solve: true, shot: 'line-solve.png',
       headings: { Zo_error_pct: ['Zo_error', '%'], C_pF_per_m: ['C', 'pF/m'], nodes: ['nodes', ''] } },
     { structure: 'solve stripline', values: { w: '1', h: '2', er: '2.2', offset: '0.3' }, solve: true },
