@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cli/csv_table.hpp"
+#include "cli/meant_range.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 
 namespace carmix {
@@ -167,7 +168,21 @@ class SiteFile {
                        "' is not a number with Hz, kHz, MHz or GHz");
     const ExactReading reading = read_exact_megahertz(std::string_view(text).substr(0, length), shift);
     if (!reading.frequency) fail(line(), "the " + std::string(what) + " " + reading.error);
+    if (length == text.size()) refuse_implausible(text, column.shift, what);
     return reading.frequency->millihertz;
+  }
+
+  /// A bare number (in the column's unit) far beyond the frequencies meant
+  /// is most likely in another unit: refused with the reading meant.
+  void refuse_implausible(const std::string& text, int shift, std::string_view what) const {
+    const cli::Quantity unit{cli::Dimension::Frequency, 6 + shift, shift == -6   ? "Hz"
+                                                                   : shift == -3 ? "kHz"
+                                                                   : shift == 3  ? "GHz"
+                                                                                 : "MHz"};
+    const cli::ParsedValue parsed = cli::parse_value(text, unit);
+    if (!parsed.value) return;
+    const std::string refusal = cli::bare_value_refusal("the " + std::string(what), text, *parsed.value, unit);
+    if (!refusal.empty()) fail(line(), refusal);
   }
 
   std::size_t needed_fields(std::initializer_list<Column> columns) const {
