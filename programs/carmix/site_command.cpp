@@ -85,6 +85,7 @@ struct Site {
   std::vector<Receiver> rx;
   std::vector<int> orders;
   int max_tx = 3;
+  std::vector<std::string> notes;  ///< values typed with their unit beyond the range meant
 };
 
 Site read_site(const cli::Case& c) {
@@ -92,8 +93,8 @@ Site read_site(const cli::Case& c) {
   site.orders = parse_orders(c.text("order"));
   site.max_tx = c.integer("max-tx");
   // A file that cannot be read is a file fault: the usage status, 2.
-  site.tx = read_transmitters(c.text("tx"));
-  if (c.has("rx")) site.rx = read_receivers(c.text("rx"));
+  site.tx = read_transmitters(c.text("tx"), &site.notes);
+  if (c.has("rx")) site.rx = read_receivers(c.text("rx"), &site.notes);
   check_range(site.tx, "--tx");
   check_range(site.rx, "--rx");
   return site;
@@ -554,6 +555,7 @@ int list_channels(const cli::Invocation& run, Site site, const cli::Case& c, Sit
 int run_site(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Site site = read_site(c);
+  for (const std::string& note : site.notes) run.err << run.program << ": note: " << note << '\n';
   const SiteCountMethod method = count_method(c);
   double limit = 0;
   if (c.has("time-limit")) limit = c.real64("time-limit");

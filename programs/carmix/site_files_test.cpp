@@ -61,10 +61,17 @@ TEST_F(CarmixSiteFiles, TransmittersAsWritten) {
 }
 
 TEST_F(CarmixSiteFiles, ValuesWithTheirUnitAreTakenBeyondTheRangeMeant) {
-  const std::vector<Transmitter> read = read_transmitters(write("name,frequency,bw\nA,435e6Hz,1500GHz\n"));
-  ASSERT_EQ(read.size(), 1u);
+  const std::string path = write("name,frequency,bw\nA,435e6Hz,1500GHz\nB,0.5Hz,0\n");
+  std::vector<std::string> notes;
+  const std::vector<Transmitter> read = read_transmitters(path, &notes);
+  ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0].frequency, 435 * kMHz);
   EXPECT_EQ(read[0].bandwidth, 1'500'000 * kMHz);
+  EXPECT_EQ(read[1].frequency, 500);
+  const std::vector<std::string> wanted = {
+      path + ":2: the bandwidth 1500GHz is 1.5 THz, beyond the 1 Hz to 1 THz these programs are meant for",
+      path + ":3: the frequency 0.5Hz is 500 mHz, beyond the 1 Hz to 1 THz these programs are meant for"};
+  EXPECT_EQ(notes, wanted);
 }
 
 TEST_F(CarmixSiteFiles, Receivers) {
