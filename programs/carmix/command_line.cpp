@@ -20,6 +20,7 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,7 @@ constexpr std::uint64_t kRowsPerStopCheck = 4096;
 struct Frequency {
   ExactFrequency exact;
   float single = 0;
+  std::string note;  ///< typed with its unit beyond the range meant: what to say
 };
 
 /// A bare number is in MHz, as the dialogue takes it; a prefix or unit says
@@ -86,7 +88,11 @@ Frequency read_frequency(std::string_view text, const std::string& what) {
   }
   const ExactReading reading = read_exact_megahertz(number, shift);
   if (!reading.frequency) throw cli::UsageError(what + " " + reading.error);
-  return Frequency{*reading.frequency, parsed.value->single};
+  Frequency frequency{*reading.frequency, parsed.value->single, ""};
+  const std::optional<cli::MeantRange> meant = cli::meant_range(cli::Dimension::Frequency);
+  if (meant && !cli::inside_meant(*meant, cli::quantity::megahertz(), parsed.value->precise))
+    frequency.note = cli::outside_meant_note(what, parsed.value->precise, cli::quantity::megahertz(), *meant);
+  return frequency;
 }
 
 struct Window {
@@ -159,6 +165,16 @@ struct Inputs {
   GivenCarriers carriers;
   std::int32_t order = 1;
   bool dialogue = false;
+
+  /// The notes of values typed with their unit beyond the range meant.
+  std::vector<std::string> notes() const {
+    std::vector<std::string> out;
+    for (const Frequency* f : {&window.FL, &window.FU})
+      if (!f->note.empty()) out.push_back(f->note);
+    for (const Frequency& f : carriers.frequencies)
+      if (!f.note.empty()) out.push_back(f.note);
+    return out;
+  }
 
   ExactQuery exact_query() const {
     ExactQuery q;
@@ -681,12 +697,25 @@ int list_dialogue(const cli::Invocation& run, const Inputs& inputs, SearchWatch&
                        [](const Product& p) { return cli::shortest_text(p.frequency); });
 }
 
+/// Says each value typed with its unit beyond the range meant, once: a
+/// listing has no note column for it.
+void say_outside_meant(const cli::Invocation& run, const std::vector<Inputs>& all) {
+  std::vector<std::string> said;
+  for (const Inputs& inputs : all)
+    for (const std::string& note : inputs.notes()) {
+      if (std::find(said.begin(), said.end(), note) != said.end()) continue;
+      run.err << run.program << ": note: " << note << '\n';
+      said.push_back(note);
+    }
+}
+
 int list_products(const cli::Invocation& run) {
   if (run.cases.size() > 1)
     throw cli::UsageError("a listing takes one upper order; a list or range of them (--order 3:27:1) needs --hits");
   const cli::Case& c = run.cases.front();
   const Inputs inputs = read_inputs(c);
   check_size(inputs, c);
+  say_outside_meant(run, {inputs});
   const TablePlan plan = plan_table(inputs, c);
   const cli::StopWatch stop(time_limit(c));
   SearchWatch watch(run.program);
@@ -699,6 +728,7 @@ int count_products(const cli::Invocation& run) {
     all.push_back(read_inputs(c));
     check_size(all.back(), c);
   }
+  say_outside_meant(run, all);
   const cli::StopWatch stop(time_limit(run.cases.front()));
   SearchWatch watch(run.program);
   std::vector<std::array<std::string, 4>> rows;

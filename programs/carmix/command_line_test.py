@@ -353,6 +353,27 @@ for arguments, wanted in USAGE:
     check(status == 2 and out == "" and wanted in err and "--help" in err,
           f"{arguments}: status {status}, out {out!r}, err {err!r}")
 
+# A bare frequency far beyond the range meant is refused with the reading
+# meant; one typed with its unit is computed, with a note on standard error.
+BEYOND_MEANT = [
+    (["--window", "449:451", "--order", "3", "--carriers", "435e6"], 2,
+     "carmix: --carriers: FA 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz\n"),
+    (["--window", "449e6:451", "--order", "3", "--carriers", "1"], 2,
+     "carmix: --window: the lower edge 449e6 is 449 THz in MHz; for 449 MHz write 449e6Hz or 449MHz\n"),
+    (["--window", "449:451", "--order", "3", "--carriers", "1,0.0000005"], 2,
+     "carmix: --carriers: FB 0.0000005 is 500 mHz in MHz, beyond the 1 Hz to 1 THz these programs are meant "
+     "for; write it with its unit (0.0000005MHz) to compute it anyway\n"),
+    (["--window", "449:451", "--order", "3", "--carriers", "450,1500GHz"], 0,
+     "carmix: note: --carriers: FB is 1.5 THz, beyond the 1 Hz to 1 THz these programs are meant for\n"),
+    (["--window", "449:451", "--order", "3:5:2", "--hits", "--carriers", "450,0.5Hz"], 0,
+     "carmix: note: --carriers: FB is 500 mHz, beyond the 1 Hz to 1 THz these programs are meant for\n"),
+]
+for arguments, wanted_status, wanted in BEYOND_MEANT:
+    status, out, err = run(*arguments)
+    first = err.splitlines(keepends=True)[0] if err else ""
+    check(status == wanted_status and first == wanted and (status == 0) == (out != ""),
+          f"{arguments}: status {status}, out {out[:80]!r}, err {err!r}")
+
 status, out, err = run("--help")
 check(status == 0 and "--window" in out and "--hits" in out and "--dialogue-search" in out and
       "carmix --window 449:451" in out, f"--help {out!r}")

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/command.hpp"
+#include "cli/meant_range.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/row_stream.hpp"
 #include "cli/stop_request.hpp"
@@ -84,6 +85,7 @@ struct Site {
   std::vector<Receiver> rx;
   std::vector<int> orders;
   int max_tx = 3;
+  std::vector<std::string> notes;  ///< values typed with their unit beyond the range meant
 };
 
 Site read_site(const cli::Case& c) {
@@ -91,8 +93,8 @@ Site read_site(const cli::Case& c) {
   site.orders = parse_orders(c.text("order"));
   site.max_tx = c.integer("max-tx");
   // A file that cannot be read is a file fault: the usage status, 2.
-  site.tx = read_transmitters(c.text("tx"));
-  if (c.has("rx")) site.rx = read_receivers(c.text("rx"));
+  site.tx = read_transmitters(c.text("tx"), &site.notes);
+  if (c.has("rx")) site.rx = read_receivers(c.text("rx"), &site.notes);
   check_range(site.tx, "--tx");
   check_range(site.rx, "--rx");
   return site;
@@ -403,7 +405,7 @@ SiteCountMethod count_method(const cli::Case& c) {
 
 /// A frequency option's value: a bare number in MHz, or with Hz, kHz,
 /// MHz or GHz after it, read exactly.
-std::int64_t frequency_option(std::string_view text, const std::string& what) {
+std::int64_t frequency_option(std::string_view text, const std::string& what, std::vector<std::string>& notes) {
   const std::size_t length = decimal_number_length(text);
   std::string_view unit = text.substr(length);
   while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
@@ -417,6 +419,16 @@ std::int64_t frequency_option(std::string_view text, const std::string& what) {
   if (!reading.frequency) throw cli::UsageError(what + " " + std::string(text) + ": " + reading.error);
   if (reading.frequency->millihertz < 0 || reading.frequency->millihertz > kLargestSiteMillihertz)
     throw cli::UsageError(what + " " + std::string(text) + ": a frequency from 0 to 10^6 MHz");
+  // Beyond the range meant, a bare number is most likely in another unit;
+  // one typed with its unit is taken, and said.
+  const double in_megahertz = static_cast<double>(reading.frequency->millihertz) / 1e9;
+  const cli::Quantity megahertz = cli::quantity::megahertz();
+  const std::optional<cli::MeantRange> meant = cli::meant_range(megahertz.dimension);
+  if (meant && !cli::inside_meant(*meant, megahertz, in_megahertz)) {
+    if (unit.empty()) throw cli::UsageError(cli::outside_meant_refusal(what, text, in_megahertz, megahertz, *meant));
+    const std::string note = cli::outside_meant_note(what, in_megahertz, megahertz, *meant);
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+  }
   return reading.frequency->millihertz;
 }
 
@@ -425,17 +437,17 @@ constexpr std::int64_t kLargestChannelCount = 1'000'000;
 
 /// The raster channels of --band, each a receiver of --bandwidth (the
 /// raster step by default), named by their frequency.
-std::vector<Receiver> band_channels(const cli::Case& c) {
+std::vector<Receiver> band_channels(const cli::Case& c, std::vector<std::string>& notes) {
   if (!c.has("band") || !c.has("raster"))
     throw cli::UsageError("--free takes the band as --band FL:FU and the channels' step as --raster (such as 12.5kHz)");
   const std::string band = c.text("band");
   const std::size_t colon = band.find(':');
   if (colon == std::string::npos || band.find(':', colon + 1) != std::string::npos)
     throw cli::UsageError("--band takes the lower and upper edge as FL:FU (such as 450:470), not '" + band + "'");
-  const std::int64_t FL = frequency_option(std::string_view(band).substr(0, colon), "--band");
-  const std::int64_t FU = frequency_option(std::string_view(band).substr(colon + 1), "--band");
-  const std::int64_t step = frequency_option(c.text("raster"), "--raster");
-  const std::int64_t width = c.has("bandwidth") ? frequency_option(c.text("bandwidth"), "--bandwidth") : step;
+  const std::int64_t FL = frequency_option(std::string_view(band).substr(0, colon), "--band", notes);
+  const std::int64_t FU = frequency_option(std::string_view(band).substr(colon + 1), "--band", notes);
+  const std::int64_t step = frequency_option(c.text("raster"), "--raster", notes);
+  const std::int64_t width = c.has("bandwidth") ? frequency_option(c.text("bandwidth"), "--bandwidth", notes) : step;
   if (FL > FU) throw cli::UsageError("--band " + band + ": the lower edge is above the upper edge");
   if (step <= 0) throw cli::UsageError("--raster takes a step above 0");
   if ((FU - FL) / step + 1 > kLargestChannelCount)
@@ -476,7 +488,10 @@ void write_rows(const cli::Invocation& run, std::vector<cli::StreamColumn> colum
 /// transmitter, ordered by the products a new transmitter there would add
 /// on the receivers.
 int list_channels(const cli::Invocation& run, Site site, const cli::Case& c, SiteCountMethod method, Watch& watch) {
-  const std::vector<Receiver> channels = band_channels(c);
+  std::vector<std::string> notes;
+  const std::vector<Receiver> channels = band_channels(c, notes);
+  // The channel rows have no note column: a value beyond the range meant is said here.
+  for (const std::string& note : notes) run.err << run.program << ": note: " << note << '\n';
   const bool rank = c.flag("rank");
   if (rank && site.rx.empty()) throw cli::UsageError("--rank counts the new products on the receivers: it needs --rx");
   Site on_channels = site;
@@ -540,6 +555,7 @@ int list_channels(const cli::Invocation& run, Site site, const cli::Case& c, Sit
 int run_site(const cli::Invocation& run) {
   const cli::Case& c = run.cases.front();
   const Site site = read_site(c);
+  for (const std::string& note : site.notes) run.err << run.program << ": note: " << note << '\n';
   const SiteCountMethod method = count_method(c);
   double limit = 0;
   if (c.has("time-limit")) limit = c.real64("time-limit");

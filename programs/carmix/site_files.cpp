@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "cli/csv_table.hpp"
+#include "cli/meant_range.hpp"
 #include "programs/carmix/exact_frequency.hpp"
 
 namespace carmix {
@@ -77,8 +79,8 @@ struct Column {
 
 class SiteFile {
  public:
-  explicit SiteFile(std::string path)
-      : path_(std::move(path)), in_(path_, std::ios::binary), table_(in_, site_format()) {
+  explicit SiteFile(std::string path, std::vector<std::string>* notes = nullptr)
+      : path_(std::move(path)), in_(path_, std::ios::binary), table_(in_, site_format()), notes_(notes) {
     if (!in_) throw SiteFileError(path_, 0, "cannot be opened for reading");
     if (!table_.next(heads_)) {
       check_read();
@@ -167,7 +169,33 @@ class SiteFile {
                        "' is not a number with Hz, kHz, MHz or GHz");
     const ExactReading reading = read_exact_megahertz(std::string_view(text).substr(0, length), shift);
     if (!reading.frequency) fail(line(), "the " + std::string(what) + " " + reading.error);
+    if (length == text.size()) refuse_implausible(text, column.shift, what);
+    else if (notes_) note_implausible(fields[static_cast<std::size_t>(column.index)], reading.frequency->millihertz, what);
     return reading.frequency->millihertz;
+  }
+
+  /// A bare number (in the column's unit) far beyond the frequencies meant
+  /// is most likely in another unit: refused with the reading meant.
+  void refuse_implausible(const std::string& text, int shift, std::string_view what) const {
+    const cli::Quantity unit{cli::Dimension::Frequency, 6 + shift, shift == -6   ? "Hz"
+                                                                   : shift == -3 ? "kHz"
+                                                                   : shift == 3  ? "GHz"
+                                                                                 : "MHz"};
+    const cli::ParsedValue parsed = cli::parse_value(text, unit);
+    if (!parsed.value) return;
+    const std::string refusal = cli::bare_value_refusal("the " + std::string(what), text, *parsed.value, unit);
+    if (!refusal.empty()) fail(line(), refusal);
+  }
+
+  /// A value typed with its unit beyond the frequencies meant: said.
+  void note_implausible(const std::string& typed, std::int64_t millihertz, std::string_view what) const {
+    const cli::Quantity megahertz = cli::quantity::megahertz();
+    const double value = static_cast<double>(millihertz) / 1e9;
+    const std::optional<cli::MeantRange> meant = cli::meant_range(megahertz.dimension);
+    if (!meant || cli::inside_meant(*meant, megahertz, value)) return;
+    notes_->push_back(cli::FileFault(path_, line(), cli::outside_meant_note("the " + std::string(what) + " " + typed,
+                                                                           value, megahertz, *meant))
+                          .what());
   }
 
   std::size_t needed_fields(std::initializer_list<Column> columns) const {
@@ -206,6 +234,7 @@ class SiteFile {
   std::vector<std::string> first_;
   bool has_first_ = false;
   std::size_t entries_ = 0;
+  std::vector<std::string>* notes_ = nullptr;
 };
 
 template <class Entry>
@@ -219,8 +248,8 @@ void check_names(const SiteFile& file, const std::vector<Entry>& entries, const 
 
 }  // namespace
 
-std::vector<Transmitter> read_transmitters(const std::string& path) {
-  SiteFile file(path);
+std::vector<Transmitter> read_transmitters(const std::string& path, std::vector<std::string>* notes) {
+  SiteFile file(path, notes);
   const Column name = file.column({"name", "transmitter", "tx", "channel"});
   const Column frequency = file.column({"frequency", "freq", "f"});
   const Column bandwidth = file.column({"bandwidth", "bw", "width"});
@@ -254,8 +283,8 @@ std::vector<Transmitter> read_transmitters(const std::string& path) {
   return transmitters;
 }
 
-std::vector<Receiver> read_receivers(const std::string& path) {
-  SiteFile file(path);
+std::vector<Receiver> read_receivers(const std::string& path, std::vector<std::string>* notes) {
+  SiteFile file(path, notes);
   const Column name = file.column({"name", "receiver", "rx", "channel"});
   const Column frequency = file.column({"frequency", "freq", "f"});
   const Column bandwidth = file.column({"bandwidth", "bw", "width"});

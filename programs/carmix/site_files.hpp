@@ -36,10 +36,12 @@ class SiteFileError : public cli::FileFault {
 /// Columns, found by their header (any case): name; frequency (freq, f);
 /// bandwidth (bw, width); power. A header may name the unit of its column
 /// ("Frequency (MHz)", "bandwidth_kHz"); without one a bare number is in MHz.
-/// A value may carry its own unit ("200kHz").
-std::vector<Transmitter> read_transmitters(const std::string& path);
+/// A value may carry its own unit ("200kHz"). A bare number beyond the
+/// frequencies these programs are meant for is refused; one with its unit is
+/// taken, and said in `notes` ("FILE:LINE: the frequency ...") when given.
+std::vector<Transmitter> read_transmitters(const std::string& path, std::vector<std::string>* notes = nullptr);
 /// The same for receivers; frequency and bandwidth are both needed.
-std::vector<Receiver> read_receivers(const std::string& path);
+std::vector<Receiver> read_receivers(const std::string& path, std::vector<std::string>* notes = nullptr);
 
 /// The isolation between two transmitters, named as in the --tx file.
 struct Isolation {

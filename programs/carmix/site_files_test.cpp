@@ -60,6 +60,20 @@ TEST_F(CarmixSiteFiles, TransmittersAsWritten) {
   }
 }
 
+TEST_F(CarmixSiteFiles, ValuesWithTheirUnitAreTakenBeyondTheRangeMeant) {
+  const std::string path = write("name,frequency,bw\nA,435e6Hz,1500GHz\nB,0.5Hz,0\n");
+  std::vector<std::string> notes;
+  const std::vector<Transmitter> read = read_transmitters(path, &notes);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].frequency, 435 * kMHz);
+  EXPECT_EQ(read[0].bandwidth, 1'500'000 * kMHz);
+  EXPECT_EQ(read[1].frequency, 500);
+  const std::vector<std::string> wanted = {
+      path + ":2: the bandwidth 1500GHz is 1.5 THz, beyond the 1 Hz to 1 THz these programs are meant for",
+      path + ":3: the frequency 0.5Hz is 500 mHz, beyond the 1 Hz to 1 THz these programs are meant for"};
+  EXPECT_EQ(notes, wanted);
+}
+
 TEST_F(CarmixSiteFiles, Receivers) {
   const std::vector<Receiver> read = read_receivers(write("rx;f;width\nRX1;99,5;0,1\n"));
   ASSERT_EQ(read.size(), 1u);
@@ -85,6 +99,16 @@ TEST_F(CarmixSiteFiles, BrokenFilesNameTheirLine) {
       // A broken first entry waits until the header's columns are checked.
       {"name,level\n\"A\n", ":1: no column for the frequency (headers: name, level)"},
       {"name,frequency,bw\nA,100\nB,100,-1\n", ":3: the bandwidth must be 0 or more"},
+      // A bare number far beyond the frequencies meant, in the column's unit.
+      {"name,frequency\nA,100\nB,435e6\n",
+       ":3: the frequency 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or 435MHz"},
+      {"name,frequency_kHz\nA,435e9\n",
+       ":2: the frequency 435e9 is 435 THz in kHz; for 435 GHz write 435e9Hz or 435GHz"},
+      {"name,frequency,bw\nA,100,25e6\n",
+       ":2: the bandwidth 25e6 is 25 THz in MHz; for 25 MHz write 25e6Hz or 25MHz"},
+      {"name;frequency\nA;0,0000001\n",
+       ":2: the frequency 0.0000001 is 100 mHz in MHz, beyond the 1 Hz to 1 THz these programs are meant for; "
+       "write it with its unit (0.0000001MHz) to compute it anyway"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);

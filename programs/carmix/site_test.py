@@ -274,6 +274,19 @@ with tempfile.TemporaryDirectory() as folder:
         ("97", "0", "", "0", "clean"), ("98", "0", "", "0", "clean"), ("99", "1", "3", "0", "reached"),
         ("100", "0", "", "1", "clean"), ("101", "0", "", "1", "clean"), ("102", "1", "3", "0", "reached"),
         ("103", "0", "", "0", "clean"), ("104", "0", "", "0", "clean")], f"clean channels: {status} {err!r} {rows}")
+    # A site file's value typed with its unit beyond the range meant is taken and said at its line.
+    with open(os.path.join(folder, "tx_narrow.csv"), "w") as f:
+        f.write("name,frequency,bandwidth\nTX1,100,0\nTX2,101,0.5Hz\n")
+    status, out, err = run("--tx", "tx_narrow.csv", "--rx", "rx.csv", "--order", "3", "--csv", cwd=folder)
+    check(status == 0 and out != "" and
+          err == "carmix site: note: tx_narrow.csv:3: the bandwidth 0.5Hz is 500 mHz, beyond the 1 Hz to 1 THz "
+                 "these programs are meant for\n", f"site file value beyond the range meant: {status} {err!r}")
+    # A bandwidth typed with its unit beyond the range meant is taken and said.
+    status, out, err = run("--tx", "tx.csv", "--free", "--band", "97:104", "--raster", "1MHz", "--bandwidth",
+                           "0.5Hz", "--order", "3", "--csv", cwd=folder)
+    check(status == 0 and out != "" and
+          err == "carmix site: note: --bandwidth is 500 mHz, beyond the 1 Hz to 1 THz these programs are meant for\n",
+          f"bandwidth beyond the range meant: {status} {err!r}")
     status, out, err = run("--tx", "tx.csv", "--rx", "rx.csv", "--free", "--band", "97:104", "--raster", "1",
                            "--bandwidth", "0", "--order", "3", "--rank", "--json", cwd=folder)
     ranked = [(r["Rank"], r["F_MHz"], r["NewHits"]) for r in json.loads(out)] if status == 0 else []
@@ -285,7 +298,10 @@ with tempfile.TemporaryDirectory() as folder:
             (["--free", "--band", "97:104", "--raster", "1furlong"], "--raster takes a frequency"),
             (["--free", "--band", "0:1000", "--raster", "1Hz"], "more than 1000000 channels"),
             (["--free", "--band", "97:104", "--raster", "1", "--rank"], "--rank counts the new products"),
-            (["--rank"], "--rank ranks the clean channels of --free")]:
+            (["--rank"], "--rank ranks the clean channels of --free"),
+            (["--free", "--band", "97:104", "--raster", "0.0000005"],
+             "carmix site: --raster 0.0000005 is 500 mHz in MHz, beyond the 1 Hz to 1 THz these programs are meant "
+             "for; write it with its unit (0.0000005MHz) to compute it anyway\n")]:
         status, out, err = run("--tx", "tx.csv", *arguments, cwd=folder)
         check(status == 2 and out == "" and wanted in err, f"{arguments}: {status} {err!r}")
 

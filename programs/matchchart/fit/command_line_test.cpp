@@ -291,6 +291,13 @@ TEST(MatchchartCommandLine, UsageErrorsExitTwoWithOneMessage) {
       {{"fit", "--point", "435:25", "--network", "series-L"},
        "matchchart fit: --point 435:25: a point is F:R,X (MHz and ohms), as in --point 435:25,15\n"},
       {{"fit", "--point", "435pF:25,15", "--network", "series-L"}, ""},
+      // A bare frequency far beyond the range meant, with the reading meant.
+      {{"fit", "--point", "435e6:50,0", "--network", "series-L"},
+       "matchchart fit: --point 435e6:50,0: the frequency 435e6 is 435 THz in MHz; for 435 MHz write 435e6Hz or "
+       "435MHz\n"},
+      {{"fit", "--point", "1e-7:50,0", "--network", "series-L"},
+       "matchchart fit: --point 1e-7:50,0: the frequency 1e-7 is 100 mHz in MHz, beyond the 1 Hz to 1 THz these "
+       "programs are meant for; write it with its unit (1e-7MHz) to compute it anyway\n"},
       {{"fit", "--point", "435:25,15", "--network", "series-L,series-L,series-L,series-L,series-L"},
        "matchchart fit: --network takes 1 to 4 sections, listed from the load toward the source\n"},
       {{"fit", "--point", "435:25,15", "--network", "series-L", "--series", "E6"},

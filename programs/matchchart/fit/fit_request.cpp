@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "cli/meant_range.hpp"
 #include "number_text/number_text.hpp"
 #include "programs/matchchart/fit/passive_load.hpp"
 #include "programs/matchchart/fit/report_chart_file.hpp"
@@ -27,6 +28,12 @@ LoadPoint parse_point(const std::string& text) {
   auto value = [&](const std::string& part, const cli::Quantity& q, const char* what) {
     cli::ParsedValue parsed = cli::parse_value(part, q);
     if (!parsed.value) throw cli::UsageError("--point " + text + ": the " + what + " " + parsed.error);
+    // A bare frequency far beyond the range meant is most likely in Hz.
+    const std::string implausible = q.dimension == cli::Dimension::Frequency
+                                        ? cli::bare_value_refusal("--point " + text + ": the " + what, part,
+                                                                  *parsed.value, q)
+                                        : "";
+    if (!implausible.empty()) throw cli::UsageError(implausible);
     return parsed.value->single;
   };
   LoadPoint p;
