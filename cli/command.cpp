@@ -464,7 +464,7 @@ class BatchInput {
 
   /// The next row made a case on top of the command line's options.
   bool next(const Case& common, Produced& produced) {
-    std::vector<std::string> fields;
+    std::vector<std::string>& fields = fields_;  // kept: a row's fields reuse the last row's storage
     do {
       if (!input_.next(fields)) {
         if (!input_.error().empty()) throw fault(input_.error());
@@ -523,13 +523,19 @@ class BatchInput {
       placeholder.present = true;
       for (const Option* option : columns_) template_.give(option->name, placeholder);
       for (const Option* option : columns_) keys_.push_back(template_.key(option->name));
+      // Every such row gives the same options, so what is required is checked once.
+      try {
+        check_required(command_, template_);
+      } catch (const UsageError& error) {
+        missing_ = error.what();
+      }
     }
     produced = Produced{template_, input_.line(), "", ""};
     try {
       for (std::size_t f = 0; f < fields.size(); ++f) {
         produced.c.pick_at(keys_[f], parse_number(*columns_[f], fields[f]));
       }
-      check_required(command_, produced.c);
+      if (!missing_.empty()) throw UsageError(missing_);
       // A command whose compute checks the same is checked once, there.
       if (command_.check && !(command_.compute_checks && !command_.run)) command_.check(produced.c);
     } catch (const UsageError& error) {
@@ -541,6 +547,8 @@ class BatchInput {
 
   bool numbers_only_ = true;
   Case template_;
+  std::string missing_;  ///< a required option no column or command line gives, for every such row
+  std::vector<std::string> fields_;
   std::vector<std::size_t> keys_;
   const Command& command_;
   std::string name_;

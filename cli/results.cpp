@@ -210,6 +210,8 @@ void Results::store_open() {
 Row& Results::add_row() {
   store_open();
   open_.emplace();
+  // Rows of one command have about the same fields: room for the last one's.
+  if (!store_->rows.empty()) open_->reserve(store_->rows.back().count);
   return *open_;
 }
 
@@ -225,6 +227,7 @@ Row Results::row(std::size_t index) const {
   if (index == store.rows.size() && open_) return without_non_finite(*open_);
   const Store::StoredRow& stored = store.rows.at(index);
   Row row;
+  row.reserve(stored.count);
   for (std::uint64_t c = stored.first; c < stored.first + stored.count; ++c) {
     const Store::StoredCell& cell = store.cells[c];
     const Column& key = store.keys[cell.key];

@@ -43,6 +43,8 @@ class Row {
   /// Takes a field out, so that setting it again puts it at the end.
   void erase(std::string_view name);
   const std::vector<Field>& fields() const { return fields_; }
+  /// Room for that many fields, so that filling the row moves none.
+  void reserve(std::size_t fields) { fields_.reserve(fields); }
 
   /// Fails the row with a message in the user's terms and, for a fault of
   /// the arithmetic, its own text as a code for scripts.
