@@ -10,6 +10,7 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const { runProgram } = require('./wasm_program.js');
 const { runNative } = require('./native_program.js');
+const { firstDifference, runDifference } = require('./run_difference.js');
 
 // Small loads in each of the file formats the fit reads. The values are a
 // made-up antenna near 435 MHz: resistive near 30 ohms, reactance swinging
@@ -89,16 +90,6 @@ const kCases = [
   ['--point', '435:25,15', '--network', 'series-L,bogus'],
 ];
 
-/// Where two texts first differ, with a little context on both sides.
-function firstDifference(what, a, b) {
-  if (a === b) return '';
-  let i = 0;
-  while (i < a.length && i < b.length && a[i] === b[i]) ++i;
-  const from = Math.max(0, i - 40);
-  return `${what} differs at byte ${i}:\n  native: ${JSON.stringify(a.slice(from, i + 40))}\n` +
-         `  web:    ${JSON.stringify(b.slice(from, i + 40))}\n`;
-}
-
 async function main() {
   const [site, repository] = process.argv.slice(2);
   const bin = process.env.RFKIT_NATIVE_BIN;
@@ -133,19 +124,7 @@ async function main() {
     const native = runNative(bin, 'matchchart', ['fit', ...args], files);
     const web = await runProgram(site, 'matchchart', { args: ['fit', ...args], setupFiles });
     for (const name of Object.keys(files)) web.files.delete(name);
-    let report = native.error ? 'native: ' + native.error + '\n' : '';
-    if (web.error) report += 'web: ' + web.error + '\n';
-    if (native.status !== web.status) report += `exit status ${web.status}, native ${native.status}\n`;
-    report += firstDifference('standard output', native.stdout, web.stdout);
-    report += firstDifference('standard error', native.stderr, web.stderr);
-    const names = new Set([...native.files.keys(), ...web.files.keys()]);
-    for (const name of [...names].sort()) {
-      if (!native.files.has(name)) report += `only the web build wrote ${name}\n`;
-      else if (!web.files.has(name)) report += `only the native build wrote ${name}\n`;
-      else report += firstDifference('file ' + name, native.files.get(name), web.files.get(name));
-    }
-    // A case that shows nothing cannot show a difference.
-    if (!report && !native.stdout && !native.stderr) report = 'the native program printed nothing\n';
+    const report = runDifference(native, web);
     if (report) {
       ++failed;
       console.log(`FAIL ${line}\n${report}`);

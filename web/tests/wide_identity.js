@@ -16,16 +16,7 @@ const os = require('os');
 const path = require('path');
 const { fork, spawnSync } = require('child_process');
 const { wideTable, kFiles } = require('./wide_identity_cases.js');
-
-/// Where two texts first differ, with a little context on both sides.
-function firstDifference(what, a, b) {
-  if (a === b) return '';
-  let i = 0;
-  while (i < a.length && i < b.length && a[i] === b[i]) ++i;
-  const from = Math.max(0, i - 40);
-  return `${what} differs at byte ${i}:\n  native: ${JSON.stringify(a.slice(from, i + 40))}\n` +
-         `  web:    ${JSON.stringify(b.slice(from, i + 40))}\n`;
-}
+const { firstDifference, runDifference } = require('./run_difference.js');
 
 /// Runs the table's lines numbered `first`, `first + step`, ...; resolves to
 /// [{ line, report }] for the lines that differ.
@@ -42,19 +33,7 @@ async function runShare(site, bin, first, step) {
     const native = runNative(bin, program, args, kFiles);
     const web = await runProgram(site, program, { args, setupFiles, timeoutMs: 120000 });
     for (const name of Object.keys(kFiles)) web.files.delete(name);
-    let report = native.error ? 'native: ' + native.error + '\n' : '';
-    if (web.error) report += 'web: ' + web.error + '\n';
-    if (native.status !== web.status) report += `exit status ${web.status}, native ${native.status}\n`;
-    report += firstDifference('standard output', native.stdout, web.stdout);
-    report += firstDifference('standard error', native.stderr, web.stderr);
-    const names = new Set([...native.files.keys(), ...web.files.keys()]);
-    for (const name of [...names].sort()) {
-      if (!native.files.has(name)) report += `only the web build wrote ${name}\n`;
-      else if (!web.files.has(name)) report += `only the native build wrote ${name}\n`;
-      else report += firstDifference('file ' + name, native.files.get(name), web.files.get(name));
-    }
-    // A line that shows nothing cannot show a difference.
-    if (!report && !native.stdout && !native.stderr) report = 'the native program printed nothing\n';
+    const report = runDifference(native, web);
     if (report) differing.push({ line, report });
     ++ran;
   }
