@@ -26,11 +26,11 @@ constexpr double kDensityStep = 1.5;
 constexpr double kFirstGridNodes = 2000.0;  // at an accuracy of 0.1 %
 constexpr int kMaxGrids = 14;
 constexpr double kFactorizationGrowth = 1.5;  // time ∝ nodes^1.5
-// The true error of an extrapolated impedance was at most 0.135 of the
-// finest grid's distance from its extrapolation over lines known exactly
-// (stripline, coupled stripline, coplanar lines on a half-space, thick
-// edges, asked for 1 % to 0.01 %); the estimate takes at least 0.25 of it,
-// which bounds the true error on the tests' exact lines.
+// The estimate takes at least this share of the finest grid's distance from
+// its extrapolation: on the lines known exactly (stripline, coupled
+// stripline, coplanar lines on a half-space, thick edges) that keeps it
+// above the true error at every accuracy the tests ask for, where the
+// change between extrapolations alone fell up to 160 times short.
 constexpr double kFinestGridShare = 0.25;
 // The recession of the conductor faces converges more slowly (the field's
 // square at a corner); its estimate takes the whole of the finest grid's
